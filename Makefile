@@ -1,0 +1,43 @@
+# The two entry points of a fresh machine: `make demo` and `make test`.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+ASAN      ?= build-asan
+CMAKE_GEN  = cmake -G Ninja -S . -Wno-dev
+
+.PHONY: deps demo test build build-asan check-format format fuzz bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@$(CMAKE_GEN) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIC_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	@$(CMAKE_GEN) -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVANTIC_WERROR=ON -DVANTIC_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+demo: build
+	@$(BUILD)/apps/demo/vantic_demo
+
+test: check-format build build-asan
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure --timeout 600
+
+check-format: deps
+	@scripts/check-format.sh
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs -r clang-format -i
+
+fuzz: deps
+	@CC=clang CXX=clang++ $(CMAKE_GEN) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIC_FUZZ=ON -DVANTIC_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+bench: deps
+	@$(CMAKE_GEN) -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTIC_BENCH=ON -DVANTIC_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) build-fuzz build-bench

@@ -1,0 +1,31 @@
+// FW_IMPLEMENT_CLASS(Self): defines Self::StaticClass(), the class record of a class declared with
+// FW_CLASS. Include it in the class's .cpp only.
+#pragma once
+
+#include "framework/core/object.h"
+
+#include <type_traits>
+
+namespace fw::detail {
+
+template <class Self> TComponent* Construct(TComponent* AOwner) {
+    return new Self(AOwner);
+}
+
+template <class Self> TClassInfo MakeClassInfo(const char* Name) {
+    TClassInfo info;
+    info.Name = Name;
+    info.Parent = Self::inherited::StaticClass();
+    if constexpr (!std::is_abstract_v<Self> && std::is_constructible_v<Self, TComponent*> &&
+                  std::is_base_of_v<TComponent, Self>)
+        info.Factory = &Construct<Self>;
+    return info;
+}
+
+} // namespace fw::detail
+
+#define FW_IMPLEMENT_CLASS(Self)                                                                             \
+    ::fw::TClass Self::StaticClass() {                                                                       \
+        static const ::fw::TClassInfo info = ::fw::detail::MakeClassInfo<Self>(#Self);                       \
+        return &info;                                                                                        \
+    }
