@@ -1,0 +1,43 @@
+// TSurface: a 32-bit raster that everything visible is drawn into. Pixels are 0xAARRGGBB words,
+// rows top to bottom without padding; alpha is 0xFF for opaque pixels.
+#pragma once
+
+#include "framework/core/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fw {
+
+class TSurface {
+public:
+    TSurface() = default;
+    TSurface(int Width, int Height, std::uint32_t Fill = 0xFFFFFFFF) { SetSize(Width, Height, Fill); }
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
+
+    // Resizes and fills; the previous pixels are gone.
+    void SetSize(int Width, int Height, std::uint32_t Fill = 0xFFFFFFFF) {
+        FWidth = Width > 0 ? Width : 0;
+        FHeight = Height > 0 ? Height : 0;
+        FPixels.assign(static_cast<std::size_t>(FWidth) * FHeight, Fill);
+    }
+
+    std::uint32_t* Scanline(int Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
+    const std::uint32_t* Scanline(int Y) const { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
+    std::uint32_t* Bits() { return FPixels.data(); }
+    const std::uint32_t* Bits() const { return FPixels.data(); }
+
+    bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
+    std::uint32_t Pixel(int X, int Y) const { return Scanline(Y)[X]; }
+    void SetPixel(int X, int Y, std::uint32_t Value) { Scanline(Y)[X] = Value; }
+
+private:
+    int FWidth = 0;
+    int FHeight = 0;
+    std::vector<std::uint32_t> FPixels;
+};
+
+} // namespace fw
