@@ -12,6 +12,10 @@ template <class Self> TComponent* Construct(TComponent* AOwner) {
     return new Self(AOwner);
 }
 
+template <class Self> TCollectionItem* ConstructItem(TCollection* ACollection) {
+    return new Self(ACollection);
+}
+
 template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     TClassInfo info;
     info.Name = Name;
@@ -19,6 +23,9 @@ template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     if constexpr (!std::is_abstract_v<Self> && std::is_constructible_v<Self, TComponent*> &&
                   std::is_base_of_v<TComponent, Self>)
         info.Factory = &Construct<Self>;
+    if constexpr (!std::is_abstract_v<Self> && std::is_constructible_v<Self, TCollection*> &&
+                  std::is_base_of_v<TCollectionItem, Self>)
+        info.ItemFactory = &ConstructItem<Self>;
     return info;
 }
 

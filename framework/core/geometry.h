@@ -33,10 +33,18 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-inline TPoint Point(int X, int Y) { return {X, Y}; }
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
-inline TRect Bounds(int Left, int Top, int Width, int Height) { return {Left, Top, Left + Width, Top + Height}; }
-inline bool PtInRect(const TRect& R, TPoint P) { return R.Contains(P); }
+inline TPoint Point(int X, int Y) {
+    return {X, Y};
+}
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+    return {Left, Top, Right, Bottom};
+}
+inline TRect Bounds(int Left, int Top, int Width, int Height) {
+    return {Left, Top, Left + Width, Top + Height};
+}
+inline bool PtInRect(const TRect& R, TPoint P) {
+    return R.Contains(P);
+}
 
 // The overlap of A and B; an empty rectangle (all zero) when they do not meet.
 inline TRect IntersectRect(const TRect& A, const TRect& B) {

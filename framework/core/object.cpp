@@ -3,7 +3,7 @@
 namespace fw {
 
 TClass TObject::StaticClass() {
-    static const TClassInfo info{"TObject", nullptr, nullptr, nullptr};
+    static const TClassInfo info{"TObject", nullptr, nullptr, nullptr, nullptr};
     return &info;
 }
 

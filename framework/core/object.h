@@ -15,6 +15,8 @@ namespace fw {
 
 class TObject;
 class TComponent;
+class TCollection;
+class TCollectionItem;
 class TPropertyTable;
 struct TClassInfo;
 using TClass = const TClassInfo*;
@@ -25,6 +27,8 @@ struct TClassInfo {
     TClass Parent = nullptr;
     // The virtual constructor: set for every concrete component class.
     TComponent* (*Factory)(TComponent* AOwner) = nullptr;
+    // The virtual constructor of collection items: set for every concrete TCollectionItem class.
+    TCollectionItem* (*ItemFactory)(TCollection* ACollection) = nullptr;
     // The class's own published properties, without those of its ancestors (framework/core/properties.h).
     const TPropertyTable* Properties = nullptr;
 

@@ -26,7 +26,9 @@ public:
     }
 
     std::uint32_t* Scanline(int Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
-    const std::uint32_t* Scanline(int Y) const { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
+    const std::uint32_t* Scanline(int Y) const {
+        return FPixels.data() + static_cast<std::size_t>(Y) * FWidth;
+    }
     std::uint32_t* Bits() { return FPixels.data(); }
     const std::uint32_t* Bits() const { return FPixels.data(); }
 
