@@ -20,10 +20,10 @@ template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     TClassInfo info;
     info.Name = Name;
     info.Parent = Self::inherited::StaticClass();
-    if constexpr (!std::is_abstract_v<Self> && std::is_constructible_v<Self, TComponent*> &&
+    if constexpr (!std::is_abstract_v<Self> && requires(TComponent * o) { new Self(o); } &&
                   std::is_base_of_v<TComponent, Self>)
         info.Factory = &Construct<Self>;
-    if constexpr (!std::is_abstract_v<Self> && std::is_constructible_v<Self, TCollection*> &&
+    if constexpr (!std::is_abstract_v<Self> && requires(TCollection * c) { new Self(c); } &&
                   std::is_base_of_v<TCollectionItem, Self>)
         info.ItemFactory = &ConstructItem<Self>;
     return info;
