@@ -14,7 +14,9 @@ std::unique_ptr<TBackend>& Current() {
     return backend;
 }
 
-bool DisplayPresent() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool DisplayPresent() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 } // namespace
 
@@ -35,6 +37,8 @@ TBackend& Backend() {
     return *backend;
 }
 
-void SetBackend(std::unique_ptr<TBackend> Value) { Current() = std::move(Value); }
+void SetBackend(std::unique_ptr<TBackend> Value) {
+    Current() = std::move(Value);
+}
 
 } // namespace fw

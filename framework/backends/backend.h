@@ -46,11 +46,11 @@ enum : TCursor {
 
 struct TWindowParams {
     std::string Caption;
-    TRect Bounds;              // the client area in screen coordinates
-    bool Resizable = true;     // a sizeable border
-    bool Decorated = true;     // caption and border; popups and hint windows have none
+    TRect Bounds;          // the client area in screen coordinates
+    bool Resizable = true; // a sizeable border
+    bool Decorated = true; // caption and border; popups and hint windows have none
     bool StayOnTop = false;
-    bool Popup = false;        // drop-down lists and hints: never takes the keyboard focus
+    bool Popup = false; // drop-down lists and hints: never takes the keyboard focus
 };
 
 enum TBackendEventKind : Byte {
@@ -62,14 +62,14 @@ enum TBackendEventKind : Byte {
     bekMouseLeave, // the pointer left the window
     bekKeyDown,
     bekKeyUp,
-    bekChar,       // a typed character, after keyboard layout
-    bekClose,      // the user asked to close the window
-    bekResized,    // the window's client size changed by the user or the system
+    bekChar,    // a typed character, after keyboard layout
+    bekClose,   // the user asked to close the window
+    bekResized, // the window's client size changed by the user or the system
     bekMoved,
     bekActivated,
     bekDeactivated,
-    bekExposed,    // the window's pixels need presenting again
-    bekQuit,       // the session ends (all windows closed by the system)
+    bekExposed, // the window's pixels need presenting again
+    bekQuit,    // the session ends (all windows closed by the system)
 };
 
 struct TBackendEvent {

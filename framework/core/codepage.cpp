@@ -36,7 +36,8 @@ char32_t Cp1252ToUnicode(unsigned char Byte) {
 }
 
 unsigned char UnicodeToCp1252(char32_t CodePoint) {
-    if (CodePoint < 0x80 || (CodePoint >= 0xA0 && CodePoint < 0x100)) return static_cast<unsigned char>(CodePoint);
+    if (CodePoint < 0x80 || (CodePoint >= 0xA0 && CodePoint < 0x100))
+        return static_cast<unsigned char>(CodePoint);
     for (int i = 0; i < 32; ++i)
         if (HighControls[i] == CodePoint) return static_cast<unsigned char>(0x80 + i);
     return 0;
@@ -54,7 +55,11 @@ std::string Utf8ToCp1252(std::string_view Text) {
     std::size_t i = 0;
     while (i < Text.size()) {
         const auto lead = static_cast<unsigned char>(Text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        const int extra = lead < 0x80         ? 0
+                          : (lead >> 5) == 6  ? 1
+                          : (lead >> 4) == 14 ? 2
+                          : (lead >> 3) == 30 ? 3
+                                              : -1;
         if (extra < 0 || i + extra >= Text.size()) {
             ++i; // a stray continuation byte or a truncated sequence
             continue;

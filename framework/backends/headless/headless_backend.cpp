@@ -80,7 +80,9 @@ std::vector<TWindowId> THeadlessBackend::Windows() const {
     return ids;
 }
 
-void THeadlessBackend::Post(const TBackendEvent& Event) { FQueue.push_back(Event); }
+void THeadlessBackend::Post(const TBackendEvent& Event) {
+    FQueue.push_back(Event);
+}
 
 void THeadlessBackend::MouseMove(TWindowId Window, int X, int Y, TShiftState Shift) {
     const TRect b = State(Window).Params.Bounds;
@@ -178,12 +180,18 @@ Char CharacterOfKey(Word Key, TShiftState Shift) {
     if (Key >= '0' && Key <= '9') return shift ? ")!@#$%^&*("[Key - '0'] : static_cast<Char>(Key);
     if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<Char>('0' + (Key - VK_NUMPAD0));
     switch (Key) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return '\x1B';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    default: return 0;
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return '\x1B';
+    case VK_BACK:
+        return '\b';
+    case VK_TAB:
+        return '\t';
+    default:
+        return 0;
     }
 }
 

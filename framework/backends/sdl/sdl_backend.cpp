@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace fw {
@@ -22,40 +22,70 @@ Word VirtualKey(SDL_Keycode Key) {
     if (Key >= SDLK_F1 && Key <= SDLK_F12) return static_cast<Word>(VK_F1 + (Key - SDLK_F1));
     if (Key >= SDLK_KP_1 && Key <= SDLK_KP_9) return static_cast<Word>(VK_NUMPAD0 + 1 + (Key - SDLK_KP_1));
     switch (Key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDLK_SCROLLLOCK: return VK_SCROLL;
-    case SDLK_APPLICATION: return VK_APPS;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDLK_APPLICATION:
+        return VK_APPS;
+    default:
+        return 0;
     }
 }
 
@@ -70,39 +100,58 @@ TShiftState ShiftOf(Uint16 Mod, Uint32 Buttons) {
     return s;
 }
 
-TShiftState CurrentShift() { return ShiftOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)); }
+TShiftState CurrentShift() {
+    return ShiftOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+}
 
 // Characters that SDL reports as keys only, never as text input.
 Char ControlCharacter(Word Key, TShiftState Shift) {
     if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Key >= 'A' && Key <= 'Z')
         return static_cast<Char>(Key - 'A' + 1);
     switch (Key) {
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return '\x1B';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    default: return 0;
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return '\x1B';
+    case VK_BACK:
+        return '\b';
+    case VK_TAB:
+        return '\t';
+    default:
+        return 0;
     }
 }
 
 SDL_SystemCursor SystemCursor(TCursor Cursor) {
     switch (Cursor) {
-    case crCross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case crIBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-    case crSizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case crCross:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case crIBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case crSizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
     case crSizeNS:
-    case crVSplit: return SDL_SYSTEM_CURSOR_SIZENS;
-    case crSizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case crVSplit:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case crSizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
     case crSizeWE:
-    case crHSplit: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case crHSplit:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
     case crHourGlass:
-    case crSQLWait: return SDL_SYSTEM_CURSOR_WAIT;
-    case crAppStart: return SDL_SYSTEM_CURSOR_WAITARROW;
+    case crSQLWait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case crAppStart:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
     case crNo:
-    case crNoDrop: return SDL_SYSTEM_CURSOR_NO;
-    case crHandPoint: return SDL_SYSTEM_CURSOR_HAND;
-    case crSizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case crNoDrop:
+        return SDL_SYSTEM_CURSOR_NO;
+    case crHandPoint:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case crSizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
@@ -124,8 +173,9 @@ public:
         if (!Params.Decorated) flags |= SDL_WINDOW_BORDERLESS;
         if (Params.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
         if (Params.Popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-        SDL_Window* w = SDL_CreateWindow(Cp1252ToUtf8(Params.Caption).c_str(), Params.Bounds.Left, Params.Bounds.Top,
-                                         std::max(1, Params.Bounds.Width()), std::max(1, Params.Bounds.Height()), flags);
+        SDL_Window* w =
+            SDL_CreateWindow(Cp1252ToUtf8(Params.Caption).c_str(), Params.Bounds.Left, Params.Bounds.Top,
+                             std::max(1, Params.Bounds.Width()), std::max(1, Params.Bounds.Height()), flags);
         if (!w) throw EOSError(std::string("Cannot create a window: ") + SDL_GetError());
         const TWindowId id = SDL_GetWindowID(w);
         FWindows[id] = w;
@@ -222,7 +272,9 @@ public:
         return result;
     }
 
-    void SetClipboardText(const std::string& Text) override { SDL_SetClipboardText(Cp1252ToUtf8(Text).c_str()); }
+    void SetClipboardText(const std::string& Text) override {
+        SDL_SetClipboardText(Cp1252ToUtf8(Text).c_str());
+    }
 
     void Beep(unsigned Kind) override {
         // A short tone; pitch tells the kinds apart. Machines without sound stay silent.
@@ -238,10 +290,13 @@ public:
             FAudioRate = have.freq;
             SDL_PauseAudioDevice(FAudio, 0);
         }
-        const double pitch = Kind == MB_ICONHAND_BEEP ? 440.0 : Kind == MB_ICONEXCLAMATION_BEEP ? 660.0 : 880.0;
+        const double pitch = Kind == MB_ICONHAND_BEEP          ? 440.0
+                             : Kind == MB_ICONEXCLAMATION_BEEP ? 660.0
+                                                               : 880.0;
         std::vector<Sint16> tone(static_cast<std::size_t>(FAudioRate / 8));
         for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = static_cast<Sint16>(std::sin(2 * std::numbers::pi * pitch * static_cast<double>(i) / FAudioRate) * 6000);
+            tone[i] = static_cast<Sint16>(
+                std::sin(2 * std::numbers::pi * pitch * static_cast<double>(i) / FAudioRate) * 6000);
         SDL_QueueAudio(FAudio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
     }
 
@@ -268,7 +323,9 @@ private:
     bool Translate(const SDL_Event& e, TBackendEvent& Out) {
         Out = TBackendEvent{};
         switch (e.type) {
-        case SDL_QUIT: Out.Kind = bekQuit; return true;
+        case SDL_QUIT:
+            Out.Kind = bekQuit;
+            return true;
         case SDL_MOUSEMOTION:
             Out.Kind = bekMouseMove;
             Out.Window = e.motion.windowID;
@@ -282,7 +339,7 @@ private:
             Out.Window = e.button.windowID;
             Out.X = e.button.x;
             Out.Y = e.button.y;
-            Out.Button = e.button.button == SDL_BUTTON_RIGHT ? mbRight
+            Out.Button = e.button.button == SDL_BUTTON_RIGHT    ? mbRight
                          : e.button.button == SDL_BUTTON_MIDDLE ? mbMiddle
                                                                 : mbLeft;
             Out.Shift = CurrentShift();
@@ -327,7 +384,9 @@ private:
         case SDL_WINDOWEVENT:
             Out.Window = e.window.windowID;
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: Out.Kind = bekClose; return true;
+            case SDL_WINDOWEVENT_CLOSE:
+                Out.Kind = bekClose;
+                return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Out.Kind = bekResized;
                 Out.Width = e.window.data1;
@@ -338,11 +397,20 @@ private:
                 Out.X = e.window.data1;
                 Out.Y = e.window.data2;
                 return true;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: Out.Kind = bekActivated; return true;
-            case SDL_WINDOWEVENT_FOCUS_LOST: Out.Kind = bekDeactivated; return true;
-            case SDL_WINDOWEVENT_EXPOSED: Out.Kind = bekExposed; return true;
-            case SDL_WINDOWEVENT_LEAVE: Out.Kind = bekMouseLeave; return true;
-            default: return false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Out.Kind = bekActivated;
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Out.Kind = bekDeactivated;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+                Out.Kind = bekExposed;
+                return true;
+            case SDL_WINDOWEVENT_LEAVE:
+                Out.Kind = bekMouseLeave;
+                return true;
+            default:
+                return false;
             }
         default:
             if (e.type == FPendingEvent && !FPendingChars.empty()) {

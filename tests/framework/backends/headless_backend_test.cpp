@@ -22,8 +22,8 @@ TEST(HeadlessBackend, PressKeyQueuesDownCharUpAsAKeyboardWould) {
         Char Expected; // 0: no character event
     };
     const Case cases[] = {
-        {'A', {}, 'a'},         {'A', {ssShift}, 'A'},    {'C', {ssCtrl}, '\x03'}, {'1', {ssShift}, '!'},
-        {VK_RETURN, {}, '\r'},  {VK_ESCAPE, {}, '\x1B'},  {VK_LEFT, {}, 0},        {'A', {ssAlt}, 0},
+        {'A', {}, 'a'},        {'A', {ssShift}, 'A'},   {'C', {ssCtrl}, '\x03'}, {'1', {ssShift}, '!'},
+        {VK_RETURN, {}, '\r'}, {VK_ESCAPE, {}, '\x1B'}, {VK_LEFT, {}, 0},        {'A', {ssAlt}, 0},
     };
     THeadlessBackend b;
     const TWindowId w = b.CreateWindow({"t", Bounds(0, 0, 10, 10)});
@@ -65,13 +65,13 @@ TEST(HeadlessBackend, DestroyingAWindowDropsItsPendingInput) {
 }
 
 TEST(CodePage, Utf8AndWindows1252ConvertBothWays) {
-    const std::string cp1252 = "A\xE9\x80\x9F";                   // A, e acute, euro sign, Y diaeresis
+    const std::string cp1252 = "A\xE9\x80\x9F"; // A, e acute, euro sign, Y diaeresis
     const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xC5\xB8";
     EXPECT_EQ(Cp1252ToUtf8(cp1252), utf8);
     EXPECT_EQ(Utf8ToCp1252(utf8), cp1252);
-    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");          // no byte for it
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a");                 // truncated sequence dropped
-    EXPECT_EQ(Utf8ToCp1252("\x80z"), "z");                 // stray continuation byte dropped
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no byte for it
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a");        // truncated sequence dropped
+    EXPECT_EQ(Utf8ToCp1252("\x80z"), "z");        // stray continuation byte dropped
 }
 
 } // namespace
