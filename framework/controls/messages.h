@@ -168,7 +168,11 @@ inline LPARAM MakeLParam(int Low, int High) {
     return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<Word>(Low)) |
                                (static_cast<std::uint32_t>(static_cast<Word>(High)) << 16));
 }
-inline SmallInt LoWord(LPARAM Value) { return static_cast<SmallInt>(Value & 0xFFFF); }
-inline SmallInt HiWord(LPARAM Value) { return static_cast<SmallInt>((Value >> 16) & 0xFFFF); }
+inline SmallInt LoWord(LPARAM Value) {
+    return static_cast<SmallInt>(Value & 0xFFFF);
+}
+inline SmallInt HiWord(LPARAM Value) {
+    return static_cast<SmallInt>((Value >> 16) & 0xFFFF);
+}
 
 } // namespace fw
