@@ -29,7 +29,7 @@ check-format: deps
 	@scripts/check-format.sh
 
 format:
-	@git ls-files '*.h' '*.cpp' | xargs -r clang-format -i
+	@git ls-files --cached --others --exclude-standard '*.h' '*.cpp' | xargs -r clang-format -i
 
 fuzz: deps
 	@CC=clang CXX=clang++ $(CMAKE_GEN) -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIC_FUZZ=ON -DVANTIC_TESTS=OFF >/dev/null

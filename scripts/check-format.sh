@@ -8,5 +8,5 @@ while IFS= read -r f; do
     echo "not formatted: $f (run: make format)"
     bad=1
   fi
-done < <(git ls-files '*.h' '*.cpp')
+done < <(git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 exit $bad
