@@ -22,6 +22,11 @@ String& PluginDirectoryOverride() {
     return value;
 }
 
+String& RegistryFileNameOverride() {
+    static String value;
+    return value;
+}
+
 String Environment(const char* Name) {
     const char* value = std::getenv(Name);
     return value ? String(value) : String();
@@ -68,6 +73,16 @@ String PluginDirectory() {
 
 void SetPluginDirectory(const String& Directory) {
     PluginDirectoryOverride() = Directory;
+}
+
+String RegistryFileName() {
+    String name = RegistryFileNameOverride();
+    if (name.empty()) name = Environment("VANTIC_REGISTRY");
+    return name.empty() ? WindowsDirectory() + PathDelim + "registry.ini" : name;
+}
+
+void SetRegistryFileName(const String& FileName) {
+    RegistryFileNameOverride() = FileName;
 }
 
 } // namespace fw

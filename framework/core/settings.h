@@ -19,4 +19,9 @@ void SetWindowsDirectory(const String& Directory);
 String PluginDirectory();
 void SetPluginDirectory(const String& Directory);
 
+// The file of the read-only registry (framework/core/registry.h): SetRegistryFileName, else
+// $VANTIC_REGISTRY, else registry.ini in WindowsDirectory().
+String RegistryFileName();
+void SetRegistryFileName(const String& FileName);
+
 } // namespace fw
