@@ -62,6 +62,16 @@ String WindowsDirectory() {
     return dir;
 }
 
+Cardinal GetWindowsDirectory(char* Buffer, Cardinal Size) {
+    const String dir = WindowsDirectory();
+    if (dir.size() >= Size) {
+        if (Size > 0) Buffer[0] = '\0';
+        return static_cast<Cardinal>(dir.size() + 1);
+    }
+    StrPLCopy(Buffer, dir, dir.size());
+    return static_cast<Cardinal>(dir.size());
+}
+
 void SetWindowsDirectory(const String& Directory) {
     WindowsDirectoryOverride() = Directory;
 }

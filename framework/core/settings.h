@@ -13,6 +13,10 @@ namespace fw {
 String WindowsDirectory();
 // "" goes back to the environment and the default.
 void SetWindowsDirectory(const String& Directory);
+// The framework's buffer form of WindowsDirectory(): fills Buffer (Size bytes) with the zero-ended
+// path and answers its length; when the path does not fit, Buffer holds "" and the answer is the
+// size needed, zero included. Code that can should call WindowsDirectory(), which has no limit.
+Cardinal GetWindowsDirectory(char* Buffer, Cardinal Size);
 
 // The first folder searched for plugin libraries: SetPluginDirectory, else $VANTIC_PLUGIN_DIR;
 // "" when neither names one.

@@ -620,6 +620,27 @@ String ExtractFieldName(std::string_view Fields, int& Pos) {
     return result;
 }
 
+char* StrPLCopy(char* Dest, std::string_view Source, size_t MaxLen) {
+    const size_t n = std::min(Source.size(), MaxLen);
+    std::copy_n(Source.data(), n, Dest);
+    Dest[n] = '\0';
+    return Dest;
+}
+
+String StrPas(const char* Source) {
+    return Source ? String(Source) : String();
+}
+
+String ShortStringToStr(const Byte* Buffer) {
+    return String(reinterpret_cast<const char*>(Buffer + 1), Buffer[0]);
+}
+
+void StrToShortString(std::string_view Source, Byte* Buffer) {
+    const size_t n = std::min<size_t>(Source.size(), 255);
+    Buffer[0] = static_cast<Byte>(n);
+    std::copy_n(Source.data(), n, reinterpret_cast<char*>(Buffer + 1));
+}
+
 // --- File names and files ------------------------------------------------------------------------
 
 namespace {

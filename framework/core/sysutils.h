@@ -178,6 +178,15 @@ String AdjustLineBreaks(std::string_view S, TTextLineBreakStyle Style = tlbsCRLF
 // moved past the item and its separator. Callers loop while Pos <= Fields.size().
 String ExtractFieldName(std::string_view Fields, int& Pos);
 
+// Fixed-size text buffers. StrPLCopy copies at most MaxLen characters and always ends Dest with a
+// zero, so Dest needs MaxLen + 1 bytes; it answers Dest. A short string is a length byte followed
+// by up to 255 characters.
+char* StrPLCopy(char* Dest, std::string_view Source, size_t MaxLen);
+String StrPas(const char* Source);
+String ShortStringToStr(const Byte* Buffer);
+// Writes Source, cut to 255 characters, into the 256 bytes of Buffer.
+void StrToShortString(std::string_view Source, Byte* Buffer);
+
 // --- File names and files ------------------------------------------------------------------------
 
 inline constexpr Char PathDelim = '/';

@@ -178,12 +178,21 @@ TEST_F(IniFiles, BareNamesResolveInThePerUserDirectory) {
     EXPECT_TRUE(DirectoryExists(Dir + "/code"));
     EXPECT_EQ(TIniFile("x.ini").FileName(), Dir + "/code/x.ini");
     EXPECT_EQ(TIniFile("./x.ini").FileName(), "./x.ini");
+    char buf[144];
+    EXPECT_EQ(GetWindowsDirectory(buf, sizeof buf), Dir.size() + 5);
+    EXPECT_EQ(String(buf), Dir + "/code");
+    EXPECT_EQ(GetWindowsDirectory(buf, static_cast<Cardinal>(Dir.size() + 5)), Dir.size() + 6);
+    EXPECT_STREQ(buf, "");
     SetWindowsDirectory("");
     ASSERT_EQ(unsetenv("VANTIC_WINDIR"), 0);
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", Dir.c_str(), 1), 0);
     EXPECT_EQ(WindowsDirectory(), Dir + "/dbvantic");
     ASSERT_EQ(unsetenv("XDG_CONFIG_HOME"), 0);
-    EXPECT_EQ(WindowsDirectory(), String(std::getenv("HOME")) + "/.config/dbvantic");
+    const String home = std::getenv("HOME");
+    ASSERT_EQ(setenv("HOME", Dir.c_str(), 1), 0);
+    EXPECT_EQ(WindowsDirectory(), Dir + "/.config/dbvantic");
+    EXPECT_TRUE(DirectoryExists(Dir + "/.config/dbvantic"));
+    ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
 }
 
 TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAndRaises) {

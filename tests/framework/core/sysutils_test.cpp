@@ -192,6 +192,20 @@ TEST(SysUtilsStrings, FieldListSplitsOnSemicolonsAndTrims) {
     EXPECT_EQ(pos, 7);
 }
 
+TEST(SysUtilsStrings, FixedBuffersCutAndTerminate) {
+    char buf[6];
+    std::fill(std::begin(buf), std::end(buf), 'x');
+    EXPECT_STREQ(StrPLCopy(buf, "abcdefgh", sizeof buf - 1), "abcde");
+    EXPECT_EQ(StrPas(StrPLCopy(buf, "ab", sizeof buf - 1)), "ab");
+    EXPECT_EQ(StrPas(nullptr), "");
+    Byte shortString[256];
+    StrToShortString(String(300, 'q'), shortString);
+    EXPECT_EQ(shortString[0], 255);
+    EXPECT_EQ(ShortStringToStr(shortString), String(255, 'q'));
+    StrToShortString("", shortString);
+    EXPECT_EQ(ShortStringToStr(shortString), "");
+}
+
 TEST(SysUtilsFiles, FileNameParts) {
     const struct {
         const char* Name;
