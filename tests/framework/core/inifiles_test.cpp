@@ -1,6 +1,7 @@
 #include "framework/core/inifiles.h"
 #include "framework/core/settings.h"
 #include "framework/core/sysutils.h"
+#include "tests/framework/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,10 @@ using namespace fw;
 
 // Each test gets a temporary directory, which is also the per-user directory.
 struct IniFiles : ::testing::Test {
-    String Dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw_ini_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        SetWindowsDirectory(Dir);
-    }
-    void TearDown() override {
-        SetWindowsDirectory("");
-        std::system(("chmod -R u+w '" + Dir + "'; rm -rf '" + Dir + "'").c_str());
-    }
+    TTempDir Temp;
+    String Dir = Temp.Path();
+    void SetUp() override { SetWindowsDirectory(Dir); }
+    void TearDown() override { SetWindowsDirectory(""); }
     String Path(const String& Name) const { return Dir + "/" + Name; }
     static String Contents(const String& FileName) {
         std::ifstream in(FileName, std::ios::binary);
@@ -225,6 +219,7 @@ TEST_F(IniFiles, AnUnwritableDirectoryRaisesAndKeepsTheFile) {
     ASSERT_EQ(chmod(Dir.c_str(), 0555), 0);
     EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileException);
     EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
 }
 
 TEST_F(IniFiles, AFolderInAMissingDirectoryOrADirectoryNameRaises) {

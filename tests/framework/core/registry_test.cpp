@@ -1,12 +1,11 @@
 #include "framework/core/registry.h"
 #include "framework/core/settings.h"
 #include "framework/core/sysutils.h"
+#include "tests/framework/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -14,20 +13,16 @@ using namespace fw;
 
 // A temporary per-user directory and a registry file in it that a test may fill.
 struct Registry : ::testing::Test {
-    String Dir;
-    String File;
+    TTempDir Temp;
+    String Dir = Temp.Path();
+    String File = Temp / "registry.ini";
     void SetUp() override {
-        char tmpl[] = "/tmp/fw_registry_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        File = Dir + "/registry.ini";
         SetWindowsDirectory(Dir);
         SetRegistryFileName(File);
     }
     void TearDown() override {
         SetRegistryFileName("");
         SetWindowsDirectory("");
-        std::system(("rm -rf '" + Dir + "'").c_str());
     }
     void Store(const String& Text) const { std::ofstream(File) << Text; }
 

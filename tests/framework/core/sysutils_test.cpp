@@ -1,13 +1,12 @@
 #include "framework/core/sysutils.h"
+#include "tests/framework/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -242,21 +241,11 @@ TEST(SysUtilsFiles, FileNameParts) {
 
 // A fresh temporary directory that is the current directory for the test.
 struct SysUtilsDisk : ::testing::Test {
-    String Dir;
-    String OldCwd;
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw_sysutils_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        OldCwd = cwd;
-        ASSERT_EQ(chdir(Dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(OldCwd.c_str()), 0);
-        std::system(("rm -rf '" + Dir + "'").c_str());
-    }
+    TTempDir Temp;
+    String Dir = Temp.Path();
+    std::filesystem::path OldCwd = std::filesystem::current_path();
+    void SetUp() override { std::filesystem::current_path(Dir); }
+    void TearDown() override { std::filesystem::current_path(OldCwd); }
     static void Touch(const String& Name) { std::ofstream(Name) << "x"; }
 };
 
