@@ -158,16 +158,15 @@ void TIniDocument::WriteString(std::string_view Section, std::string_view Ident,
         FSections.push_back(TSection{sectionName, "[" + sectionName + "]", {}});
         section = &FSections.back();
     }
-    TLine line{key + "=" + String(Value), true, key, Trim(Value)};
     if (auto* existing = const_cast<TLine*>(FindKey(*section, key))) {
-        line.Key = existing->Key; // keep the case the file already uses
-        line.Text = existing->Key + "=" + String(Value);
-        *existing = std::move(line);
+        // The spelling of the name already in the file stays.
+        existing->Text = existing->Key + "=" + String(Value);
+        existing->Value = Trim(Value);
         return;
     }
     auto after =
         std::find_if(section->Lines.rbegin(), section->Lines.rend(), [](const TLine& l) { return l.IsKey; });
-    section->Lines.insert(after.base(), std::move(line));
+    section->Lines.insert(after.base(), TLine{key + "=" + String(Value), true, key, Trim(Value)});
 }
 
 void TIniDocument::EraseSection(std::string_view Section) {

@@ -51,8 +51,9 @@ TFormatSettings& FormatSettings();
 // --- Integers and floats -------------------------------------------------------------------------
 
 String IntToStr(Int64 Value);
-// Decimal text with optional blanks before, a sign, or hexadecimal after "$" or "0x". Text that is
-// not a number, or out of range, raises EConvertError "'<text>' is not a valid integer value".
+// Decimal text with optional blanks before and a sign, or hexadecimal after "$" or "0x" (a bit
+// pattern: "$FFFFFFFF" is -1). Text that is not a number, or out of range, raises EConvertError
+// "'<text>' is not a valid integer value".
 Integer StrToInt(std::string_view S);
 Int64 StrToInt64(std::string_view S);
 Integer StrToIntDef(std::string_view S, Integer Default);

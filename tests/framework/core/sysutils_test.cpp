@@ -49,7 +49,8 @@ TEST(SysUtilsIntegers, TextToIntegerAndBack) {
     } cases[] = {
         {"12", true, 12},         {"  -7", true, -7},
         {"+3", true, 3},          {"$1F", true, 31},
-        {"0x10", true, 16},       {"-2147483648", true, std::numeric_limits<Integer>::min()},
+        {"0x10", true, 16},       {"$FFFFFFFF", true, -1},
+        {"$100000000", false, 0}, {"-2147483648", true, std::numeric_limits<Integer>::min()},
         {"2147483648", false, 0}, {"", false, 0},
         {"12 ", false, 0},        {"1.5", false, 0},
         {"abc", false, 0},        {"-", false, 0},
