@@ -120,4 +120,17 @@ template <class Vector> void MoveElement(Vector& Items, int CurIndex, int NewInd
         std::rotate(to, from, from + 1);
 }
 
+// Runs Run between Target.BeginUpdate() and Target.EndUpdate(), ending the update when Run raises.
+// EndUpdate may fire events that raise in turn, so it is not left to a destructor.
+template <class Target, class Body> void WithinUpdate(Target& T, Body&& Run) {
+    T.BeginUpdate();
+    try {
+        Run();
+    } catch (...) {
+        T.EndUpdate();
+        throw;
+    }
+    T.EndUpdate();
+}
+
 } // namespace fw

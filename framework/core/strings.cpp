@@ -97,7 +97,7 @@ void TStrings::Assign(TPersistent* Source) {
         inherited::Assign(Source);
         return;
     }
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         Clear();
         FDelimiter = source->FDelimiter;
         FQuoteChar = source->FQuoteChar;
@@ -122,7 +122,7 @@ void TStrings::AddStrings(TStrings* Strings) {
     // A copy first, so that adding a list to itself adds each line once.
     std::vector<std::pair<String, TObject*>> lines;
     for (int i = 0; i < Strings->Count(); ++i) lines.emplace_back(Strings->Get(i), Strings->GetObject(i));
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         for (const auto& [s, object] : lines) AddObject(s, object);
     });
 }
@@ -133,7 +133,7 @@ void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         const String s = Get(Index1);
         TObject* object = GetObject(Index1);
         Put(Index1, Get(Index2));
@@ -149,7 +149,7 @@ void TStrings::Move(int CurIndex, int NewIndex) {
     const String s = Get(CurIndex);
     if (NewIndex < 0 || NewIndex >= GetCount()) Error(SListIndexError, NewIndex);
     TObject* object = GetObject(CurIndex);
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         Delete(CurIndex);
         InsertObject(NewIndex, s, object);
     });
@@ -225,7 +225,7 @@ String TStrings::GetTextStr() const {
 }
 
 void TStrings::SetTextStr(const String& Value) {
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         Clear();
         std::size_t at = 0;
         while (at < Value.size()) {
@@ -256,7 +256,7 @@ void TStrings::SetDelimitedWith(const String& Value, Char ADelimiter, Char AQuot
     auto skipBlanks = [&](std::size_t& At) {
         while (At < n && IsBlank(Value[At])) ++At;
     };
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         Clear();
         std::size_t at = 0;
         skipBlanks(at);
@@ -318,7 +318,7 @@ void TStrings::SaveToStream(TStream* Stream) {
 
 void TStrings::Put(int Index, const String& S) {
     TObject* object = GetObject(Index);
-    Updating([&] {
+    WithinUpdate(*this, [&] {
         Delete(Index);
         InsertObject(Index, S, object);
     });

@@ -92,17 +92,6 @@ protected:
     virtual int CompareStrings(const String& S1, const String& S2) const;
 
     int UpdateCount() const { return FUpdateCount; }
-    // Runs Body between BeginUpdate and EndUpdate, ending the update when Body raises.
-    template <class Body> void Updating(Body&& Run) {
-        BeginUpdate();
-        try {
-            Run();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
-    }
     // Raises EStringListError with Message, whose "%d" is replaced by Data.
     [[noreturn]] static void Error(const char* Message, int Data);
 
