@@ -364,4 +364,10 @@ TComponent* ReadComponentFromText(const std::string& Text, TComponent* Root, TCo
     return reader.ReadRootComponent(Root);
 }
 
+TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Root, TComponent* AOwner) {
+    std::string text(static_cast<std::size_t>(Stream->Size() - Stream->Position()), '\0');
+    Stream->ReadBuffer(text.data(), static_cast<Int64>(text.size()));
+    return ReadComponentFromText(text, Root, AOwner);
+}
+
 } // namespace fw

@@ -98,5 +98,7 @@ private:
 
 // Reads form text into Root (or a new root owned by AOwner when Root is nullptr) and returns it.
 TComponent* ReadComponentFromText(const std::string& Text, TComponent* Root, TComponent* AOwner = nullptr);
+// The same, for form text from the stream's position to its end.
+TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Root, TComponent* AOwner = nullptr);
 
 } // namespace fw

@@ -247,4 +247,9 @@ std::string WriteComponentToText(TComponent* Root) {
     return PrintFormText(writer.WriteRootComponent(Root));
 }
 
+void WriteComponentToStream(TComponent* Root, TStream* Stream) {
+    const std::string text = WriteComponentToText(Root);
+    Stream->WriteBuffer(text.data(), static_cast<Int64>(text.size()));
+}
+
 } // namespace fw

@@ -61,5 +61,7 @@ private:
 };
 
 std::string WriteComponentToText(TComponent* Root);
+// Writes the form text at the stream's position.
+void WriteComponentToStream(TComponent* Root, TStream* Stream);
 
 } // namespace fw

@@ -2,6 +2,7 @@
 
 #include "framework/core/global_roots.h"
 #include "framework/core/reader.h"
+#include "framework/core/streams.h"
 #include "framework/core/writer.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,17 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     ASSERT_TRUE(g1->OnPing);
     g1->OnPing(g1);
     EXPECT_EQ(form->Pings, std::vector<std::string>{"Gadget1"});
+}
+
+TEST(Streaming, StreamsCarryTheSameText) {
+    RegisterFixtureClasses();
+    TFreeOnExit original{BuildForm()};
+    fw::TMemoryStream stream;
+    stream.WriteBuffer("#", 1);
+    fw::WriteComponentToStream(original.Component, &stream);
+    stream.SetPosition(1);
+    TFreeOnExit copy{fw::ReadComponentFromStream(&stream, nullptr)};
+    EXPECT_EQ(fw::WriteComponentToText(copy.Component), fw::WriteComponentToText(original.Component));
 }
 
 TEST(Streaming, WriterHonoursDefaultsStoredRulesAndNesting) {
