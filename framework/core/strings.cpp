@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/list.h"
 #include "framework/core/streams.h"
+#include "framework/core/sysutils.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,41 +20,6 @@ constexpr const char* SDuplicateString = "String list does not allow duplicates"
 
 bool IsBlank(Char C) {
     return static_cast<Byte>(C) <= ' ';
-}
-
-// Lower case of a Windows-1252 character: ASCII letters, the accented Latin-1 letters and the
-// four letters the code page places at 0x8A to 0x9F.
-Byte FoldCase(Char C) {
-    const Byte b = static_cast<Byte>(C);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return b + 0x20;
-    switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-        return b + 0x10;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return b;
-    }
-}
-
-template <class Map> int CompareBytes(const String& S1, const String& S2, Map Fold) {
-    const std::size_t n = std::min(S1.size(), S2.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = Fold(S1[i]);
-        const int b = Fold(S2[i]);
-        if (a != b) return a - b;
-    }
-    return S1.size() < S2.size() ? -1 : S1.size() > S2.size() ? 1 : 0;
-}
-
-int CompareIgnoringCase(const String& S1, const String& S2) {
-    return CompareBytes(S1, S2, FoldCase);
-}
-
-int CompareExactly(const String& S1, const String& S2) {
-    return CompareBytes(S1, S2, [](Char C) { return static_cast<Byte>(C); });
 }
 
 String Quoted(const String& S, Char Quote) {
@@ -325,7 +291,7 @@ void TStrings::Put(int Index, const String& S) {
 }
 
 int TStrings::CompareStrings(const String& S1, const String& S2) const {
-    return CompareIgnoringCase(S1, S2);
+    return AnsiCompareText(S1, S2);
 }
 
 // TStringList
@@ -513,7 +479,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 }
 
 int TStringList::CompareStrings(const String& S1, const String& S2) const {
-    return FCaseSensitive ? CompareExactly(S1, S2) : CompareIgnoringCase(S1, S2);
+    return FCaseSensitive ? CompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 } // namespace fw
