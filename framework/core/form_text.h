@@ -70,4 +70,8 @@ struct TFormObject {
 TFormObject ParseFormText(const std::string& Text);
 std::string PrintFormText(const TFormObject& Object);
 
+// A float as the stream writes it: the shortest text that reads back to the same value, always
+// with a fraction or exponent; INF, -INF and NAN for the values without digits.
+std::string FloatToFormText(double Value);
+
 } // namespace fw

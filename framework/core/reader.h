@@ -72,6 +72,8 @@ private:
 
     void ReadComponent(const TFormObject& Object);
     void ReadProperty(TComponent* Component, const TFormProperty& Property);
+    // Follows the property's path (Font.Name) from Instance and reads its value there.
+    void ReadPath(TComponent* Component, TPersistent* Instance, const TFormProperty& Property);
     void ReadPropValue(TComponent* Component, TPersistent* Instance, const TPropInfo& Prop,
                        const TFormValue& Value, const std::string& Path);
     void ReadCollection(TComponent* Component, TPersistent* Collection, const TFormValue& Value,

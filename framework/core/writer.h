@@ -44,14 +44,17 @@ public:
     void WriteData(TComponent* Instance);
 
 private:
-    void WriteComponent(TComponent* Component);
+    void WriteComponent(TComponent* Component, TFormObject& Object);
+    // Published properties, then DefineProperties values, of Instance into FProperties.
     void WriteProperties(TPersistent* Instance, const std::string& Prefix);
     void WriteProperty(TPersistent* Instance, const TPropInfo& Prop, const std::string& Prefix);
-    void WriteDefined(TPersistent* Instance, const std::string& Prefix);
+    void WriteDefinedValue(const std::string& Name, TFormValue Value);
     void AddValue(TFormValue Value);
     std::string ReferenceName(const TComponent* Component) const;
 
     TFormObject* FObject = nullptr;
+    std::vector<TFormProperty>* FProperties = nullptr;
+    // The path of the sub-object whose DefineProperties runs now ("Items.").
     std::string FPrefix;
     // Where values written through the value-list operations go: the open lists, innermost last.
     std::vector<std::vector<TFormValue>*> FValues;
