@@ -1,9 +1,12 @@
 #include "framework/core/strings.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/filer.h"
 #include "framework/core/list.h"
+#include "framework/core/reader.h"
 #include "framework/core/streams.h"
 #include "framework/core/sysutils.h"
+#include "framework/core/writer.h"
 
 #include <algorithm>
 #include <utility>
@@ -288,6 +291,28 @@ void TStrings::Put(int Index, const String& S) {
         Delete(Index);
         InsertObject(Index, S, object);
     });
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Strings", [this](TReader* Reader) { ReadData(Reader); },
+        [this](TWriter* Writer) { WriteData(Writer); }, GetCount() > 0);
+}
+
+void TStrings::ReadData(TReader* Reader) {
+    Reader->ReadListBegin();
+    WithinUpdate(*this, [&] {
+        Clear();
+        while (!Reader->EndOfList()) Add(Reader->ReadString());
+    });
+    Reader->ReadListEnd();
+}
+
+void TStrings::WriteData(TWriter* Writer) const {
+    Writer->WriteListBegin();
+    for (int i = 0; i < GetCount(); ++i) Writer->WriteString(Get(i));
+    Writer->WriteListEnd();
 }
 
 int TStrings::CompareStrings(const String& S1, const String& S2) const {
