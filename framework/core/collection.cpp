@@ -26,6 +26,9 @@ void TCollectionItem::Destroy() {
 
 void TCollectionItem::SetCollection(TCollection* Value) {
     if (Value == FCollection) return;
+    if (Value && !InheritsFrom(Value->ItemClass()))
+        throw EInvalidOperation("A " + ClassName() + " cannot join a collection of " +
+                                Value->ItemClass()->Name);
     if (FCollection) FCollection->RemoveItem(this);
     if (Value) {
         Value->InsertItem(this);

@@ -30,7 +30,8 @@ public:
     void Destroy() override;
 
     TCollection* Collection() const { return FCollection; }
-    // Moves the item to the end of Value (or out of any collection for nullptr).
+    // Moves the item to the end of Value (or out of any collection for nullptr); Value must hold
+    // items of the item's class or an ancestor of it.
     virtual void SetCollection(TCollection* Value);
     int ID() const { return FID; }
     // -1 outside a collection.

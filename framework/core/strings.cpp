@@ -1,8 +1,12 @@
 #include "framework/core/strings.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/filer.h"
 #include "framework/core/list.h"
+#include "framework/core/reader.h"
 #include "framework/core/streams.h"
+#include "framework/core/sysutils.h"
+#include "framework/core/writer.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,41 +23,6 @@ constexpr const char* SDuplicateString = "String list does not allow duplicates"
 
 bool IsBlank(Char C) {
     return static_cast<Byte>(C) <= ' ';
-}
-
-// Lower case of a Windows-1252 character: ASCII letters, the accented Latin-1 letters and the
-// four letters the code page places at 0x8A to 0x9F.
-Byte FoldCase(Char C) {
-    const Byte b = static_cast<Byte>(C);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return b + 0x20;
-    switch (b) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-        return b + 0x10;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return b;
-    }
-}
-
-template <class Map> int CompareBytes(const String& S1, const String& S2, Map Fold) {
-    const std::size_t n = std::min(S1.size(), S2.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = Fold(S1[i]);
-        const int b = Fold(S2[i]);
-        if (a != b) return a - b;
-    }
-    return S1.size() < S2.size() ? -1 : S1.size() > S2.size() ? 1 : 0;
-}
-
-int CompareIgnoringCase(const String& S1, const String& S2) {
-    return CompareBytes(S1, S2, FoldCase);
-}
-
-int CompareExactly(const String& S1, const String& S2) {
-    return CompareBytes(S1, S2, [](Char C) { return static_cast<Byte>(C); });
 }
 
 String Quoted(const String& S, Char Quote) {
@@ -324,8 +293,30 @@ void TStrings::Put(int Index, const String& S) {
     });
 }
 
+void TStrings::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Strings", [this](TReader* Reader) { ReadData(Reader); },
+        [this](TWriter* Writer) { WriteData(Writer); }, GetCount() > 0);
+}
+
+void TStrings::ReadData(TReader* Reader) {
+    Reader->ReadListBegin();
+    WithinUpdate(*this, [&] {
+        Clear();
+        while (!Reader->EndOfList()) Add(Reader->ReadString());
+    });
+    Reader->ReadListEnd();
+}
+
+void TStrings::WriteData(TWriter* Writer) const {
+    Writer->WriteListBegin();
+    for (int i = 0; i < GetCount(); ++i) Writer->WriteString(Get(i));
+    Writer->WriteListEnd();
+}
+
 int TStrings::CompareStrings(const String& S1, const String& S2) const {
-    return CompareIgnoringCase(S1, S2);
+    return AnsiCompareText(S1, S2);
 }
 
 // TStringList
@@ -513,7 +504,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 }
 
 int TStringList::CompareStrings(const String& S1, const String& S2) const {
-    return FCaseSensitive ? CompareExactly(S1, S2) : CompareIgnoringCase(S1, S2);
+    return FCaseSensitive ? CompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 } // namespace fw

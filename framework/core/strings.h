@@ -14,7 +14,9 @@
 
 namespace fw {
 
+class TReader;
 class TStream;
+class TWriter;
 
 class TStrings : public TPersistent {
     FW_CLASS(TStrings, TPersistent)
@@ -91,11 +93,16 @@ protected:
     // Negative, 0 or positive as S1 sorts before, with or after S2; TStrings ignores case.
     virtual int CompareStrings(const String& S1, const String& S2) const;
 
+    // Streams the lines as the value list "Strings", written when there are any.
+    void DefineProperties(TFiler* Filer) override;
+
     int UpdateCount() const { return FUpdateCount; }
     // Raises EStringListError with Message, whose "%d" is replaced by Data.
     [[noreturn]] static void Error(const char* Message, int Data);
 
 private:
+    void ReadData(TReader* Reader);
+    void WriteData(TWriter* Writer) const;
     String DelimitedWith(Char ADelimiter, Char AQuoteChar) const;
     void SetDelimitedWith(const String& Value, Char ADelimiter, Char AQuoteChar);
 

@@ -206,6 +206,13 @@ TEST(Collection, AssignErrorsEndTheUpdate) {
 
     TColumnItem* item = columns.Column(0);
     EXPECT_THROW(columns.Assign(item), fw::EConvertError);
+    try {
+        plain.Items(0)->SetCollection(&columns);
+        FAIL();
+    } catch (const fw::EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "A TPlainItem cannot join a collection of TColumnItem");
+    }
+    EXPECT_EQ(plain.Count(), 1);
     EXPECT_THROW(fw::TCollection(fw::TPersistent::StaticClass()), fw::EInvalidOperation);
     try {
         fw::TCollection(TAbstractItem::StaticClass()).Add();

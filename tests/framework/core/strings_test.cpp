@@ -1,6 +1,11 @@
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
+#include "framework/core/component.h"
+#include "framework/core/properties.h"
+#include "framework/core/reader.h"
 #include "framework/core/streams.h"
 #include "framework/core/strings.h"
+#include "framework/core/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +476,40 @@ TEST(Strings, FilesAndStreams) {
     fw::TMemoryStream out;
     back.SaveToStream(&out);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out.Memory()), out.Size()), "one\ntwo\n");
+}
+
+// A component that publishes a string list, as memo lines and list items are published.
+class TNotes : public fw::TComponent {
+    FW_CLASS(TNotes, fw::TComponent)
+public:
+    explicit TNotes(fw::TComponent* AOwner) : fw::TComponent(AOwner) { FLines.Add("from the constructor"); }
+    fw::TStrings* Lines() const { return const_cast<fw::TStringList*>(&FLines); }
+    void SetLines(fw::TStrings* Value) { FLines.Assign(Value); }
+    static void Published(fw::TPublisher<TNotes>& P) { P.Object("Lines", &TNotes::Lines, &TNotes::SetLines); }
+
+protected:
+    ~TNotes() override = default;
+
+private:
+    fw::TStringList FLines;
+};
+FW_IMPLEMENT_CLASS(TNotes)
+
+TEST(Strings, StreamAsTheValueListOfTheirOwner) {
+    fw::RegisterClass(TNotes::StaticClass());
+    auto* notes = new TNotes(nullptr);
+    notes->SetName("Notes1");
+    notes->Lines()->SetText("plain\n\nit's \"quoted\"\n\x01\xE9");
+    const std::string text = fw::WriteComponentToText(notes);
+    EXPECT_NE(text.find("Lines.Strings = ("), std::string::npos) << text;
+
+    auto* back = static_cast<TNotes*>(fw::ReadComponentFromText(text, nullptr));
+    EXPECT_TRUE(back->Lines()->Equals(notes->Lines())) << "the constructor's line is replaced";
+    back->Lines()->Clear();
+    const std::string empty = fw::WriteComponentToText(back);
+    EXPECT_EQ(empty.find("Strings"), std::string::npos) << "an empty list writes nothing";
+    back->Free();
+    notes->Free();
 }
 
 } // namespace
