@@ -5,11 +5,14 @@
 namespace fw {
 
 void TSurface::SaveToPNG(const std::string& FileName) const {
-    WriteFileBytes(FileName, WritePng(*this));
+    const TBytes data = WritePng(*this);
+    TFileStream file(FileName, fmCreate);
+    WriteStreamBytes(&file, data);
 }
 
 void TSurface::LoadFromPNG(const std::string& FileName) {
-    *this = ReadPng(ReadFileBytes(FileName));
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    *this = ReadPng(ReadStreamBytes(&file));
 }
 
 } // namespace fw

@@ -3,6 +3,7 @@
 // MaxImagePixels pixels.
 #pragma once
 
+#include "framework/core/streams.h"
 #include "framework/core/types.h"
 #include "framework/graphics/surface.h"
 
@@ -35,9 +36,9 @@ bool IsPng(std::span<const Byte> Data);
 TSurface ReadPng(std::span<const Byte> Data);
 TBytes WritePng(const TSurface& Image);
 
-// Whole files; failures raise EFOpenError or EFCreateError.
-TBytes ReadFileBytes(const std::string& FileName);
-void WriteFileBytes(const std::string& FileName, std::span<const Byte> Data);
+// The bytes of a stream from its position to its end, and bytes written at its position.
+TBytes ReadStreamBytes(TStream* Stream);
+void WriteStreamBytes(TStream* Stream, std::span<const Byte> Data);
 
 // The index of the palette entry nearest to an ARGB pixel.
 std::size_t NearestPaletteIndex(std::span<const std::uint32_t> Palette, std::uint32_t Pixel);
