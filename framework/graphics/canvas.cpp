@@ -80,12 +80,15 @@ std::uint32_t AlphaBlend(std::uint32_t Source, std::uint32_t Dest) {
 
 } // namespace
 
-TCanvas::TCanvas(TSurface* Surface) : FPen(new TPen), FBrush(new TBrush) {
+TCanvas::TCanvas(TSurface* Surface) : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
     FBrush->OnChange = [this](TObject* Sender) { FollowBrush(Sender); };
+    FFont->OnChange = [this](TObject*) { FState.TextColor = FFont->Color(); };
+    FState.TextColor = FFont->Color();
     SetSurface(Surface);
 }
 
 TCanvas::~TCanvas() {
+    delete FFont;
     delete FPen;
     delete FBrush;
 }
@@ -217,6 +220,12 @@ void TCanvas::SetWindowOrg(TPoint Value) {
 void TCanvas::SetViewportOrg(TPoint Value) {
     FState.ViewportOrg = Value;
     StateChanged();
+}
+
+HPALETTE TCanvas::SelectPalette(HPALETTE Value) {
+    const HPALETTE previous = FState.Palette;
+    FState.Palette = Value;
+    return previous;
 }
 
 int TCanvas::SaveDC() {

@@ -178,11 +178,14 @@ void SetDeviceColorDepth(int BitsPerPixel) {
     GDeviceColorDepth = BitsPerPixel;
 }
 
-TColor GetNearestColor(TColor Color) {
+TColor GetNearestColor(TColor Color, HPALETTE Palette) {
     const TColor rgb = ColorToRGB(Color);
     if (GDeviceColorDepth <= 4) return Nearest(VgaPalette, rgb);
-    if (GDeviceColorDepth <= 8) return Nearest(StaticPalette, rgb);
-    return rgb;
+    if (GDeviceColorDepth > 8) return rgb;
+    std::vector<TColor> shown(std::begin(StaticPalette), std::end(StaticPalette));
+    if (Palette)
+        for (TColor c : Palette->Colors) shown.push_back(ColorToRGB(c));
+    return Nearest(shown, rgb);
 }
 
 } // namespace fw

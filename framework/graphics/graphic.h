@@ -15,12 +15,6 @@ namespace fw {
 
 class TCanvas;
 
-// A logical palette: the colours an indexed image was made with. HPALETTE 0 is no palette.
-struct TPaletteEntries {
-    std::vector<TColor> Colors;
-};
-using HPALETTE = const TPaletteEntries*;
-
 class TGraphic : public TPersistent {
     FW_CLASS(TGraphic, TPersistent)
 
