@@ -265,7 +265,7 @@ void TCanvas::PlotSurface(int X, int Y, std::uint32_t Pixel, TPenMode Mode) {
     for (const TRect& v : FVisible) {
         if (!v.Contains(p)) continue;
         std::uint32_t& d = FSurface->Scanline(Y)[X];
-        d = 0xFF000000u | ApplyPenMode(Mode, Pixel, d);
+        d = 0xFF000000u | (Mode == pmCopy ? Pixel : ApplyPenMode(Mode, Pixel, d));
         return;
     }
 }
@@ -305,6 +305,15 @@ void TCanvas::StrokeLine(TPoint From, TPoint To, int& PatternPos) {
     const std::uint32_t pen = ColorToARGB(FPen->Color()) & 0xFFFFFF;
     const std::uint32_t gap = ColorToARGB(FState.BkColor) & 0xFFFFFF;
     const TPenMode mode = FPen->Mode();
+    if (!styled && width == 1 && (From.X == To.X || From.Y == To.Y)) {
+        // Straight lines, the grid's, are spans.
+        const TRect span = Normalized(From.X, From.Y, To.X, To.Y);
+        const int back = From.X > To.X || From.Y > To.Y; // the end point is at the low end
+        FillSurfaceRect(From.X == To.X ? TRect{span.Left, span.Top + back, span.Left + 1, span.Bottom + back}
+                                       : TRect{span.Left + back, span.Top, span.Right + back, span.Top + 1},
+                        pen, mode);
+        return;
+    }
     const int dx = std::abs(To.X - From.X), sx = From.X < To.X ? 1 : -1;
     const int dy = -std::abs(To.Y - From.Y), sy = From.Y < To.Y ? 1 : -1;
     int error = dx + dy;

@@ -79,26 +79,25 @@ void WrapParagraph(const TFont& Font, const std::string& Text, std::size_t Start
 void TCanvas::DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined,
                            int TabWidth, const TRect* Limit) {
     const bool opaque = FState.BkMode == OPAQUE;
-    const TTextLines bars = GetTextLines(*FFont);
     int x = 0;
     std::size_t start = 0;
-    while (start <= Text.size()) {
+    for (;;) {
         const std::size_t tab = TabWidth > 0 ? Text.find('\t', start) : std::string_view::npos;
         const std::size_t end = tab == std::string_view::npos ? Text.size() : tab;
         const std::string_view segment = Text.substr(start, end - start);
         DrawRun(X + x, Y, segment, opaque, Limit);
-        const std::vector<int> extents = TextPartialExtents(*FFont, segment);
         for (std::size_t u : Underlined) {
             if (u < start || u >= end) continue;
+            const std::vector<int> extents = TextPartialExtents(*FFont, segment);
+            const TTextLines bars = GetTextLines(*FFont);
             const std::size_t i = u - start;
             const int left = i == 0 ? 0 : extents[i - 1];
             const TPoint at = ToSurface(X + x + left, Y + bars.UnderlineTop);
             FillLimited({at.X, at.Y, at.X + extents[i] - left, at.Y + bars.UnderlineThickness}, Limit,
                         ColorToARGB(FState.TextColor));
         }
-        x += fw::TextWidth(*FFont, segment);
         if (tab == std::string_view::npos) return;
-        x = (x / TabWidth + 1) * TabWidth;
+        x = ((x + fw::TextWidth(*FFont, segment)) / TabWidth + 1) * TabWidth;
         start = tab + 1;
     }
 }
