@@ -135,7 +135,7 @@ private:
     void ReleaseHandle() const;
 
     TLogFont FData;
-    TColor FColor = static_cast<TColor>(0x80000008u); // clWindowText
+    TColor FColor = clWindowText;
     mutable HFONT FHandle = 0;
 };
 
