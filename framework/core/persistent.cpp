@@ -17,4 +17,21 @@ void TPersistent::AssignTo(TPersistent* Dest) {
     throw EConvertError("Cannot assign a " + from + " to a " + to);
 }
 
+std::string TPersistent::EventHandlerName(const std::string& Event) const {
+    if (FEventHandlers)
+        for (const auto& [event, handler] : *FEventHandlers)
+            if (event == Event) return handler;
+    return {};
+}
+
+void TPersistent::SetEventHandlerName(const std::string& Event, const std::string& Handler) {
+    if (!FEventHandlers) FEventHandlers = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+    for (auto& [event, handler] : *FEventHandlers)
+        if (event == Event) {
+            handler = Handler;
+            return;
+        }
+    FEventHandlers->emplace_back(Event, Handler);
+}
+
 } // namespace fw

@@ -3,6 +3,11 @@
 
 #include "framework/core/object.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace fw {
 
 class TFiler;
@@ -15,6 +20,11 @@ public:
     // (AssignTo); when neither knows the other, the framework's cannot-assign error is raised.
     virtual void Assign(TPersistent* Source);
 
+    // The name of the handler bound to a published event (the reader records it, the writer
+    // writes it while the event is assigned); empty when none.
+    std::string EventHandlerName(const std::string& Event) const;
+    void SetEventHandlerName(const std::string& Event, const std::string& Handler);
+
 protected:
     virtual void AssignTo(TPersistent* Dest);
     // Extra streamed values that are not published properties.
@@ -22,6 +32,9 @@ protected:
     friend class TFiler;
     friend class TReader;
     friend class TWriter;
+
+private:
+    std::unique_ptr<std::vector<std::pair<std::string, std::string>>> FEventHandlers;
 };
 
 } // namespace fw

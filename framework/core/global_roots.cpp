@@ -1,0 +1,87 @@
+#include "framework/core/global_roots.h"
+
+#include "framework/core/component.h"
+#include "framework/core/properties.h"
+#include "framework/core/sysutils.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+std::vector<TComponent*>& Roots() {
+    static std::vector<TComponent*> roots;
+    return roots;
+}
+
+std::vector<TPendingReference>& Pending() {
+    static std::vector<TPendingReference> pending;
+    return pending;
+}
+
+} // namespace
+
+void AddGlobalRoot(TComponent* Root) {
+    auto& roots = Roots();
+    if (std::find(roots.begin(), roots.end(), Root) != roots.end()) return;
+    roots.push_back(Root);
+    ResolvePendingReferences();
+}
+
+void RemoveGlobalRoot(TComponent* Root) {
+    std::erase(Roots(), Root);
+}
+
+TComponent* FindGlobalComponent(const std::string& Name) {
+    for (TComponent* root : Roots())
+        if (SameText(root->Name(), Name)) return root;
+    return nullptr;
+}
+
+TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath) {
+    TComponent* current = nullptr;
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= NamePath.size()) {
+        std::size_t dot = NamePath.find('.', start);
+        if (dot == std::string::npos) dot = NamePath.size();
+        const std::string name = NamePath.substr(start, dot - start);
+        if (SameText(name, "Owner")) {
+            if (first) current = Root;
+        } else if (first) {
+            current = Root ? Root->FindComponent(name) : nullptr;
+            if (!current) current = FindGlobalComponent(name);
+        } else
+            current = current->FindComponent(name);
+        if (!current) return nullptr;
+        first = false;
+        start = dot + 1;
+    }
+    return current;
+}
+
+void AddPendingReference(TPendingReference Reference) {
+    Pending().push_back(std::move(Reference));
+}
+
+void ResolvePendingReferences() {
+    auto& pending = Pending();
+    for (std::size_t i = 0; i < pending.size();) {
+        TComponent* target = FindNestedComponent(pending[i].Root, pending[i].Target);
+        if (!target) {
+            ++i;
+            continue;
+        }
+        const TPendingReference reference = pending[i];
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        reference.Prop->SetValue(reference.Instance, static_cast<TObject*>(target));
+    }
+}
+
+void RemovePendingReferences(TComponent* Component) {
+    std::erase_if(Pending(), [&](const TPendingReference& r) { return r.Component == Component || r.Root == Component; });
+}
+
+} // namespace fw
