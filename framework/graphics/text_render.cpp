@@ -45,6 +45,7 @@ void BlendCoverage(TSurface& Surface, const TRect& Clip, int Left, int Top, cons
     const int x1 = std::min(Left + Width, Clip.Right);
     const int y0 = std::max(Top, Clip.Top);
     const int y1 = std::min(Top + Rows, Clip.Bottom);
+    if (x0 >= x1) return;
     for (int y = y0; y < y1; ++y) {
         const Byte* src = Coverage + static_cast<std::ptrdiff_t>(y - Top) * Width + (x0 - Left);
         std::uint32_t* dst = Surface.Scanline(y) + x0;
