@@ -1,5 +1,7 @@
 #include "framework/graphics/font.h"
 
+#include "framework/core/properties.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,31 @@ TEST(Font, OwnHandleNamesTheCurrentAttributes) {
     EXPECT_EQ(lf, g.LogFont());
     EXPECT_EQ(lf.Height, -11);
     EXPECT_FALSE(DeleteObject(0));
+}
+
+TEST(Font, PublishesItsAttributesForStreaming) {
+    std::vector<std::string> names;
+    for (const TPropInfo* p : GetPropList(TFont::StaticClass())) names.push_back(p->Name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Charset", "Color", "Height", "Name", "Pitch", "Size", "Style"}));
+
+    TFont f;
+    auto written = [&](const char* name) { return GetPropInfo(TFont::StaticClass(), name)->ShouldWrite(&f); };
+    for (const char* always : {"Charset", "Color", "Height", "Name", "Style"})
+        EXPECT_TRUE(written(always)) << always;
+    EXPECT_FALSE(written("Size")) << "Height carries it";
+    EXPECT_FALSE(written("Pitch"));
+    f.SetPitch(fpFixed);
+    EXPECT_TRUE(written("Pitch"));
+
+    TChangeCounter changes(f);
+    SetPropText(&f, "Style", "[fsBold,fsStrikeOut]");
+    SetPropText(&f, "Size", "12");
+    EXPECT_EQ(f.Style(), (TFontStyles{fsBold, fsStrikeOut}));
+    EXPECT_EQ(f.Height(), -16);
+    EXPECT_EQ(changes.Count, 2);
+    EXPECT_EQ(GetPropText(&f, "Pitch"), "fpFixed");
+    EXPECT_EQ(GetPropText(&f, "Name"), "MS Sans Serif");
 }
 
 } // namespace
