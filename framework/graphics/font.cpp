@@ -73,6 +73,15 @@ bool GetLogFont(HFONT Handle, TLogFont& LogFont) {
     return true;
 }
 
+void TFont::Published(TPublisher<TFont>& P) {
+    P.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).AlwaysStored();
+    P.Color("Color", &TFont::Color, &TFont::SetColor, clWindowText).AlwaysStored();
+    P.Int("Height", &TFont::Height, &TFont::SetHeight, -11).AlwaysStored();
+    P.String("Name", &TFont::Name, &TFont::SetName, "MS Sans Serif").AlwaysStored();
+    P.Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault);
+    P.Int("Size", &TFont::Size, &TFont::SetSize, 8).NeverStored();
+    P.Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{}).AlwaysStored();
+}
 FW_IMPLEMENT_CLASS(TFont)
 
 TFont::~TFont() {

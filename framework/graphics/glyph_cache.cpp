@@ -314,11 +314,18 @@ void TFontFace::Rasterise(TGlyph& Glyph, Byte Char) {
     if (FSynthesizeItalic) Slant(Glyph, FMetric.tmDescent);
 }
 
-int TFontFace::Kerning(const TGlyph& Left, const TGlyph& Right) const {
-    if (!FKerning || !Left.Index || !Right.Index) return 0;
-    FT_Vector kern{};
-    if (FT_Get_Kerning(FFace.get(), Left.Index, Right.Index, FT_KERNING_DEFAULT, &kern)) return 0;
-    return static_cast<int>((kern.x + 32) >> 6);
+int TFontFace::Kerning(Byte Left, Byte Right) {
+    if (!FKerning) return 0;
+    if (FKerningPairs.empty()) FKerningPairs.assign(256 * 256, UnknownKerning);
+    signed char& pair = FKerningPairs[Left * 256 + Right];
+    if (pair == UnknownKerning) {
+        const unsigned left = Glyph(Left).Index, right = Glyph(Right).Index;
+        FT_Vector kern{};
+        if (!left || !right || FT_Get_Kerning(FFace.get(), left, right, FT_KERNING_DEFAULT, &kern))
+            kern.x = 0;
+        pair = static_cast<signed char>(std::clamp<FT_Pos>((kern.x + 32) >> 6, -127, 127));
+    }
+    return pair;
 }
 
 } // namespace fw

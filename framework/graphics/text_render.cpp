@@ -17,13 +17,12 @@ TFontFace& FaceOf(const TFont& Font) {
 // applied. Returns the run's width.
 template <class TVisit> int Layout(TFontFace& Face, std::string_view Text, TVisit&& Visit) {
     int pen = 0;
-    const TGlyph* previous = nullptr;
-    for (const char ch : Text) {
-        const TGlyph& glyph = Face.Glyph(static_cast<Byte>(ch));
-        if (previous) pen += Face.Kerning(*previous, glyph);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const Byte ch = static_cast<Byte>(Text[i]);
+        if (i > 0) pen += Face.Kerning(static_cast<Byte>(Text[i - 1]), ch);
+        const TGlyph& glyph = Face.Glyph(ch);
         Visit(glyph, pen);
         pen += glyph.Advance;
-        previous = &glyph;
     }
     return pen;
 }
@@ -46,16 +45,12 @@ void BlendCoverage(TSurface& Surface, const TRect& Clip, int Left, int Top, cons
     const int x1 = std::min(Left + Width, Clip.Right);
     const int y0 = std::max(Top, Clip.Top);
     const int y1 = std::min(Top + Rows, Clip.Bottom);
+    if (x0 >= x1) return;
     for (int y = y0; y < y1; ++y) {
         const Byte* src = Coverage + static_cast<std::ptrdiff_t>(y - Top) * Width + (x0 - Left);
         std::uint32_t* dst = Surface.Scanline(y) + x0;
-        for (int n = x1 - x0; n > 0; --n, ++src, ++dst) {
-            const unsigned a = *src;
-            if (a == 255)
-                *dst = Colour;
-            else if (a != 0)
-                *dst = Blend(*dst, Colour, a);
-        }
+        for (const Byte* end = src + (x1 - x0); src != end; ++src, ++dst)
+            if (*src) *dst = Blend(*dst, Colour, *src);
     }
 }
 
