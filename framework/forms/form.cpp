@@ -238,6 +238,7 @@ void TCustomForm::Activate() {
     if (!Visible() || !FWindow || !Enabled()) return;
     Backend().ActivateWindow(FWindow);
     if (FActive) return;
+    if (TCustomForm* old = Screen()->ActiveForm(); old && old != this) old->FActive = false;
     FActive = true;
     Screen()->FormActivated(this);
     if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
@@ -302,26 +303,28 @@ TModalResult TCustomForm::ShowModal() {
     FModalResult = mrNone;
     auto restore = [&] {
         FModal = false;
-        if (Visible()) Hide();
         for (TCustomForm* f : disabled) f->SetEnabled(true);
+        if (Visible()) Hide();
         if (previous && previous != this && previous->Visible()) previous->Activate();
     };
     try {
         Show();
         CallModalResponder(this);
-        while (FModalResult == mrNone) {
+        for (;;) {
+            if (FModalResult != mrNone) {
+                CloseModal();
+                if (FModalResult != mrNone) break;
+            }
             if (Application()->Terminated()) {
                 FModalResult = mrCancel;
                 break;
             }
-            if (!Application()->ProcessMessage()) {
-                if (Application()->WaitsInVain())
-                    throw EInvalidOperation("The modal form '" + Name() + "' (" + GetText() +
-                                            ") waits for input that cannot arrive; a test answers it "
-                                            "through SetModalResponder");
-                Application()->HandleMessage();
-            }
-            if (FModalResult != mrNone) CloseModal();
+            if (Application()->ProcessMessage()) continue;
+            if (Application()->WaitsInVain())
+                throw EInvalidOperation("The modal form '" + Name() + "' (" + GetText() +
+                                        ") waits for input that cannot arrive; a test answers it "
+                                        "through SetModalResponder");
+            Application()->HandleMessage();
         }
     } catch (...) {
         restore();
