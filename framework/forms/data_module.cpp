@@ -1,6 +1,7 @@
 #include "framework/forms/data_module.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/reader.h"
 #include "framework/forms/screen.h"
 #include "framework/graphics/resources.h"
@@ -8,6 +9,11 @@
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TDataModule)
+
+namespace {
+// Streams name these classes; the reader finds them in the registry.
+const bool Registered = (RegisterClasses({TDataModule::StaticClass()}), true);
+} // namespace
 
 bool ReadDesignedComponent(TComponent* Root) {
     const std::span<const Byte> text = FindResource(HInstance, Root->ClassName());

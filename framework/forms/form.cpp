@@ -3,6 +3,7 @@
 #include "framework/controls/mouse_input.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
 #include "framework/core/sysutils.h"
 #include "framework/forms/application.h"
@@ -14,6 +15,11 @@ namespace fw {
 
 FW_IMPLEMENT_CLASS(TCustomForm)
 FW_IMPLEMENT_CLASS(TForm)
+
+namespace {
+// Streams name these classes; the reader finds them in the registry.
+const bool Registered = (RegisterClasses({TForm::StaticClass()}), true);
+} // namespace
 
 void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);

@@ -1,11 +1,17 @@
 #include "framework/forms/timer.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/forms/application.h"
 
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TTimer)
+
+namespace {
+// Streams name these classes; the reader finds them in the registry.
+const bool Registered = (RegisterClasses({TTimer::StaticClass()}), true);
+} // namespace
 
 void TTimer::Published(TPublisher<TTimer>& P) {
     P.Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true);

@@ -1,6 +1,7 @@
 #include "framework/stdctrls/button.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
 #include "framework/forms/form.h"
 #include "framework/graphics/edges.h"
@@ -8,6 +9,11 @@
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TButton)
+
+namespace {
+// Streams name these classes; the reader finds them in the registry.
+const bool Registered = (RegisterClasses({TButton::StaticClass()}), true);
+} // namespace
 
 void TButton::Published(TPublisher<TButton>& P) {
     P.Bool("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
