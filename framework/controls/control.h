@@ -172,6 +172,8 @@ public:
     TFont* Font() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     bool ParentFont() const { return FParentFont; }
+    // The font is streamed only when it is the control's own.
+    bool IsFontStored() const { return !FParentFont; }
     void SetParentFont(bool Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
