@@ -177,7 +177,8 @@ int main() {
         Application()->CreateForm(form);
         std::printf("%s\n", WriteComponentToText(form).c_str());
         if (!Backend().IsHeadless()) {
-            std::printf("Showing the demo in a window (%s back end); close it to end.\n", Backend().Name().c_str());
+            std::printf("Showing the demo in a window (%s back end); close it to end.\n",
+                        Backend().Name().c_str());
             Application()->Run();
             form->Free();
             return 0;

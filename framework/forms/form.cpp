@@ -58,7 +58,8 @@ void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Event("OnShow", &TCustomForm::OnShow);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCanvas(new TControlCanvas(this)) {
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), FCanvas(new TControlCanvas(this)) {
     FVisible = false;
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetBounds(0, 0, 320, 240);
@@ -193,9 +194,10 @@ void TCustomForm::PlaceOnScreen() {
         SetBounds((Screen()->Width() - Width()) / 2, (Screen()->Height() - Height()) / 2, Width(), Height());
     } else if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
         const TCustomForm* center = Application()->MainForm();
-        if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && FPosition == poOwnerFormCenter) center = owner;
-        SetBounds(center->Left() + (center->Width() - Width()) / 2, center->Top() + (center->Height() - Height()) / 2,
-                  Width(), Height());
+        if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && FPosition == poOwnerFormCenter)
+            center = owner;
+        SetBounds(center->Left() + (center->Width() - Width()) / 2,
+                  center->Top() + (center->Height() - Height()) / 2, Width(), Height());
     }
 }
 
@@ -462,8 +464,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
         case VK_UP:
         case VK_DOWN:
             if (FActiveControl && FActiveControl->Parent()) {
-                FActiveControl->Parent()->SelectNext(FActiveControl,
-                                                     Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+                FActiveControl->Parent()->SelectNext(
+                    FActiveControl, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
                 Message.Result = 1;
             }
             return;

@@ -118,8 +118,8 @@ TEST_F(Notices, ChangesAnnounceThemselvesOnce) {
     c->SetVisible(false);
     c->SetColor(clRed);
     c->Font()->SetSize(12);
-    EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED", "C:CM_ENABLEDCHANGED", "C:CM_VISIBLECHANGED", "C:CM_COLORCHANGED",
-                               "C:CM_FONTCHANGED"}));
+    EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED", "C:CM_ENABLEDCHANGED", "C:CM_VISIBLECHANGED",
+                               "C:CM_COLORCHANGED", "C:CM_FONTCHANGED"}));
     EXPECT_FALSE(c->ParentFont());
 }
 
