@@ -26,7 +26,6 @@ TComponent::~TComponent() = default;
 void TComponent::Destroy() {
     Destroying();
     RemoveGlobalRoot(this);
-    RemovePendingReferences(this);
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
         // The receiver's Notification normally drops the link; make sure it is gone either way.

@@ -11,14 +11,15 @@ namespace fw {
 
 namespace {
 
+// Never destroyed: objects freed during static destruction still unregister here.
 std::vector<TComponent*>& Roots() {
-    static std::vector<TComponent*> roots;
-    return roots;
+    static auto* roots = new std::vector<TComponent*>;
+    return *roots;
 }
 
 std::vector<TPendingReference>& Pending() {
-    static std::vector<TPendingReference> pending;
-    return pending;
+    static auto* pending = new std::vector<TPendingReference>;
+    return *pending;
 }
 
 } // namespace
@@ -66,10 +67,22 @@ void AddPendingReference(TPendingReference Reference) {
     Pending().push_back(std::move(Reference));
 }
 
+std::vector<TPendingReference> TakeReadReferences(TComponent* Root) {
+    std::vector<TPendingReference> taken;
+    auto& pending = Pending();
+    for (auto it = pending.begin(); it != pending.end();)
+        if (it->Reading && it->Root == Root) {
+            taken.push_back(std::move(*it));
+            it = pending.erase(it);
+        } else
+            ++it;
+    return taken;
+}
+
 void ResolvePendingReferences() {
     auto& pending = Pending();
     for (std::size_t i = 0; i < pending.size();) {
-        TComponent* target = FindNestedComponent(pending[i].Root, pending[i].Target);
+        TComponent* target = pending[i].Reading ? nullptr : FindNestedComponent(pending[i].Root, pending[i].Target);
         if (!target) {
             ++i;
             continue;
@@ -80,8 +93,10 @@ void ResolvePendingReferences() {
     }
 }
 
-void RemovePendingReferences(TComponent* Component) {
-    std::erase_if(Pending(), [&](const TPendingReference& r) { return r.Component == Component || r.Root == Component; });
+void RemovePendingReferences(const TPersistent* Object) {
+    std::erase_if(Pending(), [&](const TPendingReference& r) {
+        return r.Instance == Object || r.Component == Object || r.Root == Object;
+    });
 }
 
 } // namespace fw

@@ -1,10 +1,15 @@
 #include "framework/core/persistent.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/global_roots.h"
 
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TPersistent)
+
+TPersistent::~TPersistent() {
+    RemovePendingReferences(this);
+}
 
 void TPersistent::Assign(TPersistent* Source) {
     if (!Source) throw EConvertError("Cannot assign a nil to a " + ClassName());

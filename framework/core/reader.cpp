@@ -80,6 +80,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         ResolveFixups();
         for (TComponent* c : FLoaded) c->Loaded();
     } catch (...) {
+        TakeReadReferences(Root);
         // Undo the read: the components it made go, later ones (possibly owned by earlier ones) first.
         for (std::size_t i = FLoaded.size(); i-- > 1;) FLoaded[i]->Free();
         if (created)
@@ -219,7 +220,7 @@ void TReader::ReadPropValue(TComponent* Component, TPersistent* Instance, const 
         if (SameText(Value.Text, "nil"))
             Prop.SetValue(Instance, static_cast<TObject*>(nullptr));
         else
-            FFixups.push_back({Component, Instance, &Prop, Value.Text, Path});
+            AddPendingReference({FRoot, Component, Instance, &Prop, Value.Text, Path, true});
         return;
     case tkMethod: {
         if (Value.Kind != fvIdent) PropValueError();
@@ -341,12 +342,11 @@ Char TReader::ReadChar() {
 // ---- references -------------------------------------------------------------------------------
 
 void TReader::ResolveFixups() {
-    std::vector<TFixup> fixups;
-    fixups.swap(FFixups);
-    for (const TFixup& f : fixups) {
+    for (TPendingReference& f : TakeReadReferences(FRoot)) {
         TComponent* target = FindNestedComponent(FRoot, f.Target);
         if (!target) {
-            AddPendingReference({FRoot, f.Component, f.Instance, f.Prop, f.Target});
+            f.Reading = false;
+            AddPendingReference(std::move(f));
             continue;
         }
         try {

@@ -242,6 +242,25 @@ TEST(Streaming, PendingReferencesGoWithTheirComponent) {
     fw::AddGlobalRoot(d); // would write into the freed gadget if its reference were still pending
 }
 
+TEST(Streaming, ReferencesOfFreedCollectionItemsAreDropped) {
+    // Found by the fuzzer: the second Bands frees the items whose Link was still to be set.
+    TFreeOnExit form{ReadForm("object F: TGadgetForm\n  object G: TGadget\n"
+                              "    Bands = <item Link = G end>\n    Bands = <item end>\n"
+                              "    Look.Name = 'x'\n  end\nend\n")};
+    TGadget* g = Gadget(form.Component, "G");
+    ASSERT_EQ(g->Bands()->Count(), 1);
+    EXPECT_EQ(static_cast<TBand*>(g->Bands()->Items(0))->Link, nullptr);
+
+    // A reference to another root that waits in an item the program then deletes.
+    TFreeOnExit a{ReadForm("object FormE: TGadgetForm\n  object G: TGadget\n"
+                           "    Bands = <item Link = FormF.Target end>\n  end\nend\n")};
+    Gadget(a.Component, "G")->Bands()->Clear();
+    auto* f = new TGadgetForm(nullptr);
+    TFreeOnExit guard{f};
+    ReadForm("object FormF: TGadgetForm\n  object Target: TGadget\n  end\nend\n", f);
+    fw::AddGlobalRoot(f);
+}
+
 TEST(Streaming, SecondInstanceOfARootGetsAUniqueName) {
     auto* first = new TGadgetForm(nullptr);
     TFreeOnExit guard1{first};
