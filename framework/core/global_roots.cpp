@@ -82,7 +82,8 @@ std::vector<TPendingReference> TakeReadReferences(TComponent* Root) {
 void ResolvePendingReferences() {
     auto& pending = Pending();
     for (std::size_t i = 0; i < pending.size();) {
-        TComponent* target = pending[i].Reading ? nullptr : FindNestedComponent(pending[i].Root, pending[i].Target);
+        TComponent* target =
+            pending[i].Reading ? nullptr : FindNestedComponent(pending[i].Root, pending[i].Target);
         if (!target) {
             ++i;
             continue;

@@ -30,7 +30,8 @@ std::string TPersistent::EventHandlerName(const std::string& Event) const {
 }
 
 void TPersistent::SetEventHandlerName(const std::string& Event, const std::string& Handler) {
-    if (!FEventHandlers) FEventHandlers = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+    if (!FEventHandlers)
+        FEventHandlers = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
     for (auto& [event, handler] : *FEventHandlers)
         if (event == Event) {
             handler = Handler;

@@ -169,11 +169,13 @@ void TReader::ReadPropValue(TComponent* Component, TPersistent* Instance, const 
     case tkInteger: {
         Int64 v = Value.Integer;
         if (Value.Kind == fvIdent) {
-            if (Prop.IntegerConsts().empty() || !IdentToInt(Prop.IntegerConsts(), Value.Text, v)) PropValueError();
+            if (Prop.IntegerConsts().empty() || !IdentToInt(Prop.IntegerConsts(), Value.Text, v))
+                PropValueError();
         } else if (Value.Kind != fvInteger)
             PropValueError();
         // 32 bits, signed or not.
-        if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Cardinal>::max()) PropValueError();
+        if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Cardinal>::max())
+            PropValueError();
         Prop.SetValue(Instance, v);
         return;
     }
@@ -212,8 +214,8 @@ void TReader::ReadPropValue(TComponent* Component, TPersistent* Instance, const 
     }
     case tkClass:
         if (Value.Kind != fvCollection) PropValueError();
-        ReadCollection(Component, dynamic_cast<TPersistent*>(std::get<TObject*>(Prop.GetValue(Instance))), Value,
-                       Path);
+        ReadCollection(Component, dynamic_cast<TPersistent*>(std::get<TObject*>(Prop.GetValue(Instance))),
+                       Value, Path);
         return;
     case tkComponent:
         if (Value.Kind != fvIdent) PropValueError();
