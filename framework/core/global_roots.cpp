@@ -5,11 +5,18 @@
 #include "framework/core/sysutils.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace fw {
 
 namespace {
+
+// Objects are freed on any thread, and a setter run while resolving may free objects in turn.
+std::recursive_mutex& Lock() {
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
+}
 
 // Never destroyed: objects freed during static destruction still unregister here.
 std::vector<TComponent*>& Roots() {
@@ -25,6 +32,7 @@ std::vector<TPendingReference>& Pending() {
 } // namespace
 
 void AddGlobalRoot(TComponent* Root) {
+    std::lock_guard guard(Lock());
     auto& roots = Roots();
     if (std::find(roots.begin(), roots.end(), Root) != roots.end()) return;
     roots.push_back(Root);
@@ -32,10 +40,12 @@ void AddGlobalRoot(TComponent* Root) {
 }
 
 void RemoveGlobalRoot(TComponent* Root) {
+    std::lock_guard guard(Lock());
     std::erase(Roots(), Root);
 }
 
 TComponent* FindGlobalComponent(const std::string& Name) {
+    std::lock_guard guard(Lock());
     for (TComponent* root : Roots())
         if (SameText(root->Name(), Name)) return root;
     return nullptr;
@@ -64,10 +74,12 @@ TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath) {
 }
 
 void AddPendingReference(TPendingReference Reference) {
+    std::lock_guard guard(Lock());
     Pending().push_back(std::move(Reference));
 }
 
 std::vector<TPendingReference> TakeReadReferences(TComponent* Root) {
+    std::lock_guard guard(Lock());
     std::vector<TPendingReference> taken;
     auto& pending = Pending();
     for (auto it = pending.begin(); it != pending.end();)
@@ -80,6 +92,7 @@ std::vector<TPendingReference> TakeReadReferences(TComponent* Root) {
 }
 
 void ResolvePendingReferences() {
+    std::lock_guard guard(Lock());
     auto& pending = Pending();
     for (std::size_t i = 0; i < pending.size();) {
         TComponent* target =
@@ -95,6 +108,7 @@ void ResolvePendingReferences() {
 }
 
 void RemovePendingReferences(const TPersistent* Object) {
+    std::lock_guard guard(Lock());
     std::erase_if(Pending(), [&](const TPendingReference& r) {
         return r.Instance == Object || r.Component == Object || r.Root == Object;
     });
