@@ -92,20 +92,20 @@ void TGadget::DefineProperties(fw::TFiler* Filer) {
             Points.clear();
             R->ReadListBegin();
             while (!R->EndOfList()) {
-                std::string point = R->ReadString();
-                point += ":" + std::to_string(R->ReadInteger());
-                point += R->ReadBoolean() ? "+" : "-";
+                TPoint point;
+                point.Label = R->ReadString();
+                point.Value = R->ReadInteger();
+                point.On = R->ReadBoolean();
                 Points.push_back(point);
             }
             R->ReadListEnd();
         },
         [this](fw::TWriter* W) {
             W->WriteListBegin();
-            for (const std::string& p : Points) {
-                const auto colon = p.find(':');
-                W->WriteString(p.substr(0, colon));
-                W->WriteInteger(std::stoi(p.substr(colon + 1)));
-                W->WriteBoolean(p.back() == '+');
+            for (const TPoint& p : Points) {
+                W->WriteString(p.Label);
+                W->WriteInteger(p.Value);
+                W->WriteBoolean(p.On);
             }
             W->WriteListEnd();
         },

@@ -44,6 +44,14 @@ private:
 
 class TGadget;
 
+// One entry of a gadget's DefineProperties list.
+struct TPoint {
+    std::string Label;
+    int Value;
+    bool On;
+    bool operator==(const TPoint&) const = default;
+};
+
 class TBand : public fw::TCollectionItem {
     FW_CLASS(TBand, fw::TCollectionItem)
 public:
@@ -73,7 +81,7 @@ public:
     bool Sticky = false;
     std::string About = "Gadget 1.0";
     fw::TNotifyEvent OnPing;
-    std::vector<std::string> Points; // streamed through DefineProperties
+    std::vector<TPoint> Points; // streamed through DefineProperties
     std::string Blob;                // streamed as binary data
 
     TLook* Look() const { return FLook.get(); }

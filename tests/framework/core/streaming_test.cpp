@@ -51,7 +51,7 @@ TGadgetForm* BuildForm() {
     static_cast<TBand*>(g1->Bands()->Add())->Width = 10;
     g1->SetBuddy(g3);
     fw::SetPropText(g1, "OnPing", "GadgetPing");
-    g1->Points = {"a:1+", "b:-2-"};
+    g1->Points = {{"a", 1, true}, {"b", -2, false}};
     g1->Blob = std::string("\x00\x01\xff", 3);
 
     g2->SetBuddy(g1);
@@ -91,7 +91,7 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g2->Buddy(), g1);
     EXPECT_EQ(g2->ParentGadget(), g1);
     EXPECT_EQ(g3->Separator, '|');
-    EXPECT_EQ(g1->Points, (std::vector<std::string>{"a:1+", "b:-2-"}));
+    EXPECT_EQ(g1->Points, (std::vector<TPoint>{{"a", 1, true}, {"b", -2, false}}));
     EXPECT_EQ(g1->Blob, std::string("\x00\x01\xff", 3));
     ASSERT_TRUE(g1->OnPing);
     g1->OnPing(g1);
