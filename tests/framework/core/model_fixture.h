@@ -82,7 +82,7 @@ public:
     std::string About = "Gadget 1.0";
     fw::TNotifyEvent OnPing;
     std::vector<TPoint> Points; // streamed through DefineProperties
-    std::string Blob;                // streamed as binary data
+    std::string Blob;           // streamed as binary data
 
     TLook* Look() const { return FLook.get(); }
     void SetLook(TLook* Value) { FLook->Assign(Value); }
