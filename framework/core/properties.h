@@ -1,9 +1,9 @@
 // Published-property metadata: what streaming, the designer and the session debugger know of a
 // class's properties, declared once per class in one table.
 //
-// A class declares its published properties, methods and fields in a static Published function;
-// FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there; the
-// ancestors' come from their own tables.
+// A class declares its published properties, methods and fields in a static Published function
+// (public or not); FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there;
+// the ancestors' come from their own tables.
 //
 //   class TMyPanel : public fw::TComponent {
 //       FW_CLASS(TMyPanel, fw::TComponent)

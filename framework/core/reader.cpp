@@ -104,7 +104,6 @@ void TReader::ReadData(TComponent* Instance) {
     for (const TFormObject& child : object.Children) ReadComponent(child);
     FOwner = savedOwner;
     FParent = savedParent;
-    FObject = &object;
 }
 
 void TReader::ReadComponent(const TFormObject& Object) {
