@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/core/object.h"
+#include "framework/core/properties.h"
 
+#include <concepts>
 #include <type_traits>
 
 namespace fw::detail {
@@ -16,6 +18,16 @@ template <class Self> TCollectionItem* ConstructItem(TCollection* ACollection) {
     return new Self(ACollection);
 }
 
+// Reaches a class's Published function wherever in the class it is declared (FW_CLASS makes this
+// a friend).
+struct TClassAccess {
+    // True when Self declares its own Published(TPublisher<Self>&), not only inherits one.
+    template <class Self> static constexpr bool DeclaresPublished = requires {
+        { &Self::Published } -> std::same_as<void (*)(TPublisher<Self>&)>;
+    };
+    template <class Self> static void Publish(TPublisher<Self>& P) { Self::Published(P); }
+};
+
 template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     TClassInfo info;
     info.Name = Name;
@@ -26,6 +38,12 @@ template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     if constexpr (!std::is_abstract_v<Self> && requires(TCollection * c) { new Self(c); } &&
                   std::is_base_of_v<TCollectionItem, Self>)
         info.ItemFactory = &ConstructItem<Self>;
+    if constexpr (TClassAccess::DeclaresPublished<Self>) {
+        static TPropertyTable table;
+        TPublisher<Self> publisher(table);
+        TClassAccess::Publish(publisher);
+        info.Properties = &table;
+    }
     return info;
 }
 
