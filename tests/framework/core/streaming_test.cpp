@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace fixture;
@@ -288,7 +290,9 @@ struct TReadErrorCase {
 };
 
 void PrintTo(const TReadErrorCase& Case, std::ostream* Out) {
-    *Out << Case.Message;
+    std::string body = Case.Body;
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    *Out << body;
 }
 
 class StreamingReadError : public testing::TestWithParam<TReadErrorCase> {};
@@ -337,7 +341,7 @@ struct TSyntaxCase {
 };
 
 void PrintTo(const TSyntaxCase& Case, std::ostream* Out) {
-    *Out << Case.What;
+    *Out << Case.What << " at " << Case.Line << ":" << Case.Column;
 }
 
 class StreamingSyntaxError : public testing::TestWithParam<TSyntaxCase> {};
