@@ -45,6 +45,7 @@ TGadgetForm* BuildForm() {
     g1->Color = clRed;
     g1->SetFlag(0, false);
     g1->SetFlag(1, true);
+    g1->SetHint(shDark, "dark");
     g1->Look()->SetFontName("Courier New");
     g1->Look()->Style = TShades{shDark};
     auto* band = static_cast<TBand*>(g1->Bands()->Add());
@@ -85,6 +86,8 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g1->Color, clRed);
     EXPECT_FALSE(g1->GetFlag(0));
     EXPECT_TRUE(g1->GetFlag(1));
+    EXPECT_EQ(g1->GetHint(shDark), "dark");
+    EXPECT_EQ(g1->GetHint(shLight), "");
     EXPECT_EQ(g1->Look()->FontName(), "Courier New");
     ASSERT_EQ(g1->Bands()->Count(), 2);
     EXPECT_EQ(static_cast<TBand*>(g1->Bands()->Items(0))->Link, g3);
@@ -134,6 +137,7 @@ TEST(Streaming, WriterHonoursDefaultsStoredRulesAndNesting) {
                                       "    Sticky = False\n"
                                       "    ShowFirst = False\n"
                                       "    ShowLast = True\n"
+                                      "    DarkHint = 'dark'\n"
                                       "    Look.Name = 'Courier New'\n"
                                       "    Look.Style = [shDark]\n"
                                       "    Bands = <\n"
