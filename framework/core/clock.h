@@ -45,6 +45,10 @@ private:
 
 // The process-wide clock: a TRealClock unless one was installed.
 TClock& Clock();
+// The current clock's TickCount, as the framework's GetTickCount.
+inline Cardinal GetTickCount() {
+    return Clock().TickCount();
+}
 // Installs Value (not owned; nullptr goes back to the real clock) and answers the one it replaces.
 TClock* SetClock(TClock* Value);
 

@@ -166,7 +166,7 @@ namespace {
 
 class TDateFormatter {
 public:
-    TDateFormatter(TDateTime Value, const TFormatSettings& Settings) : FValue(Value), FSettings(Settings) {
+    TDateFormatter(TDateTime Value, const TFormatSettings& Settings) : FSettings(Settings) {
         Int64 day;
         Integer ms;
         Split(Value, day, ms);
@@ -181,7 +181,6 @@ public:
     }
 
 private:
-    TDateTime FValue;
     const TFormatSettings& FSettings;
     Word FYear, FMonth, FDay, FWeekDay;
     Integer FMSec;

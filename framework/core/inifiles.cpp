@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace fw {
@@ -111,22 +112,30 @@ String TIniDocument::ReadString(std::string_view Section, std::string_view Ident
 
 std::vector<String> TIniDocument::Sections() const {
     std::vector<String> names;
+    std::unordered_set<String> seen;
     for (const TSection& section : FSections)
-        if (FindSection(section.Name) == &section) names.push_back(section.Name);
+        if (seen.insert(UpperCase(section.Name)).second) names.push_back(section.Name);
     return names;
+}
+
+std::vector<const TIniDocument::TLine*> TIniDocument::FirstKeys(std::string_view Section) const {
+    std::vector<const TLine*> lines;
+    std::unordered_set<String> seen;
+    if (const TSection* section = FindSection(Section))
+        for (const TLine& line : section->Lines)
+            if (line.IsKey && seen.insert(UpperCase(line.Key)).second) lines.push_back(&line);
+    return lines;
 }
 
 std::vector<String> TIniDocument::Keys(std::string_view Section) const {
     std::vector<String> keys;
-    if (const TSection* section = FindSection(Section))
-        for (const TLine& line : section->Lines)
-            if (line.IsKey && FindKey(*section, line.Key) == &line) keys.push_back(line.Key);
+    for (const TLine* line : FirstKeys(Section)) keys.push_back(line->Key);
     return keys;
 }
 
 std::vector<String> TIniDocument::SectionValues(std::string_view Section) const {
     std::vector<String> values;
-    for (const String& key : Keys(Section)) values.push_back(key + "=" + ReadString(Section, key, ""));
+    for (const TLine* line : FirstKeys(Section)) values.push_back(line->Key + "=" + Unquoted(line->Value));
     return values;
 }
 
@@ -149,16 +158,15 @@ void TIniDocument::WriteString(std::string_view Section, std::string_view Ident,
         FSections.push_back(TSection{sectionName, "[" + sectionName + "]", {}});
         section = &FSections.back();
     }
-    TLine line{key + "=" + String(Value), true, key, Trim(Value)};
     if (auto* existing = const_cast<TLine*>(FindKey(*section, key))) {
-        line.Key = existing->Key; // keep the case the file already uses
-        line.Text = existing->Key + "=" + String(Value);
-        *existing = std::move(line);
+        // The spelling of the name already in the file stays.
+        existing->Text = existing->Key + "=" + String(Value);
+        existing->Value = Trim(Value);
         return;
     }
     auto after =
         std::find_if(section->Lines.rbegin(), section->Lines.rend(), [](const TLine& l) { return l.IsKey; });
-    section->Lines.insert(after.base(), std::move(line));
+    section->Lines.insert(after.base(), TLine{key + "=" + String(Value), true, key, Trim(Value)});
 }
 
 void TIniDocument::EraseSection(std::string_view Section) {

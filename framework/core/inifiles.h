@@ -60,6 +60,8 @@ private:
     const TSection* FindSection(std::string_view Section) const;
     TSection* FindSection(std::string_view Section);
     static const TLine* FindKey(const TSection& Section, std::string_view Ident);
+    // The key lines of the section, each the first of its name.
+    std::vector<const TLine*> FirstKeys(std::string_view Section) const;
 };
 
 class TIniFile : public TObject {

@@ -22,6 +22,11 @@ String& PluginDirectoryOverride() {
     return value;
 }
 
+String& RegistryFileNameOverride() {
+    static String value;
+    return value;
+}
+
 String Environment(const char* Name) {
     const char* value = std::getenv(Name);
     return value ? String(value) : String();
@@ -57,6 +62,16 @@ String WindowsDirectory() {
     return dir;
 }
 
+Cardinal GetWindowsDirectory(char* Buffer, Cardinal Size) {
+    const String dir = WindowsDirectory();
+    if (dir.size() >= Size) {
+        if (Size > 0) Buffer[0] = '\0';
+        return static_cast<Cardinal>(dir.size() + 1);
+    }
+    StrPLCopy(Buffer, dir, dir.size());
+    return static_cast<Cardinal>(dir.size());
+}
+
 void SetWindowsDirectory(const String& Directory) {
     WindowsDirectoryOverride() = Directory;
 }
@@ -68,6 +83,16 @@ String PluginDirectory() {
 
 void SetPluginDirectory(const String& Directory) {
     PluginDirectoryOverride() = Directory;
+}
+
+String RegistryFileName() {
+    String name = RegistryFileNameOverride();
+    if (name.empty()) name = Environment("VANTIC_REGISTRY");
+    return name.empty() ? WindowsDirectory() + PathDelim + "registry.ini" : name;
+}
+
+void SetRegistryFileName(const String& FileName) {
+    RegistryFileNameOverride() = FileName;
 }
 
 } // namespace fw

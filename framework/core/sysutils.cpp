@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <limits>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -36,7 +37,7 @@ EConvertError NotAnInteger(std::string_view S) {
 
 // Magnitude and sign of integer text: blanks before, a sign, decimal digits or hexadecimal after "$"
 // or "0x". False for anything else or a magnitude beyond 64 bits.
-bool ParseInteger(std::string_view S, bool& Negative, std::uint64_t& Magnitude) {
+bool ParseInteger(std::string_view S, bool& Negative, bool& Hex, std::uint64_t& Magnitude) {
     size_t i = 0;
     while (i < S.size() && IsBlank(S[i])) ++i;
     Negative = false;
@@ -53,13 +54,22 @@ bool ParseInteger(std::string_view S, bool& Negative, std::uint64_t& Magnitude) 
     const char* first = S.data() + i;
     const char* last = S.data() + S.size();
     auto [end, ec] = std::from_chars(first, last, Magnitude, base);
+    Hex = base == 16;
     return ec == std::errc() && end == last;
 }
 
 template <class T> bool TryStrToSigned(std::string_view S, T& Value) {
-    bool negative;
+    bool negative, hex;
     std::uint64_t magnitude;
-    if (!ParseInteger(S, negative, magnitude)) return false;
+    if (!ParseInteger(S, negative, hex, magnitude)) return false;
+    using U = std::make_unsigned_t<T>;
+    if (hex) {
+        // Hexadecimal is a bit pattern: "$FFFFFFFF" is -1 as a 32-bit integer.
+        if (magnitude > std::numeric_limits<U>::max()) return false;
+        const U bits = static_cast<U>(negative ? 0 - magnitude : magnitude);
+        Value = static_cast<T>(bits);
+        return true;
+    }
     const auto limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
     if (magnitude > limit + (negative ? 1 : 0)) return false;
     Value = negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
@@ -618,6 +628,27 @@ String ExtractFieldName(std::string_view Fields, int& Pos) {
     if (i <= length) ++i;
     Pos = i;
     return result;
+}
+
+char* StrPLCopy(char* Dest, std::string_view Source, size_t MaxLen) {
+    const size_t n = std::min(Source.size(), MaxLen);
+    std::copy_n(Source.data(), n, Dest);
+    Dest[n] = '\0';
+    return Dest;
+}
+
+String StrPas(const char* Source) {
+    return Source ? String(Source) : String();
+}
+
+String ShortStringToStr(const Byte* Buffer) {
+    return String(reinterpret_cast<const char*>(Buffer + 1), Buffer[0]);
+}
+
+void StrToShortString(std::string_view Source, Byte* Buffer) {
+    const size_t n = std::min<size_t>(Source.size(), 255);
+    Buffer[0] = static_cast<Byte>(n);
+    std::copy_n(Source.data(), n, reinterpret_cast<char*>(Buffer + 1));
 }
 
 // --- File names and files ------------------------------------------------------------------------

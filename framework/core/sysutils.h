@@ -51,8 +51,9 @@ TFormatSettings& FormatSettings();
 // --- Integers and floats -------------------------------------------------------------------------
 
 String IntToStr(Int64 Value);
-// Decimal text with optional blanks before, a sign, or hexadecimal after "$" or "0x". Text that is
-// not a number, or out of range, raises EConvertError "'<text>' is not a valid integer value".
+// Decimal text with optional blanks before and a sign, or hexadecimal after "$" or "0x" (a bit
+// pattern: "$FFFFFFFF" is -1). Text that is not a number, or out of range, raises EConvertError
+// "'<text>' is not a valid integer value".
 Integer StrToInt(std::string_view S);
 Int64 StrToInt64(std::string_view S);
 Integer StrToIntDef(std::string_view S, Integer Default);
@@ -177,6 +178,15 @@ String AdjustLineBreaks(std::string_view S, TTextLineBreakStyle Style = tlbsCRLF
 // The ";"-separated item of Fields that starts at Pos (from 1), without the blanks around it; Pos is
 // moved past the item and its separator. Callers loop while Pos <= Fields.size().
 String ExtractFieldName(std::string_view Fields, int& Pos);
+
+// Fixed-size text buffers. StrPLCopy copies at most MaxLen characters and always ends Dest with a
+// zero, so Dest needs MaxLen + 1 bytes; it answers Dest. A short string is a length byte followed
+// by up to 255 characters.
+char* StrPLCopy(char* Dest, std::string_view Source, size_t MaxLen);
+String StrPas(const char* Source);
+String ShortStringToStr(const Byte* Buffer);
+// Writes Source, cut to 255 characters, into the 256 bytes of Buffer.
+void StrToShortString(std::string_view Source, Byte* Buffer);
 
 // --- File names and files ------------------------------------------------------------------------
 

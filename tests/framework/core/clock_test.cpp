@@ -28,7 +28,7 @@ TEST(ClockTest, ManualClockMovesOnlyWhenAdvanced) {
     EXPECT_EQ(&Clock(), &clock);
     EXPECT_EQ(Clock().Ticks(), 0);
     clock.Advance(1500);
-    EXPECT_EQ(Clock().TickCount(), 1500u);
+    EXPECT_EQ(GetTickCount(), 1500u);
     EXPECT_DOUBLE_EQ(Now(), EncodeDate(2026, 1, 1) + EncodeTime(0, 0, 1, 500));
     clock.SetNow(EncodeDate(2030, 6, 1));
     EXPECT_EQ(Now(), EncodeDate(2030, 6, 1));

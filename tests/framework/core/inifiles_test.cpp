@@ -1,6 +1,7 @@
 #include "framework/core/inifiles.h"
 #include "framework/core/settings.h"
 #include "framework/core/sysutils.h"
+#include "tests/framework/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,10 @@ using namespace fw;
 
 // Each test gets a temporary directory, which is also the per-user directory.
 struct IniFiles : ::testing::Test {
-    String Dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw_ini_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        SetWindowsDirectory(Dir);
-    }
-    void TearDown() override {
-        SetWindowsDirectory("");
-        std::system(("chmod -R u+w '" + Dir + "'; rm -rf '" + Dir + "'").c_str());
-    }
+    TTempDir Temp;
+    String Dir = Temp.Path();
+    void SetUp() override { SetWindowsDirectory(Dir); }
+    void TearDown() override { SetWindowsDirectory(""); }
     String Path(const String& Name) const { return Dir + "/" + Name; }
     static String Contents(const String& FileName) {
         std::ifstream in(FileName, std::ios::binary);
@@ -178,12 +172,21 @@ TEST_F(IniFiles, BareNamesResolveInThePerUserDirectory) {
     EXPECT_TRUE(DirectoryExists(Dir + "/code"));
     EXPECT_EQ(TIniFile("x.ini").FileName(), Dir + "/code/x.ini");
     EXPECT_EQ(TIniFile("./x.ini").FileName(), "./x.ini");
+    char buf[144];
+    EXPECT_EQ(GetWindowsDirectory(buf, sizeof buf), Dir.size() + 5);
+    EXPECT_EQ(String(buf), Dir + "/code");
+    EXPECT_EQ(GetWindowsDirectory(buf, static_cast<Cardinal>(Dir.size() + 5)), Dir.size() + 6);
+    EXPECT_STREQ(buf, "");
     SetWindowsDirectory("");
     ASSERT_EQ(unsetenv("VANTIC_WINDIR"), 0);
     ASSERT_EQ(setenv("XDG_CONFIG_HOME", Dir.c_str(), 1), 0);
     EXPECT_EQ(WindowsDirectory(), Dir + "/dbvantic");
     ASSERT_EQ(unsetenv("XDG_CONFIG_HOME"), 0);
-    EXPECT_EQ(WindowsDirectory(), String(std::getenv("HOME")) + "/.config/dbvantic");
+    const String home = std::getenv("HOME");
+    ASSERT_EQ(setenv("HOME", Dir.c_str(), 1), 0);
+    EXPECT_EQ(WindowsDirectory(), Dir + "/.config/dbvantic");
+    EXPECT_TRUE(DirectoryExists(Dir + "/.config/dbvantic"));
+    ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
 }
 
 TEST_F(IniFiles, AFailedWriteLeavesTheOldFileAndRaises) {
@@ -216,6 +219,7 @@ TEST_F(IniFiles, AnUnwritableDirectoryRaisesAndKeepsTheFile) {
     ASSERT_EQ(chmod(Dir.c_str(), 0555), 0);
     EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileException);
     EXPECT_EQ(ini.ReadString("S", "K", ""), "old");
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
 }
 
 TEST_F(IniFiles, AFolderInAMissingDirectoryOrADirectoryNameRaises) {

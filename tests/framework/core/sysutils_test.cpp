@@ -1,13 +1,12 @@
 #include "framework/core/sysutils.h"
+#include "tests/framework/core/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,7 +49,8 @@ TEST(SysUtilsIntegers, TextToIntegerAndBack) {
     } cases[] = {
         {"12", true, 12},         {"  -7", true, -7},
         {"+3", true, 3},          {"$1F", true, 31},
-        {"0x10", true, 16},       {"-2147483648", true, std::numeric_limits<Integer>::min()},
+        {"0x10", true, 16},       {"$FFFFFFFF", true, -1},
+        {"$100000000", false, 0}, {"-2147483648", true, std::numeric_limits<Integer>::min()},
         {"2147483648", false, 0}, {"", false, 0},
         {"12 ", false, 0},        {"1.5", false, 0},
         {"abc", false, 0},        {"-", false, 0},
@@ -192,6 +192,20 @@ TEST(SysUtilsStrings, FieldListSplitsOnSemicolonsAndTrims) {
     EXPECT_EQ(pos, 7);
 }
 
+TEST(SysUtilsStrings, FixedBuffersCutAndTerminate) {
+    char buf[6];
+    std::fill(std::begin(buf), std::end(buf), 'x');
+    EXPECT_STREQ(StrPLCopy(buf, "abcdefgh", sizeof buf - 1), "abcde");
+    EXPECT_EQ(StrPas(StrPLCopy(buf, "ab", sizeof buf - 1)), "ab");
+    EXPECT_EQ(StrPas(nullptr), "");
+    Byte shortString[256];
+    StrToShortString(String(300, 'q'), shortString);
+    EXPECT_EQ(shortString[0], 255);
+    EXPECT_EQ(ShortStringToStr(shortString), String(255, 'q'));
+    StrToShortString("", shortString);
+    EXPECT_EQ(ShortStringToStr(shortString), "");
+}
+
 TEST(SysUtilsFiles, FileNameParts) {
     const struct {
         const char* Name;
@@ -228,21 +242,11 @@ TEST(SysUtilsFiles, FileNameParts) {
 
 // A fresh temporary directory that is the current directory for the test.
 struct SysUtilsDisk : ::testing::Test {
-    String Dir;
-    String OldCwd;
-    void SetUp() override {
-        char tmpl[] = "/tmp/fw_sysutils_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        OldCwd = cwd;
-        ASSERT_EQ(chdir(Dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(OldCwd.c_str()), 0);
-        std::system(("rm -rf '" + Dir + "'").c_str());
-    }
+    TTempDir Temp;
+    String Dir = Temp.Path();
+    std::filesystem::path OldCwd = std::filesystem::current_path();
+    void SetUp() override { std::filesystem::current_path(Dir); }
+    void TearDown() override { std::filesystem::current_path(OldCwd); }
     static void Touch(const String& Name) { std::ofstream(Name) << "x"; }
 };
 
