@@ -61,15 +61,16 @@ TEST(Properties, LookupIgnoresCaseAndReachesAncestors) {
 }
 
 TEST(Properties, ListIsInDeclarationOrderAncestorsFirst) {
-    EXPECT_EQ(Names(fw::GetPropList(TGadget::StaticClass())),
-              (std::vector<std::string>{"Name", "Tag", "Count", "Big", "Ratio", "Active", "Separator",
-                                        "Caption", "Shade", "Shades", "Color", "Sticky", "About", "ShowFirst",
-                                        "ShowLast", "Look", "Bands", "Buddy", "OnPing"}));
+    EXPECT_EQ(
+        Names(fw::GetPropList(TGadget::StaticClass())),
+        (std::vector<std::string>{"Name",     "Tag",      "Count",  "Big",   "Ratio",  "Active", "Separator",
+                                  "Caption",  "Shade",    "Shades", "Color", "Sticky", "About",  "ShowFirst",
+                                  "ShowLast", "DarkHint", "Look",   "Bands", "Buddy",  "OnPing"}));
     const auto big = fw::GetPropList(TBigGadget::StaticClass());
-    ASSERT_EQ(big.size(), 21u);
+    ASSERT_EQ(big.size(), 22u);
     EXPECT_EQ(big[2], fw::GetPropInfo(TBigGadget::StaticClass(), "Count"));
     EXPECT_EQ(std::get<fw::Int64>(big[2]->Default()), 10);
-    EXPECT_EQ(big[19]->Name(), "Limit");
+    EXPECT_EQ(big[20]->Name(), "Limit");
 }
 
 struct TTextCase {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace fixture;
@@ -43,6 +45,7 @@ TGadgetForm* BuildForm() {
     g1->Color = clRed;
     g1->SetFlag(0, false);
     g1->SetFlag(1, true);
+    g1->SetHint(shDark, "dark");
     g1->Look()->SetFontName("Courier New");
     g1->Look()->Style = TShades{shDark};
     auto* band = static_cast<TBand*>(g1->Bands()->Add());
@@ -83,6 +86,8 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g1->Color, clRed);
     EXPECT_FALSE(g1->GetFlag(0));
     EXPECT_TRUE(g1->GetFlag(1));
+    EXPECT_EQ(g1->GetHint(shDark), "dark");
+    EXPECT_EQ(g1->GetHint(shLight), "");
     EXPECT_EQ(g1->Look()->FontName(), "Courier New");
     ASSERT_EQ(g1->Bands()->Count(), 2);
     EXPECT_EQ(static_cast<TBand*>(g1->Bands()->Items(0))->Link, g3);
@@ -132,6 +137,7 @@ TEST(Streaming, WriterHonoursDefaultsStoredRulesAndNesting) {
                                       "    Sticky = False\n"
                                       "    ShowFirst = False\n"
                                       "    ShowLast = True\n"
+                                      "    DarkHint = 'dark'\n"
                                       "    Look.Name = 'Courier New'\n"
                                       "    Look.Style = [shDark]\n"
                                       "    Bands = <\n"
@@ -288,7 +294,9 @@ struct TReadErrorCase {
 };
 
 void PrintTo(const TReadErrorCase& Case, std::ostream* Out) {
-    *Out << Case.Message;
+    std::string body = Case.Body;
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    *Out << body;
 }
 
 class StreamingReadError : public testing::TestWithParam<TReadErrorCase> {};
@@ -337,7 +345,7 @@ struct TSyntaxCase {
 };
 
 void PrintTo(const TSyntaxCase& Case, std::ostream* Out) {
-    *Out << Case.What;
+    *Out << Case.What << " at " << Case.Line << ":" << Case.Column;
 }
 
 class StreamingSyntaxError : public testing::TestWithParam<TSyntaxCase> {};
