@@ -22,11 +22,11 @@ struct TDashPattern {
     int Runs[6];
 };
 constexpr TDashPattern DashPatterns[] = {
-    {0, {}},                  // psSolid
-    {2, {18, 6}},             // psDash
-    {2, {3, 3}},              // psDot
-    {4, {9, 6, 3, 6}},        // psDashDot
-    {6, {9, 3, 3, 3, 3, 3}},  // psDashDotDot
+    {0, {}},                 // psSolid
+    {2, {18, 6}},            // psDash
+    {2, {3, 3}},             // psDot
+    {4, {9, 6, 3, 6}},       // psDashDot
+    {6, {9, 3, 3, 3, 3, 3}}, // psDashDotDot
 };
 
 // Whether the pattern draws at PatternPos (an "on" run) or leaves a gap.
@@ -254,7 +254,8 @@ void TCanvas::FillSurfaceRect(const TRect& SurfaceRect, std::uint32_t Pixel, TPe
             if (Mode == pmCopy) {
                 std::fill(row + r.Left, row + r.Right, 0xFF000000u | Pixel);
             } else {
-                for (int x = r.Left; x < r.Right; ++x) row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
+                for (int x = r.Left; x < r.Right; ++x)
+                    row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
             }
         }
     }
@@ -440,7 +441,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     for (int y = r.Top; y < r.Bottom; ++y) {
         const double t = (y - cy) / ry;
         const double half = rx * std::sqrt(std::max(0.0, 1 - t * t));
-        spans.emplace_back(static_cast<int>(std::ceil(cx - half)), static_cast<int>(std::floor(cx + half)) + 1);
+        spans.emplace_back(static_cast<int>(std::ceil(cx - half)),
+                           static_cast<int>(std::floor(cx + half)) + 1);
     }
     const bool outline = FPen->Style() != psClear;
     const std::uint32_t pen = ColorToARGB(FPen->Color()) & 0xFFFFFF;
@@ -449,8 +451,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
         const int y = r.Top + i;
         const auto [left, right] = spans[static_cast<std::size_t>(i)];
         const auto above = i > 0 ? spans[static_cast<std::size_t>(i - 1)] : std::pair{0, 0};
-        const auto below = i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)]
-                                                                  : std::pair{0, 0};
+        const auto below =
+            i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)] : std::pair{0, 0};
         for (int x = left; x < right; ++x) {
             const bool edge = x == left || x == right - 1 || x < above.first || x >= above.second ||
                               x < below.first || x >= below.second;
@@ -519,7 +521,8 @@ void TCanvas::DrawSurface(const TRect& Dest, const TSurface& Source, const TRect
                 std::uint32_t& t = dst[x];
                 switch (Blend) {
                 case sbCopyMode:
-                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
+                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s
+                                               : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
                     break;
                 case sbTransparentColor:
                     if (((s ^ TransparentPixel) & 0xFFFFFF) != 0) t = 0xFF000000u | s;

@@ -227,8 +227,8 @@ private:
     void DrawRun(int X, int Y, std::string_view Text, bool Opaque, const TRect* Limit);
     void FillLimited(const TRect& SurfaceRect, const TRect* Limit, std::uint32_t Pixel);
     // DrawText: one laid-out line drawn at logical (X, Y).
-    void DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined, int TabWidth,
-                      const TRect* Limit);
+    void DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined,
+                      int TabWidth, const TRect* Limit);
     void StateChanged();
     void StrokeLine(TPoint From, TPoint To, int& PatternPos);
     void StrokeStamp(int X, int Y, std::uint32_t Pixel, TPenMode Mode, int Width);

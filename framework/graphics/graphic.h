@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/core/events.h"
-#include "framework/core/persistent.h"
 #include "framework/core/geometry.h"
+#include "framework/core/persistent.h"
 #include "framework/core/streams.h"
 #include "framework/graphics/colors.h"
 

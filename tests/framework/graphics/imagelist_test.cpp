@@ -49,8 +49,8 @@ TEST(ImageList, DrawsThroughTheMask) {
     struct {
         int X, Y;
         TColor Expected;
-    } const probes[] = {{2, 1, clYellow}, {3, 1, clRed},    {5, 3, clRed},  {6, 2, clYellow},
-                        {7, 2, clBlue},   {9, 3, clBlue},   {9, 4, clYellow}, {1, 1, clYellow}};
+    } const probes[] = {{2, 1, clYellow}, {3, 1, clRed},  {5, 3, clRed},    {6, 2, clYellow},
+                        {7, 2, clBlue},   {9, 3, clBlue}, {9, 4, clYellow}, {1, 1, clYellow}};
     for (const auto& p : probes) EXPECT_EQ(At(target, p.X, p.Y), p.Expected) << p.X << "," << p.Y;
 }
 
