@@ -50,8 +50,7 @@ std::vector<std::uint32_t> ToPixels(const std::vector<TColor>& Colors) {
 
 std::vector<TColor> DefaultPalette(int BitsPerPixel) {
     if (BitsPerPixel == 1) return {clBlack, clWhite};
-    std::vector<TColor> colors = {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
-                                  clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    std::vector<TColor> colors(VgaColors().begin(), VgaColors().end());
     if (BitsPerPixel == 4) return colors;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -77,10 +76,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == Width() && AHeight == Height()) return;
-    TSurface resized(AWidth, AHeight, 0xFF000000u);
-    for (int y = 0; y < std::min(AHeight, Height()); ++y)
-        std::copy_n(FSurface.Scanline(y), std::min(AWidth, Width()), resized.Scanline(y));
-    FSurface = std::move(resized);
+    FSurface.Resize(AWidth, AHeight, 0xFF000000u);
     FCanvas->SetSurface(&FSurface);
     Changed(this);
 }

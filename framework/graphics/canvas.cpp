@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace fw {
 
@@ -134,15 +135,11 @@ void TCanvas::Changed() {
 }
 
 int TCanvas::SetBkMode(int Mode) {
-    const int previous = FState.BkMode;
-    FState.BkMode = Mode;
-    return previous;
+    return std::exchange(FState.BkMode, Mode);
 }
 
 TColor TCanvas::SetBkColor(TColor Color) {
-    const TColor previous = FState.BkColor;
-    FState.BkColor = Color;
-    return previous;
+    return std::exchange(FState.BkColor, Color);
 }
 
 // --- clipping and origins -------------------------------------------------------------------
@@ -223,9 +220,7 @@ void TCanvas::SetViewportOrg(TPoint Value) {
 }
 
 HPALETTE TCanvas::SelectPalette(HPALETTE Value) {
-    const HPALETTE previous = FState.Palette;
-    FState.Palette = Value;
-    return previous;
+    return std::exchange(FState.Palette, Value);
 }
 
 int TCanvas::SaveDC() {

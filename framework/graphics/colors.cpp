@@ -141,6 +141,10 @@ TColor Nearest(std::span<const TColor> Palette, TColor Color) {
 
 } // namespace
 
+std::span<const TColor, 16> VgaColors() {
+    return VgaPalette;
+}
+
 TColor GetSysColor(int Index) {
     if (Index < 0 || Index >= static_cast<int>(ClassicScheme.size())) return clBlack;
     return ClassicScheme[static_cast<std::size_t>(Index)];

@@ -112,35 +112,27 @@ bool DrawEdge(HDC DC, TRect& Rect, unsigned Edge, unsigned Flags) {
     TBrushKeeper keep(DC);
     const unsigned sides = Flags & BF_RECT;
     TRect r = Rect;
+    auto ring = [&](TColor TopLeft, TColor BottomRight) {
+        Ring(DC, r, TopLeft, BottomRight, sides);
+        r = Shrink(r, sides);
+    };
+    const bool mono = Flags & BF_MONO;
+    const bool soft = Flags & BF_SOFT;
     if (Flags & (BF_FLAT | BF_MONO)) {
-        const TColor frame = Flags & BF_MONO ? clWindowFrame : clBtnShadow;
-        if (Edge & BDR_OUTER) {
-            Ring(DC, r, frame, frame, sides);
-            r = Shrink(r, sides);
-        }
-        if (Edge & BDR_INNER) {
-            const TColor inner = Flags & BF_MONO ? clWindow : clBtnFace;
-            Ring(DC, r, inner, inner, sides);
-            r = Shrink(r, sides);
-        }
+        if (Edge & BDR_OUTER) ring(mono ? clWindowFrame : clBtnShadow, mono ? clWindowFrame : clBtnShadow);
+        if (Edge & BDR_INNER) ring(mono ? clWindow : clBtnFace, mono ? clWindow : clBtnFace);
     } else {
-        if (Edge & BDR_OUTER) {
-            if (Edge & BDR_RAISEDOUTER)
-                Ring(DC, r, Flags & BF_SOFT ? clBtnHighlight : cl3DLight, cl3DDkShadow, sides);
-            else
-                Ring(DC, r, clBtnShadow, clBtnHighlight, sides);
-            r = Shrink(r, sides);
-        }
-        if (Edge & BDR_INNER) {
-            if (Edge & BDR_RAISEDINNER)
-                Ring(DC, r, Flags & BF_SOFT ? cl3DLight : clBtnHighlight, clBtnShadow, sides);
-            else
-                Ring(DC, r, cl3DDkShadow, cl3DLight, sides);
-            r = Shrink(r, sides);
-        }
+        if (Edge & BDR_RAISEDOUTER)
+            ring(soft ? clBtnHighlight : cl3DLight, cl3DDkShadow);
+        else if (Edge & BDR_SUNKENOUTER)
+            ring(clBtnShadow, clBtnHighlight);
+        if (Edge & BDR_RAISEDINNER)
+            ring(soft ? cl3DLight : clBtnHighlight, clBtnShadow);
+        else if (Edge & BDR_SUNKENINNER)
+            ring(cl3DDkShadow, cl3DLight);
     }
     if (Flags & BF_MIDDLE) {
-        DC->Brush()->SetColor(Flags & BF_MONO ? clWindow : clBtnFace);
+        DC->Brush()->SetColor(mono ? clWindow : clBtnFace);
         DC->FillRect(r);
     }
     if (Flags & BF_ADJUST) Rect = r;
