@@ -13,10 +13,6 @@ FW_IMPLEMENT_CLASS(TList)
 
 namespace {
 
-constexpr const char* ListIndexError = "List index out of bounds (%d)";
-constexpr const char* ListCapacityError = "List capacity out of bounds (%d)";
-constexpr const char* ListCountError = "List count out of bounds (%d)";
-
 // The framework's growth steps: small lists grow by a few slots, large ones by a quarter.
 int GrowthFor(int Capacity) {
     if (Capacity > 64) return Capacity / 4;
@@ -26,14 +22,18 @@ int GrowthFor(int Capacity) {
 
 } // namespace
 
+String ListErrorText(const char* Message, int Data) {
+    String text = Message;
+    if (const auto at = text.find("%d"); at != String::npos) text.replace(at, 2, std::to_string(Data));
+    return text;
+}
+
 void TList::Error(const char* Message, int Data) {
-    std::string text = Message;
-    if (const auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(Data));
-    throw EListError(text);
+    throw EListError(ListErrorText(Message, Data));
 }
 
 void TList::CheckIndex(int Index) const {
-    if (Index < 0 || Index >= Count()) Error(ListIndexError, Index);
+    if (Index < 0 || Index >= Count()) Error(SListIndexError, Index);
 }
 
 void TList::Destroy() {
@@ -48,7 +48,7 @@ int TList::Add(void* Item) {
 }
 
 void TList::Insert(int Index, void* Item) {
-    if (Index < 0 || Index > Count()) Error(ListIndexError, Index);
+    if (Index < 0 || Index > Count()) Error(SListIndexError, Index);
     if (Count() == FCapacity) SetCapacity(std::min(MaxListSize, FCapacity + GrowthFor(FCapacity)));
     FItems.insert(FItems.begin() + Index, Item);
     if (Item) Notify(Item, lnAdded);
@@ -90,12 +90,7 @@ void TList::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
     CheckIndex(CurIndex);
     CheckIndex(NewIndex);
-    const auto from = FItems.begin() + CurIndex;
-    const auto to = FItems.begin() + NewIndex;
-    if (CurIndex < NewIndex)
-        std::rotate(from, from + 1, to + 1);
-    else
-        std::rotate(to, from, from + 1);
+    MoveElement(FItems, CurIndex, NewIndex);
 }
 
 void TList::Pack() {
@@ -114,7 +109,7 @@ int TList::IndexOf(const void* Item) const {
 }
 
 void TList::SetCount(int NewCount) {
-    if (NewCount < 0 || NewCount > MaxListSize) Error(ListCountError, NewCount);
+    if (NewCount < 0 || NewCount > MaxListSize) Error(SListCountError, NewCount);
     if (NewCount > FCapacity) SetCapacity(NewCount);
     if (NewCount > Count())
         FItems.resize(NewCount, nullptr);
@@ -123,7 +118,7 @@ void TList::SetCount(int NewCount) {
 }
 
 void TList::SetCapacity(int NewCapacity) {
-    if (NewCapacity < Count() || NewCapacity > MaxListSize) Error(ListCapacityError, NewCapacity);
+    if (NewCapacity < Count() || NewCapacity > MaxListSize) Error(SListCapacityError, NewCapacity);
     if (NewCapacity == FCapacity) return;
     try {
         std::vector<void*> resized;

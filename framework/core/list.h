@@ -6,6 +6,7 @@
 #include "framework/core/object.h"
 #include "framework/core/types.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,14 @@ enum TListNotification : Byte {
     lnExtracted,
     lnDeleted,
 };
+
+// The list errors' texts; "%d" stands for the offending number.
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SListCapacityError = "List capacity out of bounds (%d)";
+inline constexpr const char* SListCountError = "List count out of bounds (%d)";
+
+// Message with its "%d" replaced by Data.
+String ListErrorText(const char* Message, int Data);
 
 // Negative when Item1 sorts before Item2, 0 when equal, positive after.
 using TListSortCompare = std::function<int(void* Item1, void* Item2)>;
@@ -99,6 +108,29 @@ void QuickSortPositions(int Left, int Right, CompareAt Compare, ExchangeAt Excha
             Right = j;
         }
     }
+}
+
+// Moves the element at CurIndex to NewIndex, shifting those between by one (indexes checked).
+template <class Vector> void MoveElement(Vector& Items, int CurIndex, int NewIndex) {
+    const auto from = Items.begin() + CurIndex;
+    const auto to = Items.begin() + NewIndex;
+    if (CurIndex < NewIndex)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+}
+
+// Runs Run between Target.BeginUpdate() and Target.EndUpdate(), ending the update when Run raises.
+// EndUpdate may fire events that raise in turn, so it is not left to a destructor.
+template <class Target, class Body> void WithinUpdate(Target& T, Body&& Run) {
+    T.BeginUpdate();
+    try {
+        Run();
+    } catch (...) {
+        T.EndUpdate();
+        throw;
+    }
+    T.EndUpdate();
 }
 
 } // namespace fw

@@ -152,6 +152,19 @@ int LockFor(Word Mode) {
     }
 }
 
+// Repeats a read or write step until Count bytes have moved, the file ends or the step fails;
+// answers the bytes moved.
+template <class Step> Int64 Transfer(Int64 Count, Step Once) {
+    Int64 done = 0;
+    while (done < Count) {
+        const ssize_t n = Once(done, static_cast<std::size_t>(Count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
 } // namespace
 
 TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName) {
@@ -179,27 +192,14 @@ TFileStream::~TFileStream() {
 }
 
 Int64 TFileStream::Read(void* Buffer, Int64 Count) {
-    Int64 done = 0;
     auto* bytes = static_cast<Byte*>(Buffer);
-    while (done < Count) {
-        const ssize_t n = ::read(FHandle, bytes + done, static_cast<std::size_t>(Count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
-    }
-    return done;
+    return Transfer(Count, [&](Int64 Done, std::size_t Left) { return ::read(FHandle, bytes + Done, Left); });
 }
 
 Int64 TFileStream::Write(const void* Buffer, Int64 Count) {
-    Int64 done = 0;
     const auto* bytes = static_cast<const Byte*>(Buffer);
-    while (done < Count) {
-        const ssize_t n = ::write(FHandle, bytes + done, static_cast<std::size_t>(Count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += n;
-    }
-    return done;
+    return Transfer(Count,
+                    [&](Int64 Done, std::size_t Left) { return ::write(FHandle, bytes + Done, Left); });
 }
 
 Int64 TFileStream::Seek(Int64 Offset, TSeekOrigin Origin) {
