@@ -1,6 +1,7 @@
 #include "framework/graphics/colors.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
 
 #include <array>
 #include <cctype>
@@ -120,6 +121,14 @@ constexpr TColor StaticPalette[] = {clBlack,
                                     clFuchsia,
                                     clAqua,
                                     clWhite};
+
+// Streaming and the designer write colour properties by these names.
+const bool ColorIdentsRegistered = [] {
+    std::vector<TIdentMapEntry> map;
+    for (const TColorIdent& i : ColorIdents) map.push_back({i.Value, i.Name});
+    RegisterIntegerConsts("TColor", std::move(map));
+    return true;
+}();
 
 int GDeviceColorDepth = 32;
 

@@ -1,4 +1,5 @@
 #include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
 #include "framework/graphics/colors.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,16 @@ TEST(Colors, IdentifiersAndStringsRoundTrip) {
     EXPECT_EQ(StringToColor("$8000000F"), clBtnFace);
     for (const char* bad : {"", "clNothing", "$", "12x", "$1FFFFFFFF", " 1"})
         EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
+}
+
+TEST(Colors, StreamingKnowsTheColourIdentifiers) {
+    std::string ident;
+    ASSERT_TRUE(IntToIdent("TColor", clBtnFace, ident));
+    EXPECT_EQ(ident, "clBtnFace");
+    Int64 value = 0;
+    ASSERT_TRUE(IdentToInt("TColor", "clwindowtext", value));
+    EXPECT_EQ(value, clWindowText);
+    EXPECT_FALSE(IntToIdent("TColor", RGB(1, 2, 3), ident));
 }
 
 TEST(Colors, NearestDeviceColourTellsSolidFromDithered) {
