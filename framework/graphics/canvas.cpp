@@ -204,6 +204,10 @@ bool TCanvas::PtVisible(int X, int Y) const {
     return std::any_of(FVisible.begin(), FVisible.end(), [&](const TRect& r) { return r.Contains(p); });
 }
 
+TRect TCanvas::DeviceClip() const {
+    return FSurface ? IntersectRect(FState.DeviceClip, FSurface->BoundsRect()) : TRect{};
+}
+
 void TCanvas::SetDeviceClip(const TRect& SurfaceRect) {
     FState.DeviceClip = SurfaceRect;
     StateChanged();

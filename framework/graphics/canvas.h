@@ -170,7 +170,7 @@ public:
     bool PtVisible(int X, int Y) const;
     // The clip as disjoint surface rectangles.
     const std::vector<TRect>& VisibleRects() const { return FVisible; }
-    TRect DeviceClip() const { return FState.DeviceClip; }
+    TRect DeviceClip() const;
     void SetDeviceClip(const TRect& SurfaceRect);
 
     TPoint WindowOrg() const { return FState.WindowOrg; }
@@ -210,8 +210,6 @@ protected:
         TColor TextColor = clBlack;
         HPALETTE Palette = nullptr;
     };
-    TState& State() { return FState; }
-    const TState& State() const { return FState; }
 
     // Surface coordinates of a logical point.
     TPoint ToSurface(int X, int Y) const { return {X + FOffset.X, Y + FOffset.Y}; }

@@ -38,6 +38,8 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // A graphic published as a property streams its bytes as the binary property "Data".
+    void DefineProperties(TFiler* Filer) override;
     // Draws the graphic stretched into Rect.
     virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
     virtual void Changed(TObject* Sender);

@@ -339,6 +339,19 @@ TEST_F(CanvasTest, PolygonAndEllipseFillInsideTheirOutline) {
                            {10, 4, clWhite}});
 }
 
+TEST_F(CanvasTest, ASelectedPaletteShowsItsColoursSolidOnPaletteDevices) {
+    const TPaletteEntries palette{{RGB(17, 34, 51)}};
+    EXPECT_EQ(SelectPalette(&Canvas, &palette, false), nullptr);
+    EXPECT_EQ(RealizePalette(&Canvas), 0u); // true colour: nothing to map
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(17, 34, 51)), RGB(17, 34, 51));
+    SetDeviceColorDepth(8);
+    EXPECT_EQ(RealizePalette(&Canvas), 1u);
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(18, 34, 50)), RGB(17, 34, 51));
+    EXPECT_EQ(SelectPalette(&Canvas, nullptr, false), &palette);
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(18, 34, 50)), clBlack);
+    SetDeviceColorDepth(32);
+}
+
 TEST_F(CanvasTest, ChangeEventsSurroundEveryDrawing) {
     int changing = 0, changed = 0;
     Canvas.OnChanging = [&](TObject*) { ++changing; };
