@@ -1,5 +1,7 @@
 #include "framework/graphics/edges.h"
 
+#include <algorithm>
+
 namespace fw {
 
 namespace {
