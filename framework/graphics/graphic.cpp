@@ -6,6 +6,7 @@
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TGraphic)
+FW_IMPLEMENT_CLASS(TRasterGraphic)
 
 void TGraphic::SetTransparent(bool Value) {
     if (FTransparent == Value) return;

@@ -8,6 +8,7 @@
 #include "framework/core/persistent.h"
 #include "framework/core/streams.h"
 #include "framework/graphics/colors.h"
+#include "framework/graphics/surface.h"
 
 #include <vector>
 
@@ -48,6 +49,26 @@ protected:
 private:
     bool FTransparent = false;
     bool FModified = false;
+};
+
+// A graphic held as a 32-bit raster.
+class TRasterGraphic : public TGraphic {
+    FW_CLASS(TRasterGraphic, TGraphic)
+
+public:
+    bool Empty() const override { return FSurface.Width() == 0 || FSurface.Height() == 0; }
+    int Width() const override { return FSurface.Width(); }
+    void SetWidth(int Value) override { SetSize(Value, Height()); }
+    int Height() const override { return FSurface.Height(); }
+    void SetHeight(int Value) override { SetSize(Width(), Value); }
+    // Keeps the pixels that still fit.
+    virtual void SetSize(int AWidth, int AHeight) = 0;
+
+    TSurface& Surface() { return FSurface; }
+    const TSurface& Surface() const { return FSurface; }
+
+protected:
+    TSurface FSurface;
 };
 
 } // namespace fw
