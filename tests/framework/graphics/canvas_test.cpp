@@ -1,3 +1,4 @@
+#include "framework/core/properties.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/device_context.h"
 #include "framework/graphics/edges.h"
@@ -350,6 +351,25 @@ TEST_F(CanvasTest, ASelectedPaletteShowsItsColoursSolidOnPaletteDevices) {
     EXPECT_EQ(SelectPalette(&Canvas, nullptr, false), &palette);
     EXPECT_EQ(GetNearestColor(&Canvas, RGB(18, 34, 50)), clBlack);
     SetDeviceColorDepth(32);
+}
+
+TEST(PenAndBrush, PublishTheirPropertiesWithIdentifiers) {
+    TPen pen;
+    int changes = 0;
+    pen.OnChange = [&](TObject*) { ++changes; };
+    SetPropText(&pen, "Style", "psDot");
+    SetPropText(&pen, "Color", "clBtnShadow");
+    SetPropText(&pen, "Color", "clBtnShadow"); // the same value again changes nothing
+    EXPECT_EQ(pen.Style(), psDot);
+    EXPECT_EQ(pen.Color(), clBtnShadow);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(GetPropText(&pen, "Mode"), "pmCopy");
+    TBrush brush;
+    SetPropText(&brush, "Style", "bsClear");
+    EXPECT_EQ(GetPropText(&brush, "Color"), "clWhite");
+    TBrush copy;
+    copy.Assign(&brush);
+    EXPECT_EQ(copy.Style(), bsClear);
 }
 
 TEST_F(CanvasTest, ChangeEventsSurroundEveryDrawing) {
