@@ -146,8 +146,9 @@ TFontFace& TFontFace::For(const TLogFont& LogFont) {
     if (cache.Last && key == cache.LastKey) return *cache.Last;
     auto it = cache.Faces.find(key);
     if (it == cache.Faces.end()) {
+        auto face = std::make_unique<TFontFace>(LogFont);
         if (cache.Faces.size() >= TFaceCache::Capacity) cache.Faces.clear();
-        it = cache.Faces.emplace(key, std::make_unique<TFontFace>(LogFont)).first;
+        it = cache.Faces.emplace(key, std::move(face)).first;
     }
     cache.LastKey = std::move(key);
     cache.Last = it->second.get();

@@ -44,21 +44,24 @@ bool Holds(const TRect& Outer, const TRect& Inner) {
 TEST(TextMetrics, TrueTypeBitFollowsTheFace) {
     struct TCase {
         const char* Name;
+        TFontPitch Pitch;
         bool TrueType;
         bool FixedPitch;
     };
-    for (const TCase c : {TCase{"Arial", true, false},
-                          {"Times New Roman", true, false},
-                          {"Courier New", true, true},
-                          {"MS Sans Serif", false, false},
-                          {"System", false, false},
-                          {"No Such Face Anywhere", true, false}}) {
+    for (const TCase c : {TCase{"Arial", fpDefault, true, false},
+                          {"Times New Roman", fpDefault, true, false},
+                          {"Courier New", fpDefault, true, true},
+                          {"MS Sans Serif", fpDefault, false, false},
+                          {"System", fpDefault, false, false},
+                          {"No Such Face Anywhere", fpDefault, true, false},
+                          {"No Such Face Anywhere", fpFixed, true, true}}) {
         TFont f;
         f.SetName(c.Name);
+        f.SetPitch(c.Pitch);
         const TTextMetric tm = GetTextMetrics(f);
         EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, c.TrueType) << c.Name;
         // The classic API sets the "fixed pitch" bit for fonts that are not fixed.
-        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.FixedPitch) << c.Name;
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.FixedPitch) << c.Name << " " << c.Pitch;
     }
 }
 
@@ -300,6 +303,18 @@ TEST(RotatedText, InkStaysInTheTurnedBoxAtAnyAngle) {
         ++row;
     }
     sheet.SaveToPNG("text_rotated.png");
+}
+
+TEST(RotatedText, ManyAnglesOutgrowTheFaceCacheSafely) {
+    TFont f;
+    f.SetName("Arial");
+    const TRect first = TextRunBounds(f, 100, 100, "Spin");
+    for (int angle = 50; angle < 3600; angle += 50) {
+        f.SetOrientation(angle);
+        EXPECT_FALSE(TextRunBounds(f, 100, 100, "Spin").IsEmpty()) << angle;
+    }
+    f.SetOrientation(0);
+    EXPECT_EQ(TextRunBounds(f, 100, 100, "Spin"), first);
 }
 
 TEST(RotatedText, BitmapFacesStayLevelAsRasterFontsDo) {
