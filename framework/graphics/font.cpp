@@ -105,15 +105,11 @@ void TFont::SetData(const TLogFont& Value, TColor Color) {
 }
 
 void TFont::SetName(const TFontName& Value) {
-    TLogFont lf = FData;
-    lf.FaceName = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::FaceName, Value);
 }
 
 void TFont::SetHeight(int Value) {
-    TLogFont lf = FData;
-    lf.Height = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::Height, Value);
 }
 
 int TFont::Size() const {
@@ -167,9 +163,7 @@ void TFont::SetPitch(TFontPitch Value) {
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-    TLogFont lf = FData;
-    lf.CharSet = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::CharSet, Value);
 }
 
 void TFont::SetOrientation(int Value) {
