@@ -22,11 +22,11 @@ struct TDashPattern {
     int Runs[6];
 };
 constexpr TDashPattern DashPatterns[] = {
-    {0, {}},                  // psSolid
-    {2, {18, 6}},             // psDash
-    {2, {3, 3}},              // psDot
-    {4, {9, 6, 3, 6}},        // psDashDot
-    {6, {9, 3, 3, 3, 3, 3}},  // psDashDotDot
+    {0, {}},                 // psSolid
+    {2, {18, 6}},            // psDash
+    {2, {3, 3}},             // psDot
+    {4, {9, 6, 3, 6}},       // psDashDot
+    {6, {9, 3, 3, 3, 3, 3}}, // psDashDotDot
 };
 
 // Whether the pattern draws at PatternPos (an "on" run) or leaves a gap.
@@ -80,12 +80,15 @@ std::uint32_t AlphaBlend(std::uint32_t Source, std::uint32_t Dest) {
 
 } // namespace
 
-TCanvas::TCanvas(TSurface* Surface) : FPen(new TPen), FBrush(new TBrush) {
+TCanvas::TCanvas(TSurface* Surface) : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
     FBrush->OnChange = [this](TObject* Sender) { FollowBrush(Sender); };
+    FFont->OnChange = [this](TObject*) { FState.TextColor = FFont->Color(); };
+    FState.TextColor = FFont->Color();
     SetSurface(Surface);
 }
 
 TCanvas::~TCanvas() {
+    delete FFont;
     delete FPen;
     delete FBrush;
 }
@@ -219,6 +222,12 @@ void TCanvas::SetViewportOrg(TPoint Value) {
     StateChanged();
 }
 
+HPALETTE TCanvas::SelectPalette(HPALETTE Value) {
+    const HPALETTE previous = FState.Palette;
+    FState.Palette = Value;
+    return previous;
+}
+
 int TCanvas::SaveDC() {
     FSaved.push_back(FState);
     return static_cast<int>(FSaved.size());
@@ -245,7 +254,8 @@ void TCanvas::FillSurfaceRect(const TRect& SurfaceRect, std::uint32_t Pixel, TPe
             if (Mode == pmCopy) {
                 std::fill(row + r.Left, row + r.Right, 0xFF000000u | Pixel);
             } else {
-                for (int x = r.Left; x < r.Right; ++x) row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
+                for (int x = r.Left; x < r.Right; ++x)
+                    row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
             }
         }
     }
@@ -256,7 +266,7 @@ void TCanvas::PlotSurface(int X, int Y, std::uint32_t Pixel, TPenMode Mode) {
     for (const TRect& v : FVisible) {
         if (!v.Contains(p)) continue;
         std::uint32_t& d = FSurface->Scanline(Y)[X];
-        d = 0xFF000000u | ApplyPenMode(Mode, Pixel, d);
+        d = 0xFF000000u | (Mode == pmCopy ? Pixel : ApplyPenMode(Mode, Pixel, d));
         return;
     }
 }
@@ -296,6 +306,15 @@ void TCanvas::StrokeLine(TPoint From, TPoint To, int& PatternPos) {
     const std::uint32_t pen = ColorToARGB(FPen->Color()) & 0xFFFFFF;
     const std::uint32_t gap = ColorToARGB(FState.BkColor) & 0xFFFFFF;
     const TPenMode mode = FPen->Mode();
+    if (!styled && width == 1 && (From.X == To.X || From.Y == To.Y)) {
+        // Straight lines, the grid's, are spans.
+        const TRect span = Normalized(From.X, From.Y, To.X, To.Y);
+        const int back = From.X > To.X || From.Y > To.Y; // the end point is at the low end
+        FillSurfaceRect(From.X == To.X ? TRect{span.Left, span.Top + back, span.Left + 1, span.Bottom + back}
+                                       : TRect{span.Left + back, span.Top, span.Right + back, span.Top + 1},
+                        pen, mode);
+        return;
+    }
     const int dx = std::abs(To.X - From.X), sx = From.X < To.X ? 1 : -1;
     const int dy = -std::abs(To.Y - From.Y), sy = From.Y < To.Y ? 1 : -1;
     int error = dx + dy;
@@ -422,7 +441,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     for (int y = r.Top; y < r.Bottom; ++y) {
         const double t = (y - cy) / ry;
         const double half = rx * std::sqrt(std::max(0.0, 1 - t * t));
-        spans.emplace_back(static_cast<int>(std::ceil(cx - half)), static_cast<int>(std::floor(cx + half)) + 1);
+        spans.emplace_back(static_cast<int>(std::ceil(cx - half)),
+                           static_cast<int>(std::floor(cx + half)) + 1);
     }
     const bool outline = FPen->Style() != psClear;
     const std::uint32_t pen = ColorToARGB(FPen->Color()) & 0xFFFFFF;
@@ -431,8 +451,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
         const int y = r.Top + i;
         const auto [left, right] = spans[static_cast<std::size_t>(i)];
         const auto above = i > 0 ? spans[static_cast<std::size_t>(i - 1)] : std::pair{0, 0};
-        const auto below = i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)]
-                                                                  : std::pair{0, 0};
+        const auto below =
+            i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)] : std::pair{0, 0};
         for (int x = left; x < right; ++x) {
             const bool edge = x == left || x == right - 1 || x < above.first || x >= above.second ||
                               x < below.first || x >= below.second;
@@ -501,7 +521,8 @@ void TCanvas::DrawSurface(const TRect& Dest, const TSurface& Source, const TRect
                 std::uint32_t& t = dst[x];
                 switch (Blend) {
                 case sbCopyMode:
-                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
+                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s
+                                               : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
                     break;
                 case sbTransparentColor:
                     if (((s ^ TransparentPixel) & 0xFFFFFF) != 0) t = 0xFF000000u | s;

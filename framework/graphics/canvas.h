@@ -10,10 +10,12 @@
 #pragma once
 
 #include "framework/core/events.h"
+#include "framework/graphics/font.h"
 #include "framework/graphics/pen_brush.h"
 #include "framework/graphics/surface.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -44,6 +46,35 @@ inline constexpr TCopyMode cmWhiteness = 0x00FF0062;
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 
+// Text alignment: where the reference point of TextOut and ExtTextOut lies on the text cell.
+inline constexpr unsigned TA_NOUPDATECP = 0;
+inline constexpr unsigned TA_UPDATECP = 1; // start at the pen position and move it past the text
+inline constexpr unsigned TA_LEFT = 0;
+inline constexpr unsigned TA_RIGHT = 2;
+inline constexpr unsigned TA_CENTER = 6;
+inline constexpr unsigned TA_TOP = 0;
+inline constexpr unsigned TA_BOTTOM = 8;
+inline constexpr unsigned TA_BASELINE = 24;
+
+// ExtTextOut options.
+inline constexpr unsigned ETO_OPAQUE = 2;  // fills the rectangle with the background colour
+inline constexpr unsigned ETO_CLIPPED = 4; // keeps the text inside the rectangle
+
+// DrawText formats.
+inline constexpr unsigned DT_TOP = 0x0000;
+inline constexpr unsigned DT_LEFT = 0x0000;
+inline constexpr unsigned DT_CENTER = 0x0001;
+inline constexpr unsigned DT_RIGHT = 0x0002;
+inline constexpr unsigned DT_VCENTER = 0x0004; // single lines only, as DT_BOTTOM
+inline constexpr unsigned DT_BOTTOM = 0x0008;
+inline constexpr unsigned DT_WORDBREAK = 0x0010;
+inline constexpr unsigned DT_SINGLELINE = 0x0020;
+inline constexpr unsigned DT_EXPANDTABS = 0x0040;
+inline constexpr unsigned DT_NOCLIP = 0x0100;
+inline constexpr unsigned DT_EXTERNALLEADING = 0x0200;
+inline constexpr unsigned DT_CALCRECT = 0x0400;
+inline constexpr unsigned DT_NOPREFIX = 0x0800;
+
 // How DrawSurface puts source pixels down.
 enum TSurfaceBlend : Byte {
     sbCopyMode,         // through the canvas's CopyMode
@@ -64,6 +95,8 @@ public:
     HDC Handle() { return this; }
     bool HandleAllocated() const { return FSurface != nullptr; }
 
+    TFont* Font() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
     TPen* Pen() const { return FPen; }
     void SetPen(TPen* Value) { FPen->Assign(Value); }
     TBrush* Brush() const { return FBrush; }
@@ -99,6 +132,27 @@ public:
     void DrawSurface(const TRect& Dest, const TSurface& Source, const TRect& SourceRect,
                      TSurfaceBlend Blend = sbCopyMode, std::uint32_t TransparentPixel = 0);
 
+    // Text in the canvas font, in the text colour. TextOut places the text by the text alignment
+    // and moves the pen past it; TextRect draws it with its cell at (X, Y), clipped to Rect and
+    // on the brush unless the brush is clear. The background mode decides whether the text cell
+    // is filled with the background colour.
+    void TextOut(int X, int Y, std::string_view Text);
+    void TextRect(const TRect& Rect, int X, int Y, std::string_view Text);
+    // ETO_OPAQUE fills Rect with the background colour, ETO_CLIPPED clips the text to it.
+    void ExtTextOut(int X, int Y, unsigned Options, const TRect* Rect, std::string_view Text);
+    TSize TextExtent(std::string_view Text) const;
+    int TextWidth(std::string_view Text) const { return TextExtent(Text).cx; }
+    int TextHeight(std::string_view Text) const { return TextExtent(Text).cy; }
+    // Lays out and draws text in Rect by the DT_ format; answers the height of the text. With
+    // DT_CALCRECT nothing is drawn and Rect is sized to the text.
+    int DrawText(std::string_view Text, TRect& Rect, unsigned Format);
+
+    unsigned TextAlign() const { return FState.TextAlign; }
+    unsigned SetTextAlign(unsigned Flags);
+    // Follows the font colour on every change of font.
+    TColor TextColor() const { return FState.TextColor; }
+    TColor SetTextColor(TColor Color);
+
     // The background behind text and in the gaps of styled lines. A change of brush sets both
     // from it (opaque for a solid brush, transparent for a clear one).
     int BkMode() const { return FState.BkMode; }
@@ -114,6 +168,8 @@ public:
     // Back to the device clip: the whole surface unless the controls layer narrowed it.
     void ResetClip();
     bool PtVisible(int X, int Y) const;
+    // The clip as disjoint surface rectangles.
+    const std::vector<TRect>& VisibleRects() const { return FVisible; }
     TRect DeviceClip() const { return FState.DeviceClip; }
     void SetDeviceClip(const TRect& SurfaceRect);
 
@@ -128,6 +184,9 @@ public:
     // stack; RestoreDC(-1) returns to the last one, RestoreDC(n) to the one SaveDC numbered n.
     int SaveDC();
     bool RestoreDC(int SavedDC);
+
+    HPALETTE Palette() const { return FState.Palette; }
+    HPALETTE SelectPalette(HPALETTE Value);
 
     // Pen, brush and font are read at every call, so nothing is ever stale to refresh.
     void Refresh() {}
@@ -149,6 +208,7 @@ protected:
         TColor BkColor = clWhite;
         unsigned TextAlign = 0;
         TColor TextColor = clBlack;
+        HPALETTE Palette = nullptr;
     };
     TState& State() { return FState; }
     const TState& State() const { return FState; }
@@ -156,20 +216,26 @@ protected:
     // Surface coordinates of a logical point.
     TPoint ToSurface(int X, int Y) const { return {X + FOffset.X, Y + FOffset.Y}; }
     TRect ToSurface(const TRect& R) const { return OffsetRect(R, FOffset.X, FOffset.Y); }
-    // The clip as disjoint surface rectangles.
-    const std::vector<TRect>& VisibleRects() const { return FVisible; }
     // Fills a surface rectangle, within the clip, with a colour through a pen mode.
     void FillSurfaceRect(const TRect& SurfaceRect, std::uint32_t Pixel, TPenMode Mode = pmCopy);
     void PlotSurface(int X, int Y, std::uint32_t Pixel, TPenMode Mode);
 
 private:
     void FollowBrush(TObject* Sender);
+    // Draws one run with its cell's top-left corner at logical (X, Y), on the background when
+    // Opaque, within the clip and, when given, the surface rectangle Limit.
+    void DrawRun(int X, int Y, std::string_view Text, bool Opaque, const TRect* Limit);
+    void FillLimited(const TRect& SurfaceRect, const TRect* Limit, std::uint32_t Pixel);
+    // DrawText: one laid-out line drawn at logical (X, Y).
+    void DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined,
+                      int TabWidth, const TRect* Limit);
     void StateChanged();
     void StrokeLine(TPoint From, TPoint To, int& PatternPos);
     void StrokeStamp(int X, int Y, std::uint32_t Pixel, TPenMode Mode, int Width);
     void FillPolygonInterior(std::span<const TPoint> Points);
 
     TSurface* FSurface = nullptr;
+    TFont* FFont;
     TPen* FPen;
     TBrush* FBrush;
     TPoint FPenPos;

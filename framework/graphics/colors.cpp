@@ -96,14 +96,29 @@ constexpr TColorIdent ColorIdents[] = {
     {clDkGray, "clDkGray"},
 };
 
-constexpr TColor VgaPalette[] = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple, clTeal, clSilver,
+constexpr TColor VgaPalette[] = {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
                                  clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
 
 // The static colours a palette device always shows: the VGA colours and four more.
-constexpr TColor StaticPalette[] = {clBlack,  clMaroon,  clGreen,           clOlive,           clNavy,
-                                    clPurple, clTeal,    clSilver,          RGB(192, 220, 192), RGB(166, 202, 240),
-                                    RGB(255, 251, 240),  RGB(160, 160, 164), clGray,            clRed,
-                                    clLime,   clYellow,  clBlue,            clFuchsia,         clAqua,
+constexpr TColor StaticPalette[] = {clBlack,
+                                    clMaroon,
+                                    clGreen,
+                                    clOlive,
+                                    clNavy,
+                                    clPurple,
+                                    clTeal,
+                                    clSilver,
+                                    RGB(192, 220, 192),
+                                    RGB(166, 202, 240),
+                                    RGB(255, 251, 240),
+                                    RGB(160, 160, 164),
+                                    clGray,
+                                    clRed,
+                                    clLime,
+                                    clYellow,
+                                    clBlue,
+                                    clFuchsia,
+                                    clAqua,
                                     clWhite};
 
 int GDeviceColorDepth = 32;
@@ -162,10 +177,9 @@ TColor StringToColor(const String& Value) {
     if (!digits.empty() && !std::isspace(static_cast<unsigned char>(digits[0]))) {
         char* end = nullptr;
         const long long number = std::strtoll(digits.c_str(), &end, hex ? 16 : 10);
-        const bool inRange = hex ? number >= 0 && number <= 0xFFFFFFFFLL
-                                 : number >= INT32_MIN && number <= INT32_MAX;
-        if (*end == '\0' && inRange)
-            return static_cast<TColor>(static_cast<std::uint32_t>(number));
+        const bool inRange =
+            hex ? number >= 0 && number <= 0xFFFFFFFFLL : number >= INT32_MIN && number <= INT32_MAX;
+        if (*end == '\0' && inRange) return static_cast<TColor>(static_cast<std::uint32_t>(number));
     }
     throw EConvertError("'" + Value + "' is not a valid integer value");
 }
@@ -178,11 +192,14 @@ void SetDeviceColorDepth(int BitsPerPixel) {
     GDeviceColorDepth = BitsPerPixel;
 }
 
-TColor GetNearestColor(TColor Color) {
+TColor GetNearestColor(TColor Color, HPALETTE Palette) {
     const TColor rgb = ColorToRGB(Color);
     if (GDeviceColorDepth <= 4) return Nearest(VgaPalette, rgb);
-    if (GDeviceColorDepth <= 8) return Nearest(StaticPalette, rgb);
-    return rgb;
+    if (GDeviceColorDepth > 8) return rgb;
+    std::vector<TColor> shown(std::begin(StaticPalette), std::end(StaticPalette));
+    if (Palette)
+        for (TColor c : Palette->Colors) shown.push_back(ColorToRGB(c));
+    return Nearest(shown, rgb);
 }
 
 } // namespace fw

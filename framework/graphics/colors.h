@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace fw {
 
@@ -93,7 +94,14 @@ TColor StringToColor(const String& Value);
 // colours of a 256-colour palette device) or anything above 8 for true colour (the default).
 int DeviceColorDepth();
 void SetDeviceColorDepth(int BitsPerPixel);
+// A logical palette: the colours an indexed image was made with. HPALETTE 0 is no palette.
+struct TPaletteEntries {
+    std::vector<TColor> Colors;
+};
+using HPALETTE = const TPaletteEntries*;
+
 // The nearest colour the device shows solid; a brush whose colour differs from it is dithered.
-TColor GetNearestColor(TColor Color);
+// A palette device also shows the colours of the realised palette solid.
+TColor GetNearestColor(TColor Color, HPALETTE Palette = nullptr);
 
 } // namespace fw

@@ -81,8 +81,8 @@ void CheckBox(TCanvas* Canvas, const TRect& Rect, unsigned State) {
     Canvas->FillRect(inside);
     if (!(State & DFCS_CHECKED)) return;
     // The tick, seven pixels square, centred.
-    static constexpr const char* Tick[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...",
-                                           "..#...."};
+    static constexpr const char* Tick[] = {"......#", ".....##", "#...###", "##.###.",
+                                           "#####..", ".###...", "..#...."};
     const int left = inside.Left + (inside.Width() - 7) / 2;
     const int top = inside.Top + (inside.Height() - 7) / 2;
     const TColor color = State & DFCS_INACTIVE ? clGrayText : clWindowText;

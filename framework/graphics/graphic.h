@@ -4,8 +4,8 @@
 #pragma once
 
 #include "framework/core/events.h"
-#include "framework/core/persistent.h"
 #include "framework/core/geometry.h"
+#include "framework/core/persistent.h"
 #include "framework/core/streams.h"
 #include "framework/graphics/colors.h"
 
@@ -14,12 +14,6 @@
 namespace fw {
 
 class TCanvas;
-
-// A logical palette: the colours an indexed image was made with. HPALETTE 0 is no palette.
-struct TPaletteEntries {
-    std::vector<TColor> Colors;
-};
-using HPALETTE = const TPaletteEntries*;
 
 class TGraphic : public TPersistent {
     FW_CLASS(TGraphic, TPersistent)

@@ -24,7 +24,8 @@ void TImageList::Changed() {
 }
 
 void TImageList::CheckIndex(int Index) const {
-    if (Index < 0 || Index >= Count()) throw EInvalidOperation("Invalid image list index " + std::to_string(Index));
+    if (Index < 0 || Index >= Count())
+        throw EInvalidOperation("Invalid image list index " + std::to_string(Index));
 }
 
 template <class Masked> int TImageList::AddImages(TBitmap* Image, Masked IsMasked) {

@@ -30,8 +30,9 @@ String Lower(String Text) {
 const TGraphicFormat& FormatOfExtension(const String& FileName) {
     const std::size_t dot = FileName.find_last_of('.');
     const std::size_t slash = FileName.find_last_of('/');
-    const String extension =
-        dot == String::npos || (slash != String::npos && dot < slash) ? String() : Lower(FileName.substr(dot + 1));
+    const String extension = dot == String::npos || (slash != String::npos && dot < slash)
+                                 ? String()
+                                 : Lower(FileName.substr(dot + 1));
     for (const TGraphicFormat& f : Formats())
         if (f.Extension == extension) return f;
     throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
