@@ -80,6 +80,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         ResolveFixups();
         for (TComponent* c : FLoaded) c->Loaded();
     } catch (...) {
+        TakeReadReferences(Root);
         // Undo the read: the components it made go, later ones (possibly owned by earlier ones) first.
         for (std::size_t i = FLoaded.size(); i-- > 1;) FLoaded[i]->Free();
         if (created)
@@ -168,11 +169,13 @@ void TReader::ReadPropValue(TComponent* Component, TPersistent* Instance, const 
     case tkInteger: {
         Int64 v = Value.Integer;
         if (Value.Kind == fvIdent) {
-            if (Prop.IntegerConsts().empty() || !IdentToInt(Prop.IntegerConsts(), Value.Text, v)) PropValueError();
+            if (Prop.IntegerConsts().empty() || !IdentToInt(Prop.IntegerConsts(), Value.Text, v))
+                PropValueError();
         } else if (Value.Kind != fvInteger)
             PropValueError();
         // 32 bits, signed or not.
-        if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Cardinal>::max()) PropValueError();
+        if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Cardinal>::max())
+            PropValueError();
         Prop.SetValue(Instance, v);
         return;
     }
@@ -211,15 +214,15 @@ void TReader::ReadPropValue(TComponent* Component, TPersistent* Instance, const 
     }
     case tkClass:
         if (Value.Kind != fvCollection) PropValueError();
-        ReadCollection(Component, dynamic_cast<TPersistent*>(std::get<TObject*>(Prop.GetValue(Instance))), Value,
-                       Path);
+        ReadCollection(Component, dynamic_cast<TPersistent*>(std::get<TObject*>(Prop.GetValue(Instance))),
+                       Value, Path);
         return;
     case tkComponent:
         if (Value.Kind != fvIdent) PropValueError();
         if (SameText(Value.Text, "nil"))
             Prop.SetValue(Instance, static_cast<TObject*>(nullptr));
         else
-            FFixups.push_back({Component, Instance, &Prop, Value.Text, Path});
+            AddPendingReference({FRoot, Component, Instance, &Prop, Value.Text, Path, true});
         return;
     case tkMethod: {
         if (Value.Kind != fvIdent) PropValueError();
@@ -341,12 +344,11 @@ Char TReader::ReadChar() {
 // ---- references -------------------------------------------------------------------------------
 
 void TReader::ResolveFixups() {
-    std::vector<TFixup> fixups;
-    fixups.swap(FFixups);
-    for (const TFixup& f : fixups) {
+    for (TPendingReference& f : TakeReadReferences(FRoot)) {
         TComponent* target = FindNestedComponent(FRoot, f.Target);
         if (!target) {
-            AddPendingReference({FRoot, f.Component, f.Instance, f.Prop, f.Target});
+            f.Reading = false;
+            AddPendingReference(std::move(f));
             continue;
         }
         try {

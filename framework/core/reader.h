@@ -58,13 +58,6 @@ public:
     void ReadData(TComponent* Instance);
 
 private:
-    struct TFixup {
-        TComponent* Component; // whose property path reached Instance
-        TPersistent* Instance;
-        const TPropInfo* Prop;
-        std::string Target;
-        std::string Path;
-    };
     struct TCursor {
         const std::vector<TFormValue>* Values;
         std::size_t Index;
@@ -93,7 +86,6 @@ private:
     bool FDefinedRead = false;
     std::vector<TCursor> FCursors;
     std::vector<TComponent*> FLoaded;
-    std::vector<TFixup> FFixups;
 };
 
 // Reads form text into Root (or a new root owned by AOwner when Root is nullptr) and returns it.

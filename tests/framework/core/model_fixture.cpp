@@ -116,7 +116,8 @@ void TGadget::DefineProperties(fw::TFiler* Filer) {
             Blob.resize(static_cast<std::size_t>(S->Size()));
             S->ReadBuffer(Blob.data(), S->Size());
         },
-        [this](fw::TStream* S) { S->WriteBuffer(Blob.data(), static_cast<fw::Int64>(Blob.size())); }, !Blob.empty());
+        [this](fw::TStream* S) { S->WriteBuffer(Blob.data(), static_cast<fw::Int64>(Blob.size())); },
+        !Blob.empty());
 }
 
 void TGadget::Published(fw::TPublisher<TGadget>& P) {

@@ -51,9 +51,9 @@ TEST(Properties, LookupIgnoresCaseAndReachesAncestors) {
 
 TEST(Properties, ListIsInDeclarationOrderAncestorsFirst) {
     EXPECT_EQ(Names(fw::GetPropList(TGadget::StaticClass())),
-              (std::vector<std::string>{"Name", "Tag", "Count", "Big", "Ratio", "Active", "Separator", "Caption",
-                                        "Shade", "Shades", "Color", "Sticky", "About", "ShowFirst", "ShowLast",
-                                        "Look", "Bands", "Buddy", "OnPing"}));
+              (std::vector<std::string>{"Name", "Tag", "Count", "Big", "Ratio", "Active", "Separator",
+                                        "Caption", "Shade", "Shades", "Color", "Sticky", "About", "ShowFirst",
+                                        "ShowLast", "Look", "Bands", "Buddy", "OnPing"}));
     const auto big = fw::GetPropList(TBigGadget::StaticClass());
     ASSERT_EQ(big.size(), 21u);
     EXPECT_EQ(big[2], fw::GetPropInfo(TBigGadget::StaticClass(), "Count"));
@@ -89,15 +89,14 @@ TEST_P(PropertyText, ReadsBackWhatWasSet) {
     EXPECT_EQ(fw::GetPropText(FGadget, GetParam().Property), GetParam().Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PropertyText,
-                         testing::Values(TTextCase{"Count", "-7"}, TTextCase{"Big", "123456789012"},
-                                         TTextCase{"Ratio", "0.25"}, TTextCase{"Active", "False"},
-                                         TTextCase{"Separator", "|"}, TTextCase{"Caption", "it's"},
-                                         TTextCase{"Shade", "shMedium"}, TTextCase{"Shades", "[shLight,shDark]"},
-                                         TTextCase{"Shades", "[]"}, TTextCase{"Color", "clRed"},
-                                         TTextCase{"Color", "12345"}, TTextCase{"ShowLast", "True"},
-                                         TTextCase{"Buddy", "Other"}, TTextCase{"Buddy", ""},
-                                         TTextCase{"OnPing", "GadgetPing"}, TTextCase{"OnPing", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PropertyText,
+    testing::Values(TTextCase{"Count", "-7"}, TTextCase{"Big", "123456789012"}, TTextCase{"Ratio", "0.25"},
+                    TTextCase{"Active", "False"}, TTextCase{"Separator", "|"}, TTextCase{"Caption", "it's"},
+                    TTextCase{"Shade", "shMedium"}, TTextCase{"Shades", "[shLight,shDark]"},
+                    TTextCase{"Shades", "[]"}, TTextCase{"Color", "clRed"}, TTextCase{"Color", "12345"},
+                    TTextCase{"ShowLast", "True"}, TTextCase{"Buddy", "Other"}, TTextCase{"Buddy", ""},
+                    TTextCase{"OnPing", "GadgetPing"}, TTextCase{"OnPing", ""}));
 
 class PropertyBadText : public PropertyText {};
 
@@ -112,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PropertyBadText,
                                          TTextCase{"Shade", "shNone"}, TTextCase{"Active", "maybe"},
                                          TTextCase{"Separator", "ab"}, TTextCase{"Shades", "[shOdd]"},
                                          TTextCase{"Shades", "shLight"}, TTextCase{"Buddy", "Nobody"},
-                                         TTextCase{"OnPing", "WrongSignature"}, TTextCase{"Look", "(TLook)"}));
+                                         TTextCase{"OnPing", "WrongSignature"},
+                                         TTextCase{"Look", "(TLook)"}));
 
 TEST(Properties, EnumerationNamesAndValues) {
     EXPECT_EQ(fw::GetEnumName(shDark), "shDark");
