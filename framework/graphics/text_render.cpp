@@ -49,8 +49,12 @@ void BlendCoverage(TSurface& Surface, const TRect& Clip, int Left, int Top, cons
     for (int y = y0; y < y1; ++y) {
         const Byte* src = Coverage + static_cast<std::ptrdiff_t>(y - Top) * Width + (x0 - Left);
         std::uint32_t* dst = Surface.Scanline(y) + x0;
-        for (const Byte* end = src + (x1 - x0); src != end; ++src, ++dst)
-            if (*src) *dst = Blend(*dst, Colour, *src);
+        for (const Byte* end = src + (x1 - x0); src != end; ++src, ++dst) {
+            if (*src == 255)
+                *dst = Colour;
+            else if (*src)
+                *dst = Blend(*dst, Colour, *src);
+        }
     }
 }
 
