@@ -15,9 +15,10 @@ struct THandleTable {
     HFONT Next = 0x1000;
 };
 
+// Never destroyed: fonts that outlive static destruction still release their handles.
 THandleTable& Handles() {
-    static THandleTable table;
-    return table;
+    static auto* table = new THandleTable;
+    return *table;
 }
 
 // Numerator / Denominator (Denominator > 0) rounded to the nearest integer, halves to even.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -100,6 +101,39 @@ TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
             EXPECT_EQ(spec.Height < 0 ? tm.tmHeight - tm.tmInternalLeading : tm.tmHeight, expected) << what;
         }
     }
+}
+
+TEST(TextMetrics, AbsurdHeightsAndWidthsStayDrawable) {
+    for (const char* name : {"Arial", "MS Sans Serif"})
+        for (int height : {INT_MIN, INT_MAX, -1000000, 0, 1, -1}) {
+            TFont f;
+            f.SetName(name);
+            f.SetHeight(height);
+            const TTextMetric tm = GetTextMetrics(f);
+            EXPECT_GE(tm.tmHeight, 1) << name << " " << height;
+            EXPECT_LE(tm.tmHeight, 3000) << name << " " << height;
+            TSurface s(16, 16);
+            DrawTextRun(s, s.BoundsRect(), 0, 0, "W", f, Red);
+        }
+    TFont wide;
+    wide.SetName("Arial");
+    wide.SetHandle(CreateFont(-12, INT_MIN, 0, 0, FW_NORMAL, false, false, false, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                              "Arial"));
+    const int w = TextWidth(wide, "W"); // stretched to the largest width that can be drawn
+    EXPECT_GT(w, 1000);
+    EXPECT_LT(w, 4 * 2048);
+}
+
+TEST(TextMetrics, WidthStretchesTheFace) {
+    TFont f;
+    f.SetName("Arial");
+    f.SetHeight(-16);
+    const int natural = GetTextMetrics(f).tmAveCharWidth;
+    f.SetHandle(CreateFont(-16, natural * 2, 0, 0, FW_NORMAL, false, false, false, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial"));
+    EXPECT_NEAR(GetTextMetrics(f).tmAveCharWidth, natural * 2, 1);
+    EXPECT_EQ(GetTextMetrics(f).tmHeight - GetTextMetrics(f).tmInternalLeading, 16) << "the height stays";
 }
 
 TEST(TextMetrics, BiggerFontsAreTaller) {
