@@ -221,6 +221,40 @@ TEST(DrawTextRunTest, InkStaysInTheCellInTheTextColour) {
     }
 }
 
+// Total coverage of the ink, in 255ths of a pixel of the red on white the tests draw.
+long Ink(const TSurface& Surface) {
+    long ink = 0;
+    for (int y = 0; y < Surface.Height(); ++y)
+        for (int x = 0; x < Surface.Width(); ++x) ink += 255 - (Surface.Pixel(x, y) & 0xFF);
+    return ink;
+}
+
+TEST(DrawTextRunTest, MissingStylesAreSynthesised) {
+    const char* regularOnly = "DejaVu Math TeX Gyre"; // a family with no bold or italic file
+    const TFaceChoice choice = FindFace(regularOnly, true, true, 0);
+    if (!choice.SynthesizeBold || !choice.SynthesizeItalic)
+        GTEST_SKIP() << regularOnly << " is not installed";
+    TFont f;
+    f.SetName(regularOnly);
+    f.SetHeight(-16);
+    const std::string text = "Imitation";
+    TSurface regular(200, 100), styled(200, 100); // the face has a very tall cell
+    DrawTextRun(regular, regular.BoundsRect(), 4, 4, text, f, Red);
+    const int width = TextWidth(f, text);
+    f.SetStyle({fsBold, fsItalic});
+    DrawTextRun(styled, styled.BoundsRect(), 4, 4, text, f, Red);
+    EXPECT_EQ(TextWidth(f, text), width + static_cast<int>(text.size())) << "emboldening widens each advance";
+    EXPECT_GT(Ink(styled), Ink(regular) * 5 / 4) << "heavier strokes";
+    // Slanted: the top of the capital I leans right of its foot.
+    const TRect ink = InkBounds(styled);
+    auto firstInked = [&](int y) {
+        for (int x = 0; x < styled.Width(); ++x)
+            if (styled.Pixel(x, y) != White) return x;
+        return -1;
+    };
+    EXPECT_GT(firstInked(ink.Top + 1), firstInked(ink.Bottom - 2));
+}
+
 TEST(DrawTextRunTest, BitmapFacesDrawUnsmoothed) {
     TFont f;
     TSurface s(120, 30);
