@@ -276,13 +276,16 @@ TEST(DrawTextRunTest, ChangesNothingOutsideTheClip) {
     f.SetStyle({fsUnderline, fsStrikeOut});
     TSurface whole(200, 40);
     DrawTextRun(whole, whole.BoundsRect(), 5, 5, "Clipped text", f, Red);
-    const TRect clip = Rect(30, 12, 90, 25);
-    TSurface clipped(200, 40);
-    DrawTextRun(clipped, clip, 5, 5, "Clipped text", f, Red);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x)
-            EXPECT_EQ(clipped.Pixel(x, y), clip.Contains(Point(x, y)) ? whole.Pixel(x, y) : White)
-                << x << "," << y;
+    // Each left edge splits the glyph rows at another place; the pixels must not depend on it.
+    for (int left = 30; left < 34; ++left) {
+        const TRect clip = Rect(left, 12, 90, 25);
+        TSurface clipped(200, 40);
+        DrawTextRun(clipped, clip, 5, 5, "Clipped text", f, Red);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(clipped.Pixel(x, y), clip.Contains(Point(x, y)) ? whole.Pixel(x, y) : White)
+                    << x << "," << y << " clipped from " << left;
+    }
 
     // Partly or wholly off the surface: only the part on it is drawn.
     TSurface small(10, 10);
