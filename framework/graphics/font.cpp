@@ -15,9 +15,10 @@ struct THandleTable {
     HFONT Next = 0x1000;
 };
 
+// Never destroyed: fonts that outlive static destruction still release their handles.
 THandleTable& Handles() {
-    static THandleTable table;
-    return table;
+    static auto* table = new THandleTable;
+    return *table;
 }
 
 // Numerator / Denominator (Denominator > 0) rounded to the nearest integer, halves to even.
@@ -73,6 +74,15 @@ bool GetLogFont(HFONT Handle, TLogFont& LogFont) {
     return true;
 }
 
+void TFont::Published(TPublisher<TFont>& P) {
+    P.Int("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).AlwaysStored();
+    P.Color("Color", &TFont::Color, &TFont::SetColor, clWindowText).AlwaysStored();
+    P.Int("Height", &TFont::Height, &TFont::SetHeight, -11).AlwaysStored();
+    P.String("Name", &TFont::Name, &TFont::SetName, "MS Sans Serif").AlwaysStored();
+    P.Enum("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault);
+    P.Int("Size", &TFont::Size, &TFont::SetSize, 8).NeverStored();
+    P.Set("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{}).AlwaysStored();
+}
 FW_IMPLEMENT_CLASS(TFont)
 
 TFont::~TFont() {
@@ -96,15 +106,11 @@ void TFont::SetData(const TLogFont& Value, TColor Color) {
 }
 
 void TFont::SetName(const TFontName& Value) {
-    TLogFont lf = FData;
-    lf.FaceName = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::FaceName, Value);
 }
 
 void TFont::SetHeight(int Value) {
-    TLogFont lf = FData;
-    lf.Height = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::Height, Value);
 }
 
 int TFont::Size() const {
@@ -158,9 +164,7 @@ void TFont::SetPitch(TFontPitch Value) {
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-    TLogFont lf = FData;
-    lf.CharSet = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::CharSet, Value);
 }
 
 void TFont::SetOrientation(int Value) {

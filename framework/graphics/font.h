@@ -9,6 +9,7 @@
 
 #include "framework/core/events.h"
 #include "framework/core/persistent.h"
+#include "framework/core/properties.h"
 #include "framework/core/set.h"
 #include "framework/core/types.h"
 #include "framework/graphics/colors.h"
@@ -25,12 +26,14 @@ enum TFontStyle : Byte {
     fsStrikeOut,
 };
 using TFontStyles = TSet<TFontStyle>;
+FW_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 
 enum TFontPitch : Byte {
     fpDefault,
     fpVariable,
     fpFixed,
 };
+FW_ENUM_INFO(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
 
 using TFontCharset = Byte;
 using TFontName = std::string;
@@ -92,6 +95,10 @@ public:
     TFont() = default;
     ~TFont() override;
 
+    // Streamed as the classic font is: every attribute always, the pitch unless default, and
+    // Size never (Height says it).
+    static void Published(TPublisher<TFont>& P);
+
     // Copies another TFont's attributes (colour included) and fires OnChange once when anything
     // differs; other sources go through TPersistent's rules.
     void Assign(TPersistent* Source) override;
@@ -132,10 +139,15 @@ protected:
 
 private:
     void SetData(const TLogFont& Value, TColor Color);
+    template <class T> void SetField(T TLogFont::*Field, const T& Value) {
+        TLogFont lf = FData;
+        lf.*Field = Value;
+        SetData(lf, FColor);
+    }
     void ReleaseHandle() const;
 
     TLogFont FData;
-    TColor FColor = static_cast<TColor>(0x80000008u); // clWindowText
+    TColor FColor = clWindowText;
     mutable HFONT FHandle = 0;
 };
 

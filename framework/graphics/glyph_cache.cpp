@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -68,6 +69,17 @@ FT_Face OpenFace(const TFaceFile& File) {
         throw EInvalidOperation("The font file " + File.Path + " cannot be opened");
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     return face;
+}
+
+// The height a face is opened at: 0 asks for the default, and heights beyond what can be
+// rasterised in memory draw at the largest that can.
+constexpr int MaxPixels = 2048;
+int RequestedHeight(const TLogFont& LogFont) {
+    if (LogFont.Height == 0) return TLogFont().Height;
+    return std::clamp(LogFont.Height, -MaxPixels, MaxPixels);
+}
+int RequestedWidth(const TLogFont& LogFont) {
+    return LogFont.Width == INT_MIN ? MaxPixels : std::min(std::abs(LogFont.Width), MaxPixels);
 }
 
 int Ceil(double Value) {
@@ -146,8 +158,9 @@ TFontFace& TFontFace::For(const TLogFont& LogFont) {
     if (cache.Last && key == cache.LastKey) return *cache.Last;
     auto it = cache.Faces.find(key);
     if (it == cache.Faces.end()) {
+        auto face = std::make_unique<TFontFace>(LogFont);
         if (cache.Faces.size() >= TFaceCache::Capacity) cache.Faces.clear();
-        it = cache.Faces.emplace(key, std::make_unique<TFontFace>(LogFont)).first;
+        it = cache.Faces.emplace(key, std::move(face)).first;
     }
     cache.LastKey = std::move(key);
     cache.Last = it->second.get();
@@ -201,11 +214,11 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
     const double upem = face->units_per_EM;
     const double ascent = os2 ? os2->usWinAscent : face->ascender;
     const double descent = os2 ? os2->usWinDescent : -face->descender;
-    const int height = LogFont.Height == 0 ? TLogFont().Height : LogFont.Height;
+    const int height = RequestedHeight(LogFont);
+    const int width = RequestedWidth(LogFont);
     // A positive height is the cell; a negative one the em.
     const double em = height < 0 ? -height : height * upem / (ascent + descent);
-    const double emX =
-        LogFont.Width > 0 && os2 && os2->xAvgCharWidth > 0 ? LogFont.Width * upem / os2->xAvgCharWidth : em;
+    const double emX = width > 0 && os2 && os2->xAvgCharWidth > 0 ? width * upem / os2->xAvgCharWidth : em;
     FT_Set_Char_Size(face, std::lround(emX * 64), std::lround(em * 64), 72, 72);
     const double scale = em / upem;
     const double scaleX = emX / upem;
@@ -238,7 +251,7 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
 }
 
 void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
-    const int height = LogFont.Height == 0 ? TLogFont().Height : LogFont.Height;
+    const int height = RequestedHeight(LogFont);
     int bestDistance = 0;
     for (const TFaceFile& file : Choice.Files) {
         std::unique_ptr<FT_FaceRec_, TCloser> face(OpenFace(file));
@@ -314,11 +327,18 @@ void TFontFace::Rasterise(TGlyph& Glyph, Byte Char) {
     if (FSynthesizeItalic) Slant(Glyph, FMetric.tmDescent);
 }
 
-int TFontFace::Kerning(const TGlyph& Left, const TGlyph& Right) const {
-    if (!FKerning || !Left.Index || !Right.Index) return 0;
-    FT_Vector kern{};
-    if (FT_Get_Kerning(FFace.get(), Left.Index, Right.Index, FT_KERNING_DEFAULT, &kern)) return 0;
-    return static_cast<int>((kern.x + 32) >> 6);
+int TFontFace::Kerning(Byte Left, Byte Right) {
+    if (!FKerning) return 0;
+    if (FKerningPairs.empty()) FKerningPairs.assign(256 * 256, UnknownKerning);
+    signed char& pair = FKerningPairs[Left * 256 + Right];
+    if (pair == UnknownKerning) {
+        const unsigned left = Glyph(Left).Index, right = Glyph(Right).Index;
+        FT_Vector kern{};
+        if (!left || !right || FT_Get_Kerning(FFace.get(), left, right, FT_KERNING_DEFAULT, &kern))
+            kern.x = 0;
+        pair = static_cast<signed char>(std::clamp<FT_Pos>((kern.x + 32) >> 6, -127, 127));
+    }
+    return pair;
 }
 
 } // namespace fw

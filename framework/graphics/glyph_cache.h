@@ -53,8 +53,8 @@ public:
     double Sin() const { return FSin; }
 
     const TGlyph& Glyph(Byte Char);
-    // The kerning between two glyphs, in whole pixels (negative: closer).
-    int Kerning(const TGlyph& Left, const TGlyph& Right) const;
+    // The kerning between two characters, in whole pixels (negative: closer).
+    int Kerning(Byte Left, Byte Right);
 
 private:
     void OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont);
@@ -78,6 +78,9 @@ private:
     TTextMetric FMetric;
     TTextLines FLines;
     std::array<TGlyph, 256> FGlyphs;
+    // Kerning per character pair, filled as pairs are met; UnknownKerning until then.
+    static constexpr signed char UnknownKerning = -128;
+    std::vector<signed char> FKerningPairs;
 };
 
 // Unicode code point of a Windows-1252 byte. The five bytes the code page leaves undefined map to
