@@ -365,6 +365,10 @@ void TCanvas::FillPolygonInterior(std::span<const TPoint> Points) {
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
+    // Only the rows the clip shows.
+    const TRect visible = ClipRect();
+    top = std::max(top, visible.Top);
+    bottom = std::min(bottom, visible.Bottom);
     std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
         const double cy = y + 0.5;
