@@ -74,6 +74,24 @@ TEST(TextMetrics, RasterFaceIsARealBitmapFaceWhenOneIsInstalled) {
         << "a bitmap font is expected to be installed (see scripts/install-deps.sh)";
 }
 
+TEST(TextMetrics, RasterFaceUsesTheNearestStrike) {
+    struct TCase {
+        int Height;
+        int Em;
+    };
+    // The installed strikes are 11, 14, 17, 20, 25 and 34 pixels.
+    for (const TCase c :
+         {TCase{-11, 11}, {-12, 11}, {-13, 14}, {-15, 14}, {-16, 17}, {-21, 20}, {-100, 34}}) {
+        TFont f;
+        f.SetHeight(c.Height);
+        const TTextMetric tm = GetTextMetrics(f);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.Em) << c.Height;
+    }
+    TFont byCell;
+    byCell.SetHeight(GetTextMetrics(TFont()).tmHeight); // a positive height asks for the cell
+    EXPECT_EQ(GetTextMetrics(byCell).tmHeight, GetTextMetrics(TFont()).tmHeight);
+}
+
 TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
     for (const TFontSpec spec : {TFontSpec{"Arial", -11},
                                  {"Arial", -16, {fsBold}},
