@@ -183,7 +183,6 @@ TFontFace::TFontFace(const TLogFont& LogFont) {
     if (!choice.FixedPitch) pitchAndFamily |= TMPF_FIXED_PITCH;
     if (choice.TrueType) pitchAndFamily |= TMPF_TRUETYPE | TMPF_VECTOR;
     FMetric.tmPitchAndFamily = pitchAndFamily;
-    FMetric.tmWeight = LogFont.Weight;
     FMetric.tmItalic = LogFont.Italic;
     // Every byte is drawn through the Windows-1252 table, whatever character set was asked for.
     FMetric.tmCharSet = ANSI_CHARSET;
@@ -253,6 +252,7 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
 void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
     const int height = RequestedHeight(LogFont);
     int bestDistance = 0;
+    int bestEm = 0;
     for (const TFaceFile& file : Choice.Files) {
         std::unique_ptr<FT_FaceRec_, TCloser> face(OpenFace(file));
         if (face->num_fixed_sizes < 1 || FT_Select_Size(face.get(), 0)) continue;
@@ -260,10 +260,11 @@ void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
         const int em = m.y_ppem;
         const int cell = static_cast<int>((m.ascender - m.descender) >> 6);
         const int distance = std::abs(height < 0 ? em + height : cell - height);
-        // Strikes come smallest first: a tie keeps the smaller one.
-        if (!FFace || distance < bestDistance) {
+        // Between two strikes as near, the smaller one keeps the text inside its cell.
+        if (!FFace || distance < bestDistance || (distance == bestDistance && em < bestEm)) {
             FFace = std::move(face);
             bestDistance = distance;
+            bestEm = em;
         }
     }
     if (!FFace) throw EInvalidOperation("No usable bitmap strike for the face \"" + LogFont.FaceName + "\"");

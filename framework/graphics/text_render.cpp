@@ -148,6 +148,7 @@ void FillBar(TSurface& Surface, const TRect& Clip, const TRunSpace& Space, bool 
 
 TTextMetric GetTextMetrics(const TFont& Font) {
     TTextMetric tm = FaceOf(Font).Metric();
+    tm.tmWeight = Font.LogFont().Weight;
     tm.tmUnderlined = Font.LogFont().Underline;
     tm.tmStruckOut = Font.LogFont().StrikeOut;
     return tm;

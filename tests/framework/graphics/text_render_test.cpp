@@ -14,18 +14,18 @@ using namespace fw;
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t Red = 0xFFFF0000;
 
-struct TFontSpec {
+struct TFontCase {
     const char* Name;
     int Height;
     TFontStyles Style = {};
     int Orientation = 0;
 };
 
-void Apply(TFont& Font, const TFontSpec& Spec) {
-    Font.SetName(Spec.Name);
-    Font.SetHeight(Spec.Height);
-    Font.SetStyle(Spec.Style);
-    Font.SetOrientation(Spec.Orientation);
+void Apply(TFont& Font, const TFontCase& Want) {
+    Font.SetName(Want.Name);
+    Font.SetHeight(Want.Height);
+    Font.SetStyle(Want.Style);
+    Font.SetOrientation(Want.Orientation);
 }
 
 // The smallest rectangle holding every pixel that is no longer Background; empty when none is.
@@ -74,8 +74,26 @@ TEST(TextMetrics, RasterFaceIsARealBitmapFaceWhenOneIsInstalled) {
         << "a bitmap font is expected to be installed (see scripts/install-deps.sh)";
 }
 
+TEST(TextMetrics, RasterFaceUsesTheNearestStrike) {
+    struct TCase {
+        int Height;
+        int Em;
+    };
+    // The installed strikes are 11, 14, 17, 20, 25 and 34 pixels.
+    for (const TCase c :
+         {TCase{-11, 11}, {-12, 11}, {-13, 14}, {-15, 14}, {-16, 17}, {-21, 20}, {-100, 34}}) {
+        TFont f;
+        f.SetHeight(c.Height);
+        const TTextMetric tm = GetTextMetrics(f);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.Em) << c.Height;
+    }
+    TFont byCell;
+    byCell.SetHeight(GetTextMetrics(TFont()).tmHeight); // a positive height asks for the cell
+    EXPECT_EQ(GetTextMetrics(byCell).tmHeight, GetTextMetrics(TFont()).tmHeight);
+}
+
 TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
-    for (const TFontSpec spec : {TFontSpec{"Arial", -11},
+    for (const TFontCase want : {TFontCase{"Arial", -11},
                                  {"Arial", -16, {fsBold}},
                                  {"Times New Roman", -21},
                                  {"Courier New", -13, {fsItalic}},
@@ -84,21 +102,21 @@ TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
                                  {"System", -16, {fsBold}},
                                  {"Arial", 20}}) {
         TFont f;
-        Apply(f, spec);
+        Apply(f, want);
         const TTextMetric tm = GetTextMetrics(f);
-        const std::string what = std::string(spec.Name) + " " + std::to_string(spec.Height);
+        const std::string what = std::string(want.Name) + " " + std::to_string(want.Height);
         EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << what;
         EXPECT_GT(tm.tmAscent, tm.tmDescent) << what;
         EXPECT_GE(tm.tmInternalLeading, 0) << what;
         EXPECT_GT(tm.tmAveCharWidth, 0) << what;
         EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth) << what;
-        EXPECT_EQ(tm.tmWeight, spec.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL) << what;
-        EXPECT_EQ(tm.tmItalic, spec.Style.Contains(fsItalic)) << what;
+        EXPECT_EQ(tm.tmWeight, want.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL) << what;
+        EXPECT_EQ(tm.tmItalic, want.Style.Contains(fsItalic)) << what;
         EXPECT_EQ(TextExtent(f, "Pp").cy, tm.tmHeight) << what;
         if (tm.tmPitchAndFamily & TMPF_TRUETYPE) {
             // Scalable faces are sized exactly: a negative height is the em, a positive one the cell.
-            const int expected = spec.Height < 0 ? -spec.Height : spec.Height;
-            EXPECT_EQ(spec.Height < 0 ? tm.tmHeight - tm.tmInternalLeading : tm.tmHeight, expected) << what;
+            const int expected = want.Height < 0 ? -want.Height : want.Height;
+            EXPECT_EQ(want.Height < 0 ? tm.tmHeight - tm.tmInternalLeading : tm.tmHeight, expected) << what;
         }
     }
 }
@@ -195,29 +213,29 @@ TEST(TextExtentTest, WindowsCodePageBytesHaveGlyphs) {
 }
 
 TEST(DrawTextRunTest, InkStaysInTheCellInTheTextColour) {
-    for (const TFontSpec spec : {TFontSpec{"Arial", -11},
+    for (const TFontCase want : {TFontCase{"Arial", -11},
                                  {"Arial", -16, {fsBold}},
                                  {"Times New Roman", -21},
                                  {"MS Sans Serif", -11},
                                  {"Courier New", -13}}) {
         TFont f;
-        Apply(f, spec);
+        Apply(f, want);
         TSurface s(240, 40);
         DrawTextRun(s, s.BoundsRect(), 10, 6, "Hello, Grid", f, Red);
         const TSize extent = TextExtent(f, "Hello, Grid");
         const TRect ink = InkBounds(s);
-        EXPECT_TRUE(Holds(Bounds(10, 6, extent.cx, extent.cy), ink)) << spec.Name;
-        EXPECT_GT(ink.Width(), extent.cx * 3 / 4) << spec.Name;
+        EXPECT_TRUE(Holds(Bounds(10, 6, extent.cx, extent.cy), ink)) << want.Name;
+        EXPECT_GT(ink.Width(), extent.cx * 3 / 4) << want.Name;
         bool solid = false;
         for (int y = ink.Top; y < ink.Bottom; ++y)
             for (int x = ink.Left; x < ink.Right; ++x) {
                 const std::uint32_t p = s.Pixel(x, y);
                 solid |= p == Red;
                 // Every touched pixel lies between the background and the colour.
-                EXPECT_EQ(p & 0xFF0000, 0xFF0000u) << spec.Name;
-                EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF) << spec.Name;
+                EXPECT_EQ(p & 0xFF0000, 0xFF0000u) << want.Name;
+                EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF) << want.Name;
             }
-        EXPECT_TRUE(solid) << spec.Name;
+        EXPECT_TRUE(solid) << want.Name;
     }
 }
 
@@ -399,7 +417,7 @@ TEST(RotatedText, BitmapFacesStayLevelAsRasterFontsDo) {
 TEST(TextSheet, RendersEveryFaceLegibly) {
     TSurface sheet(520, 330);
     int y = 4;
-    for (const TFontSpec spec : {TFontSpec{"MS Sans Serif", -11},
+    for (const TFontCase want : {TFontCase{"MS Sans Serif", -11},
                                  {"MS Sans Serif", -11, {fsBold}},
                                  {"MS Sans Serif", -13, {fsItalic}},
                                  {"System", -16},
@@ -412,12 +430,12 @@ TEST(TextSheet, RendersEveryFaceLegibly) {
                                  {"Courier New", -13, {fsStrikeOut}},
                                  {"Arial", -25, {fsBold}}}) {
         TFont f;
-        Apply(f, spec);
-        const std::string text = std::string(spec.Name) + " " + std::to_string(spec.Height) +
+        Apply(f, want);
+        const std::string text = std::string(want.Name) + " " + std::to_string(want.Height) +
                                  ": AVAST Wavy jiggle 0123 \x80\xE9\x93q\x94";
         DrawTextRun(sheet, sheet.BoundsRect(), 6, y, text, f, 0xFF000000);
         const TRect ink = InkBounds(sheet);
-        EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << spec.Name;
+        EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << want.Name;
         y += GetTextMetrics(f).tmHeight + 4;
     }
     sheet.SaveToPNG("text_sheet.png");
