@@ -188,30 +188,6 @@ const char* KindName(TExprKind K) {
     return names[K];
 }
 
-std::optional<TExprKind> KindOfField(const FLDDesc& F) {
-    switch (F.iFldType) {
-    case fldZSTRING:
-        return ekText;
-    case fldINT16:
-    case fldINT32:
-    case fldUINT16:
-    case fldUINT32:
-    case fldFLOAT:
-    case fldBCD:
-        return ekNumber;
-    case fldBOOL:
-        return ekLogical;
-    case fldDATE:
-        return ekDate;
-    case fldTIME:
-        return ekTime;
-    case fldTIMESTAMP:
-        return ekTimestamp;
-    default:
-        return std::nullopt;
-    }
-}
-
 struct TFunction {
     const char* Name;
     TOp Op;
@@ -694,6 +670,30 @@ TExpression TExpression::CompileCondition(std::string_view Text, const std::vect
     if (e.Kind() != ekLogical)
         throw TSyntaxError(0, std::string("A condition must be logical, not ") + KindName(e.Kind()));
     return e;
+}
+
+std::optional<TExprKind> KindOfField(const FLDDesc& F) {
+    switch (F.iFldType) {
+    case fldZSTRING:
+        return ekText;
+    case fldINT16:
+    case fldINT32:
+    case fldUINT16:
+    case fldUINT32:
+    case fldFLOAT:
+    case fldBCD:
+        return ekNumber;
+    case fldBOOL:
+        return ekLogical;
+    case fldDATE:
+        return ekDate;
+    case fldTIME:
+        return ekTime;
+    case fldTIMESTAMP:
+        return ekTimestamp;
+    default:
+        return std::nullopt;
+    }
 }
 
 TExprKind TExpression::Kind() const {

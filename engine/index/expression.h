@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ enum TExprKind : std::uint8_t {
     ekTime,
     ekTimestamp,
 };
+
+// The kind a field presents to expressions; nothing for blob fields, which take no part in them.
+std::optional<TExprKind> KindOfField(const FLDDesc& Field);
 
 class TExpression {
 public:
