@@ -26,7 +26,8 @@ using TBytes = std::vector<std::uint8_t>;
 
 class TValue {
 public:
-    using Storage = std::variant<std::monostate, std::string, std::int64_t, double, bool, TDate, TTime, TTimestamp, TBytes>;
+    using Storage = std::variant<std::monostate, std::string, std::int64_t, double, bool, TDate, TTime,
+                                 TTimestamp, TBytes>;
 
     TValue() = default;
     TValue(std::string V) : FData(std::move(V)) {}
