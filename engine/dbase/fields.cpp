@@ -1,8 +1,8 @@
 #include "engine/dbase/fields.h"
 
-#include "engine/calendar.h"
 #include "engine/codepage.h"
 #include "engine/record.h"
+#include "engine/value.h"
 
 #include <cctype>
 #include <cmath>
@@ -131,8 +131,8 @@ bool ParseDate(const std::uint8_t* P, std::int32_t& Days) {
             if (*Q < '0' || *Q > '9') return false;
             Parts[K] = Parts[K] * 10 + (*Q - '0');
         }
-    if (!IsValidCivil(Parts[0], Parts[1], Parts[2])) return false;
-    Days = DaysFromCivil(Parts[0], Parts[1], Parts[2]);
+    if (!IsValidDate(Parts[0], Parts[1], Parts[2])) return false;
+    Days = DateFromParts(Parts[0], Parts[1], Parts[2]).Days;
     return true;
 }
 
@@ -310,7 +310,7 @@ DBIResult TRecordCodec::Encode(const std::uint8_t* Buffer, std::uint8_t* Raw) co
         }
         case 'D': {
             int Y, M, Day;
-            CivilFromDays(Value.Get<TDate>().Days, Y, M, Day);
+            DateToParts(Value.Get<TDate>(), Y, M, Day);
             if (Y < 1 || Y > 9999) return DBIERR_OUTOFRANGE;
             char Date[16];
             std::snprintf(Date, sizeof Date, "%04d%02d%02d", Y, M, Day);
