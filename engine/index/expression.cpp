@@ -214,6 +214,7 @@ bool IsInstant(TExprKind K) {
 // Parser: recursive descent, lowest precedence first.
 
 constexpr int MaxDepth = 200;
+constexpr int MaxNodes = 2000;
 
 class TParser {
 public:
@@ -239,7 +240,9 @@ private:
         if (!Accept(K)) throw TSyntaxError(Peek().Offset, std::string(What) + " expected");
     }
 
-    static TNodePtr Make(TOp Op, TExprKind Kind, std::vector<TNodePtr> Args) {
+    // Evaluation recurses over the tree, so its size is bounded here, not by the stack.
+    TNodePtr Make(TOp Op, TExprKind Kind, std::vector<TNodePtr> Args) {
+        if (++FNodes > MaxNodes) throw TSyntaxError(Peek().Offset, "Expression too long");
         auto n = std::make_unique<TNode>();
         n->Op = Op;
         n->Kind = Kind;
@@ -424,12 +427,12 @@ private:
         }
         return Make(fn->Op, result, std::move(args));
     }
-    static TNodePtr Literal(TValue V, TExprKind Kind) {
+    TNodePtr Literal(TValue V, TExprKind Kind) {
         auto n = Make(opLiteral, Kind, {});
         n->Literal = std::move(V);
         return n;
     }
-    static TNodePtr Binary(TOp Op, TExprKind Kind, TNodePtr L, TNodePtr R) {
+    TNodePtr Binary(TOp Op, TExprKind Kind, TNodePtr L, TNodePtr R) {
         std::vector<TNodePtr> args;
         args.push_back(std::move(L));
         args.push_back(std::move(R));
@@ -440,6 +443,7 @@ private:
     const std::vector<FLDDesc>& FFields;
     std::size_t FNext = 0;
     int FDepth = 0;
+    int FNodes = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -484,8 +488,8 @@ std::string Str(double Value, double WidthArg, double DecimalsArg) {
     int width = int(std::clamp(WidthArg, 1.0, 255.0));
     int decimals = int(std::clamp(DecimalsArg, 0.0, 15.0));
     std::string text;
-    if (std::isfinite(Value)) {
-        double scaled = std::round(Value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+    double scaled = std::round(Value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+    if (std::isfinite(scaled)) {
         char buf[400];
         std::snprintf(buf, sizeof buf, "%.*f", decimals, scaled == 0 ? 0.0 : scaled);
         text = buf;
@@ -546,6 +550,13 @@ TValue Normalize(const TNode& N, TValue V) {
 
 TValue Eval(const TNode& N, const TFieldReader& Read);
 
+// Days past the calendar's range (or not a number) stop at its ends.
+TDate AddDays(TDate Date, double Days) {
+    constexpr double limit = 4'000'000;
+    double d = std::isnan(Days) ? 0 : std::clamp(std::round(Days), -limit, limit);
+    return TDate{std::int32_t(std::clamp(double(Date.Days) + d, -limit, limit))};
+}
+
 const std::string& TextOf(const TValue& V) {
     return V.Get<std::string>();
 }
@@ -568,15 +579,15 @@ TValue EvalBinary(const TNode& N, const TFieldReader& Read) {
         if (N.Kind == ekText) return TextOf(l) + TextOf(r);
         if (N.Kind == ekNumber) return NumberOf(l) + NumberOf(r);
         if (l.IsNull() || r.IsNull()) return TValue();
-        if (l.Holds<TDate>()) return TDate{std::int32_t(l.Get<TDate>().Days + std::llround(NumberOf(r)))};
-        return TDate{std::int32_t(r.Get<TDate>().Days + std::llround(NumberOf(l)))};
+        if (l.Holds<TDate>()) return AddDays(l.Get<TDate>(), NumberOf(r));
+        return AddDays(r.Get<TDate>(), NumberOf(l));
     case opSubtract:
         if (N.Kind == ekText) {
             std::string head = TrimRight(TextOf(l));
             return head + TextOf(r) + std::string(TextOf(l).size() - head.size(), ' ');
         }
         if (l.IsNull() || r.IsNull()) return N.Kind == ekNumber ? TValue(0.0) : TValue();
-        if (N.Kind == ekDate) return TDate{std::int32_t(l.Get<TDate>().Days - std::llround(NumberOf(r)))};
+        if (N.Kind == ekDate) return AddDays(l.Get<TDate>(), -NumberOf(r));
         if (l.Holds<TDate>()) return double(l.Get<TDate>().Days - r.Get<TDate>().Days);
         return NumberOf(l) - NumberOf(r);
     case opMultiply:

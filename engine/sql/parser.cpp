@@ -13,6 +13,8 @@ namespace {
 using index::TSyntaxError;
 
 constexpr int MaxDepth = 200;
+// Evaluation recurses over the predicate tree, so its size is bounded here, not by the stack.
+constexpr int MaxPredicates = 1000;
 
 const char* const Reserved[] = {"AND",  "OR",    "NOT",   "LIKE", "IS",    "NULL",
                                 "FROM", "WHERE", "ORDER", "BY",   "SELECT"};
@@ -203,7 +205,8 @@ private:
         return select;
     }
 
-    static TPredicate Join(TPredicateOp Op, TPredicate Left, TPredicate Right, std::size_t Offset) {
+    TPredicate Join(TPredicateOp Op, TPredicate Left, TPredicate Right, std::size_t Offset) {
+        Count(Offset);
         TPredicate p;
         p.Op = Op;
         p.Offset = Offset;
@@ -234,6 +237,7 @@ private:
         if (Peek().IsKeyword("NOT")) {
             result.Op = poNot;
             result.Offset = Take().Offset;
+            Count(result.Offset);
             result.Args.push_back(Not());
         } else if (Accept("(")) {
             result = Or();
@@ -245,7 +249,12 @@ private:
         return result;
     }
 
+    void Count(std::size_t Offset) {
+        if (++FPredicates > MaxPredicates) throw TSyntaxError(Offset, "Condition too long");
+    }
+
     TPredicate Condition() {
+        Count(Peek().Offset);
         TPredicate p;
         p.Left = Operand();
         p.Offset = Peek().Offset;
@@ -320,6 +329,7 @@ private:
     std::vector<TToken> FTokens;
     std::size_t FNext = 0;
     int FDepth = 0;
+    int FPredicates = 0;
 };
 
 } // namespace

@@ -142,6 +142,22 @@ TEST(ExpressionTest, BadExpressionsNameThePositionOfTheFault) {
     }
 }
 
+TEST(ExpressionTest, LongChainsAreRefusedBeforeEvaluationCouldExhaustTheStack) {
+    std::string chain = "QTY";
+    for (int i = 0; i < 5'000; ++i) chain += "+QTY";
+    EXPECT_THROW(TExpression::Compile(chain, PeopleFields()), TSyntaxError);
+    std::string fits = "QTY";
+    for (int i = 0; i < 500; ++i) fits += "+QTY";
+    EXPECT_EQ(Evaluate(fits, Smith()), TValue(1503.0));
+}
+
+TEST(ExpressionTest, ArithmeticOutOfRangeStaysDefined) {
+    EXPECT_EQ(Evaluate("BORN - 99999999999999999999", Smith()), TValue(TDate{728'783 - 4'000'000}));
+    EXPECT_EQ(Evaluate("BORN + 99999999999999999999", Smith()), TValue(TDate{4'000'000}));
+    EXPECT_EQ(Evaluate("STR(1/0, 5)", Smith()), TValue("*****"));
+    EXPECT_EQ(Evaluate("STR(99999999999 * 99999999999, 5)", Smith()), TValue("*****"));
+}
+
 TEST(ExpressionTest, ConditionsMustBeLogical) {
     auto fields = PeopleFields();
     EXPECT_THROW(TExpression::CompileCondition("NAME", fields), TSyntaxError);

@@ -164,6 +164,10 @@ TEST(SqlParserTest, DeepNestingIsAnErrorNotACrash) {
     std::string nots = "SELECT * FROM t WHERE ";
     for (int i = 0; i < 50'000; ++i) nots += "NOT ";
     EXPECT_EQ(Parse(nots + "A = 1", statement, message), DBIERR_SQLSYNTAX);
+    std::string chain = "SELECT * FROM t WHERE A = 1";
+    for (int i = 0; i < 5'000; ++i) chain += " AND A = 1";
+    EXPECT_EQ(Parse(chain, statement, message), DBIERR_SQLSYNTAX);
+    EXPECT_NE(message.find("Condition too long"), std::string::npos) << message;
 }
 
 } // namespace
