@@ -1,5 +1,7 @@
 #include "tests/framework/core/model_fixture.h"
 
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/global_roots.h"
 #include "framework/core/reader.h"
 #include "framework/core/streams.h"
@@ -209,6 +211,39 @@ TEST(Streaming, LoadedRunsOnceAfterTheFixupsRootFirst) {
     EXPECT_TRUE(a->LoadingInSetter);
     EXPECT_FALSE(a->ComponentState().Contains(fw::csLoading));
     EXPECT_FALSE(form.Component->ComponentState().Contains(fw::csLoading));
+}
+
+// Frees the sibling named Victim when it is loaded, as a component that replaces another does.
+class TReaper : public fw::TComponent {
+    FW_CLASS(TReaper, fw::TComponent)
+public:
+    using fw::TComponent::TComponent;
+    std::string Victim;
+    static void Published(fw::TPublisher<TReaper>& P) {
+        P.String("Victim", &TReaper::Victim, &TReaper::Victim, "");
+    }
+
+protected:
+    void Loaded() override {
+        inherited::Loaded();
+        if (fw::TComponent* victim = Owner()->FindComponent(Victim)) victim->Free();
+    }
+};
+
+FW_IMPLEMENT_CLASS(TReaper)
+
+TEST(Streaming, AComponentFreedByAnotherOnesLoadedIsNotLoaded) {
+    fw::RegisterClass(TReaper::StaticClass());
+    std::vector<std::string> order;
+    TGadget::LoadedOrder = &order;
+    TFreeOnExit form{ReadForm("object F: TGadgetForm\n"
+                              "  object R: TReaper\n    Victim = 'B'\n  end\n"
+                              "  object B: TGadget\n  end\n"
+                              "  object C: TGadget\n  end\n"
+                              "end\n")};
+    TGadget::LoadedOrder = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"F", "C"}));
+    EXPECT_EQ(form.Component->FindComponent("B"), nullptr);
 }
 
 TEST(Streaming, ReadingIntoAnExistingRootBindsFieldsAndEvents) {
