@@ -43,6 +43,8 @@ constexpr TErrorText ErrorTexts[] = {
     {DBIERR_INVALIDFLDTYPE, "Invalid field type."},
     {DBIERR_INVALIDRECSTRUCT, "Invalid record structure."},
     {DBIERR_TABLEREADONLY, "Table is read only."},
+    {DBIERR_PRODINDEXREADONLY,
+     "Table has a production index (.MDX) that this engine does not maintain; it is open read-only."},
     {DBIERR_NOTSUPPORTED, "Capability not supported."},
     {DBIERR_NOSUCHTABLE, "Table does not exist."},
     {DBIERR_NOTINITIALIZED, "Engine not initialized."},

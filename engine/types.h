@@ -59,6 +59,7 @@ inline constexpr DBIResult DBIERR_INVALIDFLDTYPE = 0x270A;
 inline constexpr DBIResult DBIERR_INVALIDRECSTRUCT = 0x2713;
 inline constexpr DBIResult DBIERR_TABLEREADONLY =
     0x2715; // opened read-only, or in a format the engine does not maintain
+inline constexpr DBIResult DBIERR_PRODINDEXREADONLY = 0x2716; // its production .mdx is not maintained
 inline constexpr DBIResult DBIERR_NOTSUPPORTED = 0x2726;
 inline constexpr DBIResult DBIERR_NOSUCHTABLE = 0x2729;
 inline constexpr DBIResult DBIERR_NOTINITIALIZED = 0x2730;

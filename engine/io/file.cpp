@@ -170,7 +170,6 @@ DBIResult TReplacement::Begin() {
 
 DBIResult TReplacement::Commit() {
     if (DBIResult Result = FFile->Sync()) return Result;
-    FFile.reset();
     if (DBIResult Result = FFiles.Rename(FTemporary, FPath)) return Result;
     FCommitted = true;
     return DBIERR_NONE;

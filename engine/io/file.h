@@ -85,7 +85,8 @@ public:
     ~TReplacement(); // removes the temporary unless committed
     DBIResult Begin();
     TFile& File() { return *FFile; }
-    DBIResult Commit(); // sync, close, rename over Path
+    DBIResult Commit(); // sync, then rename over Path; the file stays open
+    std::unique_ptr<TFile> Release() { return std::move(FFile); } // the committed file, now at Path
 
 private:
     TFileSystem& FFiles;
