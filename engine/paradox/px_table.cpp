@@ -54,7 +54,13 @@ std::string Lower(std::string S) {
 class TPxTable::TReadScope {
 public:
     explicit TReadScope(TPxTable& Table) : FTable(Table) {
-        AcquireLock(FTable.FStore.File(dbSlot), WriteLock, io::lkShared);
+        if (FTable.FReadDepth++ > 0) return;
+        try {
+            AcquireLock(FTable.FStore.File(dbSlot), WriteLock, io::lkShared);
+        } catch (...) {
+            --FTable.FReadDepth;
+            throw;
+        }
         try {
             FTable.Refresh();
         } catch (...) {
@@ -65,7 +71,9 @@ public:
     ~TReadScope() { Release(); }
 
 private:
-    void Release() { FTable.FStore.File(dbSlot).Unlock(WriteLock, 1); }
+    void Release() {
+        if (--FTable.FReadDepth == 0) FTable.FStore.File(dbSlot).Unlock(WriteLock, 1);
+    }
     TPxTable& FTable;
 };
 
@@ -111,10 +119,10 @@ private:
 // Opening and creating
 
 TPxTable::TPxTable(io::TFileSystem& Files, std::string Path)
-    : FFiles(Files), FPath(std::move(Path)), FStore(Files, FPath + "-journal"), FBlobs(FStore, mbSlot) {
+    : FFiles(Files), FPath(std::move(Path)), FStore(Files, FPath + ".journal"), FBlobs(FStore, mbSlot) {
     FBlobPath = CompanionPath(Files, FPath, ".mb");
     FIndexPath = CompanionPath(Files, FPath, ".px");
-    FJournalPath = FPath + "-journal";
+    FJournalPath = FPath + ".journal";
 }
 
 TPxTable::~TPxTable() = default;
@@ -727,11 +735,11 @@ void TPxTable::Pack(const TPxProgress& Progress) {
 // ---------------------------------------------------------------------------------------------
 // Scans, blobs, checks and locks
 
-TBytes TPxTable::ReadBlob(unsigned Field, const std::uint8_t* Record) {
+TBytes TPxTable::ReadBlob(unsigned Field, const std::uint8_t* FieldData) {
     const TPxField& f = FHeader.Fields.at(Field);
     if (!PxIsBlob(f.Type)) PxFail(pxeValue, "field \"" + f.Name + "\" is not a blob");
     TReadScope scope(*this);
-    return FBlobs.Read(f, Record + f.Offset);
+    return FBlobs.Read(f, FieldData);
 }
 
 void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit, const TPxProgress& Progress) {

@@ -66,7 +66,8 @@ public:
     // Rewrites the table with full blocks in key order; needs an exclusive open.
     void Pack(const TPxProgress& Progress);
 
-    TBytes ReadBlob(unsigned Field, const std::uint8_t* Record);
+    // The blob of a field, given the field's bytes from a record this table gave.
+    TBytes ReadBlob(unsigned Field, const std::uint8_t* FieldData);
     // Every record in position order, read from a mapping of the file where possible.
     void Scan(const std::function<void(const std::uint8_t* Record)>& Visit, const TPxProgress& Progress);
     // The integrity of the .db, .mb and .px; one line per problem.
@@ -125,6 +126,7 @@ private:
     bool FReadOnly = false;
     bool FExclusive = false;
     bool FAutoIncChecked = false;
+    int FReadDepth = 0; // read scopes nest (a scan reads blobs)
     std::string FReadOnlyReason;
     std::string FIndexProblem;
 };
