@@ -196,7 +196,6 @@ void TPxTable::LoadHeader() {
     std::vector<std::uint8_t> raw(std::min<std::uint64_t>(size, std::max(declared, PxFixedHeaderSize)));
     FStore.Read(dbSlot, 0, raw.data(), raw.size());
     TPxHeader header = PxParseHeader(raw.data(), raw.size(), false);
-    if (header.FileBlocks > MaxBlocks || BlockOffset(1) == 0) PxFail(pxeCorrupt, "damaged Paradox header");
     FHeader = std::move(header);
     FFixed.assign(raw.begin(), raw.begin() + PxFixedHeaderSize);
     FChainBuilt = false;
