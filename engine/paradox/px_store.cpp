@@ -11,6 +11,7 @@ namespace engine::paradox {
 namespace {
 
 constexpr char JournalMagic[8] = {'V', 'P', 'X', 'J', 'R', 'N', 'L', '1'};
+constexpr char RebuildMagic[8] = {'V', 'P', 'X', 'R', 'E', 'B', 'L', 'D'};
 constexpr std::size_t CompareChunk = 4096;
 
 std::uint32_t Fnv1a(const std::uint8_t* Data, std::size_t Count) {
@@ -246,14 +247,22 @@ void TPxStore::Commit() {
     }
 }
 
-void TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath, const std::vector<std::string>& Paths) {
-    if (!Files.Exists(JournalPath)) return;
+void TPxStore::NoteRebuild(io::TFileSystem& Files, const std::string& JournalPath) {
+    std::unique_ptr<io::TFile> file;
+    PxCheckIo(Files.Open(JournalPath, io::ofWrite | io::ofCreate | io::ofTruncate, file), "cannot create " + JournalPath);
+    PxCheckIo(file->Write(0, RebuildMagic, sizeof RebuildMagic), "cannot write " + JournalPath);
+    PxCheckIo(file->Sync(), "cannot write " + JournalPath);
+}
+
+bool TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath, const std::vector<std::string>& Paths) {
+    if (!Files.Exists(JournalPath)) return false;
     std::unique_ptr<io::TFile> file;
     PxCheckIo(Files.Open(JournalPath, io::ofRead, file), "cannot open the journal " + JournalPath);
     std::vector<std::uint8_t> j(static_cast<std::size_t>(FileSizeOf(*file)));
     std::size_t got = 0;
     PxCheckIo(file->Read(0, j.data(), j.size(), got), "cannot read the journal");
     file.reset();
+    if (got == sizeof RebuildMagic && std::memcmp(j.data(), RebuildMagic, sizeof RebuildMagic) == 0) return true;
     // A journal that is incomplete was cut short before any table file was touched.
     const bool complete = got == j.size() && j.size() >= sizeof JournalMagic + 12 &&
                           std::memcmp(j.data(), JournalMagic, sizeof JournalMagic) == 0 &&
@@ -285,6 +294,7 @@ void TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath, c
         }
     }
     PxCheckIo(Files.Remove(JournalPath), "cannot remove the journal " + JournalPath);
+    return false;
 }
 
 } // namespace engine::paradox

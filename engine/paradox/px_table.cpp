@@ -41,6 +41,14 @@ void AcquireLock(io::TFile& File, std::uint64_t Offset, io::TLockKind Kind) {
     }
 }
 
+// A whole new file, synced and renamed over Path.
+void WriteWholeFile(io::TFileSystem& Files, const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+    io::TReplacement out(Files, Path);
+    PxCheckIo(out.Begin(), "cannot write " + Path);
+    PxCheckIo(out.File().Write(0, Bytes.data(), Bytes.size()), "cannot write " + Path);
+    PxCheckIo(out.Commit(), "cannot write " + Path);
+}
+
 std::string Lower(std::string S) {
     for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return S;
@@ -155,9 +163,10 @@ void TPxTable::Attach(bool ReadOnly, bool Exclusive) {
     if (locked == DBIERR_LOCKED)
         PxFail(pxeIo, FPath + " is open elsewhere", Exclusive ? DBIERR_TABLEINUSE : DBIERR_FILELOCKED);
     PxCheckIo(locked, "cannot lock " + FPath);
+    bool rebuild = false;
     if (FFiles.Exists(FJournalPath)) {
         AcquireLock(*db, WriteLock, ReadOnly ? io::lkShared : io::lkExclusive);
-        TPxStore::Recover(FFiles, FJournalPath, {FPath, FBlobPath, FIndexPath});
+        rebuild = TPxStore::Recover(FFiles, FJournalPath, {FPath, FBlobPath, FIndexPath});
         db->Unlock(WriteLock, 1);
     }
     FStore.Attach(dbSlot, FPath, std::move(db));
@@ -168,6 +177,7 @@ void TPxTable::Attach(bool ReadOnly, bool Exclusive) {
         FStore.Attach(slot, path, std::move(file));
     }
     LoadHeader();
+    if (rebuild) FinishRewrite();
     if (FHeader.IsKeyed() && FStore.Has(pxSlot)) {
         std::vector<std::uint8_t> head(std::min<std::uint64_t>(FStore.Size(pxSlot), 0x8000));
         FStore.Read(pxSlot, 0, head.data(), head.size());
@@ -234,10 +244,7 @@ void TPxTable::Create(io::TFileSystem& Files, const std::string& Path, const TPx
     for (std::size_t i = files.size(); i-- > 0;) {
         if (Progress && !Progress(static_cast<int>(100 * (files.size() - 1 - i) / files.size()), "Creating " + files[i].first))
             PxFail(pxeAborted, "table creation was cancelled");
-        io::TReplacement out(Files, files[i].first);
-        PxCheckIo(out.Begin(), "cannot create " + files[i].first);
-        PxCheckIo(out.File().Write(0, files[i].second.data(), files[i].second.size()), "cannot write " + files[i].first);
-        PxCheckIo(out.Commit(), "cannot create " + files[i].first);
+        WriteWholeFile(Files, files[i].first, files[i].second);
     }
     if (Progress) Progress(100, "Created " + Path);
 }
@@ -646,15 +653,23 @@ void TPxTable::Replace(const std::vector<std::uint8_t>& Db, bool NewBlobFile) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{{FPath, Db}};
     if (FHeader.IsKeyed()) files.emplace_back(FIndexPath, PxBuildIndex(FHeader, FChain));
     if (NewBlobFile && FStore.Has(mbSlot)) files.emplace_back(FBlobPath, TPxBlobFile::NewHeader());
-    // The .db goes first: a crash after it leaves an index the next change rewrites, or blobs
-    // nothing points to.
-    for (const auto& [path, bytes] : files) {
-        io::TReplacement out(FFiles, path);
-        PxCheckIo(out.Begin(), "cannot write " + path);
-        PxCheckIo(out.File().Write(0, bytes.data(), bytes.size()), "cannot write " + path);
-        PxCheckIo(out.Commit(), "cannot write " + path);
-    }
+    // The .db goes first; until the note is gone, a crash leaves the next open to rebuild what
+    // derives from it (an emptied table's blobs need nothing: no record points to them).
+    TPxStore::NoteRebuild(FFiles, FJournalPath);
+    for (const auto& [path, bytes] : files) WriteWholeFile(FFiles, path, bytes);
+    PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove " + FJournalPath);
     ReopenFiles();
+}
+
+void TPxTable::FinishRewrite() {
+    if (FHeader.IsKeyed()) {
+        EnsureChain();
+        WriteWholeFile(FFiles, FIndexPath, PxBuildIndex(FHeader, FChain));
+        std::unique_ptr<io::TFile> file;
+        PxCheckIo(FFiles.Open(FIndexPath, FReadOnly ? io::ofRead : io::ofRead | io::ofWrite, file), "cannot open " + FIndexPath);
+        FStore.Attach(pxSlot, FIndexPath, std::move(file));
+    }
+    PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove " + FJournalPath);
 }
 
 void TPxTable::ReopenFiles() {

@@ -112,6 +112,8 @@ private:
     void WriteHeaderAndIndex();
     void Replace(const std::vector<std::uint8_t>& Db, bool NewBlobFile);
     void ReopenFiles();
+    // Completes an Empty or Pack that a crash interrupted after the .db was replaced.
+    void FinishRewrite();
 
     io::TFileSystem& FFiles;
     std::string FPath, FBlobPath, FIndexPath, FJournalPath;
