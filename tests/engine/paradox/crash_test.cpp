@@ -19,8 +19,11 @@ protected:
 
     void Build() {
         for (const char* n : Names) std::filesystem::remove(PathOf(n));
-        auto t = Make("crash.db", {Field("ID", pftLong), Field("Name", pftAlpha, 200), Field("Memo", pftMemoBlob, 11)}, 1);
-        for (int k = 0; k < 13; ++k) t->Insert(Row(*t, {TValue(k * 10), TValue("r")}), {{2, TBytes(3000, std::uint8_t(k))}});
+        auto t =
+            Make("crash.db",
+                 {Field("ID", pftLong), Field("Name", pftAlpha, 200), Field("Memo", pftMemoBlob, 11)}, 1);
+        for (int k = 0; k < 13; ++k)
+            t->Insert(Row(*t, {TValue(k * 10), TValue("r")}), {{2, TBytes(3000, std::uint8_t(k))}});
     }
     TSnapshot Snapshot(io::TFileSystem& Files) {
         auto t = TPxTable::Open(Files, PathOf("crash.db"), true, false);
@@ -29,7 +32,8 @@ protected:
         for (std::uint32_t i = 0; i < t->RecordCount(); ++i) {
             t->ReadRecord(i, r.data());
             const TPxField& memo = t->Fields()[2];
-            s.emplace_back(PxDecode(t->Fields()[0], r.data()).Get<std::int64_t>(), t->ReadBlob(2, r.data() + memo.Offset));
+            s.emplace_back(PxDecode(t->Fields()[0], r.data()).Get<std::int64_t>(),
+                           t->ReadBlob(2, r.data() + memo.Offset));
         }
         EXPECT_TRUE(t->Check().empty());
         return s;
@@ -88,7 +92,11 @@ protected:
 TEST_F(ParadoxCrash, InsertWithSplitAndBlob) {
     for (std::size_t cut : {0, 100}) {
         SCOPED_TRACE(cut);
-        Sweep([](TPxTable& T) { T.Insert(Row(T, {TValue(15), TValue("new")}), {{2, TBytes(5000, 0xAB)}}); }, cut);
+        Sweep(
+            [](TPxTable& T) {
+                T.Insert(Row(T, {TValue(15), TValue("new")}), {{2, TBytes(5000, 0xAB)}});
+            },
+            cut);
     }
 }
 
