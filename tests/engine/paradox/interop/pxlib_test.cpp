@@ -29,25 +29,67 @@ TBytes Pattern(std::size_t N, std::uint8_t Seed) {
 }
 
 TPxFields EveryType() {
-    return {Field("ID", pftLong),         Field("Name", pftAlpha, 20),   Field("Born", pftDate),
-            Field("Small", pftShort),     Field("Money", pftCurrency),   Field("Amount", pftNumber),
-            Field("Flag", pftLogical),    Field("Memo", pftMemoBlob, 20), Field("Bin", pftBinaryBlob, 10),
-            Field("Fmt", pftFormattedMemo, 15), Field("Ole", pftOle, 10), Field("Pic", pftGraphic, 10),
-            Field("At", pftTime),         Field("Stamp", pftTimestamp),  Field("Counter", pftAutoInc),
-            Field("Exact", pftBcd, 17, 2), Field("Raw", pftBytes, 6)};
+    return {Field("ID", pftLong),
+            Field("Name", pftAlpha, 20),
+            Field("Born", pftDate),
+            Field("Small", pftShort),
+            Field("Money", pftCurrency),
+            Field("Amount", pftNumber),
+            Field("Flag", pftLogical),
+            Field("Memo", pftMemoBlob, 20),
+            Field("Bin", pftBinaryBlob, 10),
+            Field("Fmt", pftFormattedMemo, 15),
+            Field("Ole", pftOle, 10),
+            Field("Pic", pftGraphic, 10),
+            Field("At", pftTime),
+            Field("Stamp", pftTimestamp),
+            Field("Counter", pftAutoInc),
+            Field("Exact", pftBcd, 17, 2),
+            Field("Raw", pftBytes, 6)};
 }
 
 std::vector<TRow> Rows() {
     const std::string mueller = "M\xFCller"; // code page 1252
     return {
-        {{TValue(1), TValue(mueller), TValue(DateFromParts(2000, 2, 29)), TValue(-32767), TValue(12.5), TValue(-1.0),
-          TValue(true), {}, {}, {}, {}, {}, TValue(TTime{49530000}),
-          TValue(TTimestamp{DateFromParts(1996, 5, 4).Days * 86400000.0 + 1000}), TValue(), TValue("-123.45"),
+        {{TValue(1),
+          TValue(mueller),
+          TValue(DateFromParts(2000, 2, 29)),
+          TValue(-32767),
+          TValue(12.5),
+          TValue(-1.0),
+          TValue(true),
+          {},
+          {},
+          {},
+          {},
+          {},
+          TValue(TTime{49530000}),
+          TValue(TTimestamp{DateFromParts(1996, 5, 4).Days * 86400000.0 + 1000}),
+          TValue(),
+          TValue("-123.45"),
           TValue(TBytes{1, 0, 2, 3, 4, 5})},
-         {{7, Pattern(3000, 1)}, {8, Pattern(2049, 2)}, {9, Pattern(2048, 3)}, {10, Pattern(100, 4)}, {11, Pattern(5000, 5)}}},
+         {{7, Pattern(3000, 1)},
+          {8, Pattern(2049, 2)},
+          {9, Pattern(2048, 3)},
+          {10, Pattern(100, 4)},
+          {11, Pattern(5000, 5)}}},
         {{TValue(2)}, {}},
-        {{TValue(3), TValue("x"), TValue(DateFromParts(1, 1, 1)), TValue(0), TValue(0.0), TValue(1e300), TValue(false),
-          {}, {}, {}, {}, {}, TValue(TTime{0}), TValue(TTimestamp{86400000.0}), TValue(), TValue("0.01"),
+        {{TValue(3),
+          TValue("x"),
+          TValue(DateFromParts(1, 1, 1)),
+          TValue(0),
+          TValue(0.0),
+          TValue(1e300),
+          TValue(false),
+          {},
+          {},
+          {},
+          {},
+          {},
+          TValue(TTime{0}),
+          TValue(TTimestamp{86400000.0}),
+          TValue(),
+          TValue("0.01"),
           TValue(TBytes{9, 9, 9, 9, 9, 9})},
          {{7, Pattern(8, 6)}, {8, Pattern(1, 7)}, {9, Pattern(5, 8)}}},
     };
@@ -89,7 +131,8 @@ TValue ReadWithPxlib(pxdoc_t* Px, const pxfield_t& F, char* Data) {
     case pxfTime: {
         long v = 0;
         // pxlib reads a blank date or time as the most negative 32-bit value, not as null.
-        if (PX_get_data_long(Px, Data, F.px_flen, &v) <= 0 || static_cast<std::int32_t>(v) == INT32_MIN) return {};
+        if (PX_get_data_long(Px, Data, F.px_flen, &v) <= 0 || static_cast<std::int32_t>(v) == INT32_MIN)
+            return {};
         if (F.px_ftype == pxfDate) return TDate{static_cast<std::int32_t>(v)};
         if (F.px_ftype == pxfTime) return TTime{static_cast<std::int32_t>(v)};
         return std::int64_t{v};
@@ -172,12 +215,15 @@ TEST_F(ParadoxPxlib, ReadsTheTablesWeWrite) {
             at += fields[f].px_flen;
             const TRow& row = rows[static_cast<std::size_t>(r)];
             if (PxIsBlob(ours[static_cast<std::size_t>(f)].Type)) {
-                auto blob = std::find_if(row.Blobs.begin(), row.Blobs.end(), [f](const auto& b) { return b.first == unsigned(f); });
+                auto blob = std::find_if(row.Blobs.begin(), row.Blobs.end(),
+                                         [f](const auto& b) { return b.first == unsigned(f); });
                 EXPECT_EQ(got, TValue(blob == row.Blobs.end() ? TBytes{} : blob->second));
             } else if (f == 14) {
                 EXPECT_EQ(got, TValue(std::int64_t{r + 1})) << "autoincrement";
             } else {
-                EXPECT_EQ(got, static_cast<std::size_t>(f) < row.Values.size() ? row.Values[static_cast<std::size_t>(f)] : TValue());
+                EXPECT_EQ(got, static_cast<std::size_t>(f) < row.Values.size()
+                                   ? row.Values[static_cast<std::size_t>(f)]
+                                   : TValue());
             }
         }
     }
@@ -234,10 +280,17 @@ TEST_F(ParadoxPxlib, WeReadTheTablesPxlibWrites) {
     }
     // Sizes of the fixed types as pxlib wants them.
     for (auto& f : fields)
-        if (!f.px_flen) f.px_flen = f.px_ftype == pxfShort ? 2 : f.px_ftype == pxfLogical ? 1 : (f.px_ftype == pxfCurrency || f.px_ftype == pxfNumber || f.px_ftype == pxfTimestamp) ? 8 : 4;
+        if (!f.px_flen)
+            f.px_flen = f.px_ftype == pxfShort     ? 2
+                        : f.px_ftype == pxfLogical ? 1
+                        : (f.px_ftype == pxfCurrency || f.px_ftype == pxfNumber || f.px_ftype == pxfTimestamp)
+                            ? 8
+                            : 4;
     pxfield_t* owned = static_cast<pxfield_t*>(px->malloc(px, sizeof(pxfield_t) * fields.size(), "fields"));
     std::memcpy(owned, fields.data(), sizeof(pxfield_t) * fields.size());
-    ASSERT_EQ(PX_create_file(px, owned, static_cast<int>(fields.size()), PathOf("theirs.db").c_str(), pxfFileTypNonIndexDB), 0);
+    ASSERT_EQ(PX_create_file(px, owned, static_cast<int>(fields.size()), PathOf("theirs.db").c_str(),
+                             pxfFileTypNonIndexDB),
+              0);
     PX_set_blob_file(px, PathOf("theirs.mb").c_str());
     const auto rows = Rows();
     std::vector<char> data(static_cast<std::size_t>(PX_get_recordsize(px)));
@@ -247,11 +300,14 @@ TEST_F(ParadoxPxlib, WeReadTheTablesPxlibWrites) {
         for (std::size_t f = 0; f < ours.size(); ++f) {
             const TValue v = f < row.Values.size() ? row.Values[f] : TValue();
             const int len = owned[f].px_flen;
-            auto blob = std::find_if(row.Blobs.begin(), row.Blobs.end(), [f](const auto& b) { return b.first == f; });
+            auto blob =
+                std::find_if(row.Blobs.begin(), row.Blobs.end(), [f](const auto& b) { return b.first == f; });
             if (PxIsBlob(ours[f].Type)) {
                 // pxlib stores graphics without the 8 bytes it skips when reading them.
                 if (blob != row.Blobs.end() && ours[f].Type != pftGraphic)
-                    PX_put_data_blob(px, at, len, reinterpret_cast<char*>(const_cast<std::uint8_t*>(blob->second.data())), static_cast<int>(blob->second.size()));
+                    PX_put_data_blob(px, at, len,
+                                     reinterpret_cast<char*>(const_cast<std::uint8_t*>(blob->second.data())),
+                                     static_cast<int>(blob->second.size()));
             } else if (!v.IsNull()) {
                 switch (ours[f].Type) {
                 case pftAlpha:
@@ -283,7 +339,9 @@ TEST_F(ParadoxPxlib, WeReadTheTablesPxlibWrites) {
                     PX_put_data_bcd(px, at, owned[f].px_fdc, const_cast<char*>(v.Get<std::string>().c_str()));
                     break;
                 case pftBytes:
-                    PX_put_data_bytes(px, at, len, reinterpret_cast<char*>(const_cast<std::uint8_t*>(v.Get<TBytes>().data())));
+                    PX_put_data_bytes(
+                        px, at, len,
+                        reinterpret_cast<char*>(const_cast<std::uint8_t*>(v.Get<TBytes>().data())));
                     break;
                 default:
                     break;
@@ -308,7 +366,8 @@ TEST_F(ParadoxPxlib, WeReadTheTablesPxlibWrites) {
             EXPECT_EQ(field.Type, ours[f].Type);
             if (ours[f].Type == pftGraphic) continue;
             if (PxIsBlob(field.Type)) {
-                auto blob = std::find_if(rows[r].Blobs.begin(), rows[r].Blobs.end(), [f](const auto& b) { return b.first == f; });
+                auto blob = std::find_if(rows[r].Blobs.begin(), rows[r].Blobs.end(),
+                                         [f](const auto& b) { return b.first == f; });
                 EXPECT_EQ(t->ReadBlob(static_cast<unsigned>(f), record.data() + field.Offset),
                           blob == rows[r].Blobs.end() ? TBytes{} : blob->second);
                 continue;
@@ -322,6 +381,8 @@ TEST_F(ParadoxPxlib, WeReadTheTablesPxlibWrites) {
 
 #else
 
-TEST(ParadoxPxlib, NeedsPxlib) { GTEST_SKIP() << "pxlib (pxlib-dev) is not installed"; }
+TEST(ParadoxPxlib, NeedsPxlib) {
+    GTEST_SKIP() << "pxlib (pxlib-dev) is not installed";
+}
 
 #endif
