@@ -272,7 +272,7 @@ TEST_P(ApiTest, TablesAreFoundIgnoringCase) {
     EXPECT_EQ(NameAt(Again) == "" ? DbiGetNextRecord(Again, dbiNOLOCK, nullptr, nullptr) : 0, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ApiTest, testing::Values(".dbf"),
+INSTANTIATE_TEST_SUITE_P(Kinds, ApiTest, testing::Values(".dbf", ".db"),
                          [](const auto& Info) { return std::string(Info.param + 1); });
 
 TEST(Errors, EveryCodeHasTheEnginesText) {
