@@ -101,7 +101,11 @@ public:
         if (Flags & ofCreate) Mode |= O_CREAT;
         if (Flags & ofTruncate) Mode |= O_TRUNC;
         if (Flags & ofNew) Mode |= O_CREAT | O_EXCL;
-        int Descriptor = open(Path.c_str(), Mode | O_CLOEXEC, 0644);
+        // Exclusive byte-range locks need a descriptor open for writing, so a read-only open asks
+        // for one too (nothing is written through it) and settles for reading where refused.
+        int Descriptor = open(Path.c_str(), (Mode == O_RDONLY ? O_RDWR : Mode) | O_CLOEXEC, 0644);
+        if (Descriptor < 0 && Mode == O_RDONLY && (errno == EACCES || errno == EROFS || errno == EPERM))
+            Descriptor = open(Path.c_str(), Mode | O_CLOEXEC);
         if (Descriptor < 0) {
             if (errno == ENOENT) return DBIERR_NOSUCHTABLE;
             if (errno == EEXIST) return DBIERR_TABLEEXISTS;
