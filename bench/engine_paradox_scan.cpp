@@ -29,8 +29,9 @@ using namespace engine::paradox;
 
 TPxFields Layout() {
     const std::pair<const char*, TPxFieldType> kinds[] = {
-        {"Name", pftAlpha}, {"City", pftAlpha},   {"Street", pftAlpha}, {"Zip", pftAlpha}, {"Phone", pftAlpha},
-        {"Amount", pftNumber}, {"Count", pftLong}, {"Since", pftDate}, {"Active", pftLogical}, {"Code", pftAlpha}};
+        {"Name", pftAlpha},     {"City", pftAlpha},    {"Street", pftAlpha}, {"Zip", pftAlpha},
+        {"Phone", pftAlpha},    {"Amount", pftNumber}, {"Count", pftLong},   {"Since", pftDate},
+        {"Active", pftLogical}, {"Code", pftAlpha}};
     const unsigned alphaSizes[] = {20, 20, 30, 10, 15, 0, 0, 0, 0, 34};
     TPxFields fields;
     for (std::size_t i = 0; i < 10; ++i) {
@@ -49,7 +50,9 @@ const std::string& TablePath(int Records) {
     static std::map<int, std::string> paths;
     auto& path = paths[Records];
     if (!path.empty()) return path;
-    path = (std::filesystem::temp_directory_path() / ("vantic_bench_paradox_" + std::to_string(Records) + ".db")).string();
+    path =
+        (std::filesystem::temp_directory_path() / ("vantic_bench_paradox_" + std::to_string(Records) + ".db"))
+            .string();
     TPxNewTable table;
     table.Fields = Layout();
     table.TableName = "scan";
@@ -63,7 +66,8 @@ const std::string& TablePath(int Records) {
     header.FirstBlock = 1;
     PxStoreHeaderValues(header);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(header.Raw.data()), static_cast<std::streamsize>(header.Raw.size()));
+    out.write(reinterpret_cast<const char*>(header.Raw.data()),
+              static_cast<std::streamsize>(header.Raw.size()));
     std::vector<std::uint8_t> block(header.BlockSize);
     char text[64];
     int r = 0;
@@ -80,7 +84,8 @@ const std::string& TablePath(int Records) {
         for (unsigned i = 0; i < n; ++i, ++r) {
             std::uint8_t* rec = block.data() + 6 + i * header.RecordSize;
             auto put = [&](int Field, const TValue& Value) {
-                PxEncode(header.Fields[static_cast<std::size_t>(Field)], Value, rec + header.Fields[static_cast<std::size_t>(Field)].Offset);
+                PxEncode(header.Fields[static_cast<std::size_t>(Field)], Value,
+                         rec + header.Fields[static_cast<std::size_t>(Field)].Offset);
             };
             std::snprintf(text, sizeof text, "Name %07d", (r * 7919) % Records);
             put(0, TValue(text));
@@ -107,7 +112,8 @@ const std::string& TablePath(int Records) {
 void Feed(uLong& Crc, const std::string& Text) {
     std::size_t b = Text.find_first_not_of(' ');
     std::size_t e = Text.find_last_not_of(' ');
-    if (b != std::string::npos) Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Text.data() + b), static_cast<uInt>(e - b + 1));
+    if (b != std::string::npos)
+        Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Text.data() + b), static_cast<uInt>(e - b + 1));
 }
 
 class TCrcSink : public TTextSink {
@@ -125,7 +131,8 @@ void BM_EngineParadoxScan(benchmark::State& State) {
     for (auto _ : State) {
         std::unique_ptr<TTableDriver> table;
         TOpenOptions options{dbiREADONLY, dbiOPENSHARED, 0};
-        if (DriverForPath(path)->Open(io::RealFileSystem(), path, options, table)) return State.SkipWithError("open failed");
+        if (DriverForPath(path)->Open(io::RealFileSystem(), path, options, table))
+            return State.SkipWithError("open failed");
         TCrcSink sink;
         if (table->ScanTexts(sink, nullptr)) return State.SkipWithError("scan failed");
         State.counters["records"] = static_cast<double>(sink.Count);
@@ -133,7 +140,12 @@ void BM_EngineParadoxScan(benchmark::State& State) {
     }
     State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations()) * State.range(0));
 }
-BENCHMARK(BM_EngineParadoxScan)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineParadoxScan)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 #if VANTIC_HAVE_PXLIB
 // pxlib's reader: every record by number, every field decoded and given the same text.
@@ -166,7 +178,8 @@ void BM_PxlibScan(benchmark::State& State) {
                 } else {
                     long l = 0;
                     if (PX_get_data_long(px, at, 4, &l) > 0)
-                        value = f.Type == pftDate ? TValue(TDate{static_cast<std::int32_t>(l)}) : TValue(std::int64_t{l});
+                        value = f.Type == pftDate ? TValue(TDate{static_cast<std::int32_t>(l)})
+                                                  : TValue(std::int64_t{l});
                 }
                 Feed(crc, ToText(value));
             }
