@@ -18,16 +18,16 @@ std::vector<std::uint8_t> LegacyTable(std::uint8_t Version) {
     const bool extension = Version >= 5;
     const unsigned nameSize = Version >= 12 ? 261 : 79;
     std::vector<std::uint8_t> h(2048, 0);
-    PxPut16(&h[0], 10);         // record size
-    PxPut16(&h[2], 2048);       // header size
-    h[4] = 2;                   // unkeyed
-    h[5] = 1;                   // 1 KB blocks
-    PxPut32(&h[6], 2);          // records
-    PxPut16(&h[10], 1);         // blocks in use
-    PxPut16(&h[12], 1);         // blocks in file
-    PxPut16(&h[14], 1);         // first block
-    PxPut16(&h[16], 1);         // last block
-    PxPut16(&h[33], 2);         // fields
+    PxPut16(&h[0], 10);   // record size
+    PxPut16(&h[2], 2048); // header size
+    h[4] = 2;             // unkeyed
+    h[5] = 1;             // 1 KB blocks
+    PxPut32(&h[6], 2);    // records
+    PxPut16(&h[10], 1);   // blocks in use
+    PxPut16(&h[12], 1);   // blocks in file
+    PxPut16(&h[14], 1);   // first block
+    PxPut16(&h[16], 1);   // last block
+    PxPut16(&h[33], 2);   // fields
     h[57] = Version;
     unsigned pos = 88;
     if (extension) {
