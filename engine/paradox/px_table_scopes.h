@@ -34,7 +34,8 @@ inline void AcquireLock(io::TFile& File, std::uint64_t Offset, io::TLockKind Kin
 }
 
 // A whole new file, synced and renamed over Path.
-inline void WriteWholeFile(io::TFileSystem& Files, const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+inline void WriteWholeFile(io::TFileSystem& Files, const std::string& Path,
+                           const std::vector<std::uint8_t>& Bytes) {
     io::TReplacement out(Files, Path);
     PxCheckIo(out.Begin(), "cannot write " + Path);
     PxCheckIo(out.File().Write(0, Bytes.data(), Bytes.size()), "cannot write " + Path);
