@@ -101,7 +101,31 @@ void TPxTable::Attach(bool ReadOnly, bool Exclusive) {
         if (FHeader.Fields[i].Type == pftAlpha)
             FReadOnlyReason = "the table's key uses the \"" + FHeader.SortOrderName +
                               "\" sort order, which this engine cannot keep; it opens read-only";
+    if (HasSecondaryIndexes())
+        FReadOnlyReason =
+            "the table has secondary indexes (.Xnn, .Ynn) this engine does not maintain; it opens "
+            "read-only";
     if (!FReadOnlyReason.empty()) FReadOnly = true;
+}
+
+bool TPxTable::HasSecondaryIndexes() {
+    // .Xnn/.Ynn (nn hexadecimal, by field number) and .XGn/.YGn, beside the table under its name.
+    const std::size_t slash = FPath.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : FPath.substr(0, slash);
+    std::string base = FPath.substr(slash == std::string::npos ? 0 : slash + 1);
+    base = Lower(base.substr(0, base.rfind('.')));
+    for (const std::string& entry : FFiles.List(directory)) {
+        const std::string name = Lower(entry);
+        if (name.size() != base.size() + 4 || name.compare(0, base.size(), base) != 0 ||
+            name[base.size()] != '.')
+            continue;
+        const std::string ext = name.substr(base.size() + 1);
+        const bool digits = std::isxdigit(static_cast<unsigned char>(ext[1])) &&
+                            std::isxdigit(static_cast<unsigned char>(ext[2]));
+        const bool composite = ext[1] == 'g' && std::isdigit(static_cast<unsigned char>(ext[2]));
+        if ((ext[0] == 'x' || ext[0] == 'y') && (digits || composite)) return true;
+    }
+    return false;
 }
 
 void TPxTable::LoadHeader() {

@@ -110,6 +110,7 @@ private:
     // Points Block's back link at Previous; Block 0 stands for "after the last block".
     void SetPrevious(unsigned Block, unsigned Previous);
     void RequireWritable();
+    bool HasSecondaryIndexes();
 
     std::uint32_t InsertRaw(const std::vector<std::uint8_t>& Record);
     void RemoveAt(TPxLocation Where, bool FreeBlobs);

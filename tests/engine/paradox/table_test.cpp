@@ -188,6 +188,20 @@ TEST_F(ParadoxTable, RewritesNeedAnExclusiveOpen) {
     EXPECT_THROW(reader->Insert(Row(*reader, {TValue(1), TValue("no")}), {}), EParadoxError);
 }
 
+TEST_F(ParadoxTable, SecondaryIndexesOfOtherToolsKeepTheTableReadOnly) {
+    Keyed().reset();
+    for (const char* index : {"KEYED.X02", "keyed.YG0"}) {
+        Save(PathOf(index), {0});
+        auto t = TPxTable::Open(Files(), PathOf("keyed.db"), false, false);
+        EXPECT_TRUE(t->ReadOnly());
+        EXPECT_NE(t->ReadOnlyReason().find("secondary"), std::string::npos);
+        EXPECT_THROW(t->Insert(Row(*t, {TValue(1), TValue("x")}), {}), EParadoxError);
+        std::filesystem::remove(PathOf(index));
+    }
+    Save(PathOf("keyed.xyz"), {0});
+    EXPECT_FALSE(TPxTable::Open(Files(), PathOf("keyed.db"), false, false)->ReadOnly());
+}
+
 TEST_F(ParadoxTable, ChangesByAnotherOpenAreSeen) {
     Keyed().reset();
     auto a = TPxTable::Open(Files(), PathOf("keyed.db"), false, false);
