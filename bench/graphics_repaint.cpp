@@ -48,7 +48,8 @@ void BM_GridRepaint(benchmark::State& State) {
         PaintGrid(canvas, texts);
         benchmark::DoNotOptimize(surface.Bits());
     }
-    State.counters["cells"] = benchmark::Counter(Rows * Columns, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["cells"] =
+        benchmark::Counter(Rows * Columns, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_GridRepaint)->Unit(benchmark::kMillisecond);
 

@@ -144,4 +144,8 @@ void SetBackend(std::unique_ptr<TBackend> Value);
 // Builds the back end named "headless" or "sdl"; nullptr when it cannot start (no display).
 std::unique_ptr<TBackend> CreateBackend(const std::string& Name);
 
+// The character a key types with the given shift state on a US layout, or 0 for none; Ctrl with
+// a letter types the control codes 1 to 26.
+Char CharacterOfKey(Word Key, TShiftState Shift);
+
 } // namespace fw

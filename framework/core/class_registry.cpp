@@ -27,7 +27,8 @@ void RegisterClass(TClass Class) {
     std::lock_guard guard(r.Lock);
     for (TClass c : r.Classes) {
         if (c == Class) return;
-        if (SameText(Class->Name, c->Name)) throw EFilerError(std::string("A class named ") + Class->Name + " already exists");
+        if (SameText(Class->Name, c->Name))
+            throw EFilerError(std::string("A class named ") + Class->Name + " already exists");
     }
     r.Classes.push_back(Class);
 }

@@ -1,9 +1,9 @@
 #include "framework/core/component.h"
 
 #include "framework/core/class_impl.h"
-#include "framework/core/sysutils.h"
 #include "framework/core/global_roots.h"
 #include "framework/core/reader.h"
+#include "framework/core/sysutils.h"
 #include "framework/core/writer.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@ TComponent::~TComponent() = default;
 void TComponent::Destroy() {
     Destroying();
     RemoveGlobalRoot(this);
-    RemovePendingReferences(this);
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
         // The receiver's Notification normally drops the link; make sure it is gone either way.
@@ -121,7 +120,8 @@ void TComponent::SetName(const std::string& NewName) {
     SetReference(true);
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
     if (AComponent && !SameText(CurName, NewName) && AComponent->FOwner == this && FindComponent(NewName))
         throw EComponentError("A component named " + NewName + " already exists");
 }

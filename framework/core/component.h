@@ -118,7 +118,8 @@ protected:
 
     // Runs once after a reader has read the whole stream and resolved its references.
     virtual void Loaded();
-    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
+    virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName);
     virtual void ValidateInsert(TComponent* AComponent) {}
     virtual void ValidateContainer(TComponent* AComponent) {}
     void ChangeName(const std::string& NewName) { FName = NewName; }

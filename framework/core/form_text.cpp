@@ -57,7 +57,9 @@ public:
     }
     void Start() { Scan(); }
 
-    [[noreturn]] void Fail(const std::string& What, int Line, int Column) const { throw EParserError(What, Line, Column); }
+    [[noreturn]] void Fail(const std::string& What, int Line, int Column) const {
+        throw EParserError(What, Line, Column);
+    }
     [[noreturn]] void Fail(const std::string& What) const { Fail(What, FToken.Line, FToken.Column); }
 
     // Binary data: hex digit pairs and blanks up to '}', read right after the '{' token.
@@ -108,8 +110,8 @@ private:
     }
 
     void Scan() {
-        while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t' || FText[FPos] == '\r' ||
-                                       FText[FPos] == '\n'))
+        while (FPos < FText.size() &&
+               (FText[FPos] == ' ' || FText[FPos] == '\t' || FText[FPos] == '\r' || FText[FPos] == '\n'))
             Advance();
         FToken = TToken();
         FToken.Line = FLine;
@@ -118,7 +120,9 @@ private:
         const char c = FText[FPos];
         if (IsIdentStart(c) || (c == '-' && FPos + 1 < FText.size() && IsIdentStart(FText[FPos + 1])))
             ScanIdentifier();
-        else if (IsDigit(c) || c == '$' || (c == '-' && FPos + 1 < FText.size() && (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$')))
+        else if (IsDigit(c) || c == '$' ||
+                 (c == '-' && FPos + 1 < FText.size() &&
+                  (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$')))
             ScanNumber();
         else if (c == '\'' || c == '#')
             ScanString();
@@ -230,11 +234,13 @@ private:
                     Advance();
                 }
                 const std::size_t digits = FPos;
-                while (FPos < FText.size() && (base == 16 ? HexDigit(FText[FPos]) >= 0 : IsDigit(FText[FPos])))
+                while (FPos < FText.size() &&
+                       (base == 16 ? HexDigit(FText[FPos]) >= 0 : IsDigit(FText[FPos])))
                     Advance();
                 unsigned code = 0;
                 auto [ptr, ec] = std::from_chars(FText.data() + digits, FText.data() + FPos, code, base);
-                if (FPos == digits || ec != std::errc() || code > 255) Fail("Invalid character code", line, column);
+                if (FPos == digits || ec != std::errc() || code > 255)
+                    Fail("Invalid character code", line, column);
                 FToken.Text += static_cast<char>(code);
             }
         }
@@ -280,7 +286,8 @@ private:
     }
 
     std::string ExpectIdentifier() {
-        if (FLexer.Peek().Kind != tkIdentifier || FLexer.Peek().Text[0] == '-') FLexer.Fail("Identifier expected");
+        if (FLexer.Peek().Kind != tkIdentifier || FLexer.Peek().Text[0] == '-')
+            FLexer.Fail("Identifier expected");
         return FLexer.Next().Text;
     }
 
@@ -501,7 +508,8 @@ void PrintProperties(std::string& Out, const std::vector<TFormProperty>& Propert
 }
 
 void PrintObject(std::string& Out, const TFormObject& Object, int Level) {
-    Out += Indent(Level) + "object " + (Object.Name.empty() ? "" : Object.Name + ": ") + Object.ClassName + "\n";
+    Out +=
+        Indent(Level) + "object " + (Object.Name.empty() ? "" : Object.Name + ": ") + Object.ClassName + "\n";
     PrintProperties(Out, Object.Properties, Level + 1);
     for (const TFormObject& child : Object.Children) PrintObject(Out, child, Level + 1);
     Out += Indent(Level) + "end\n";

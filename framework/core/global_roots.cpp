@@ -5,25 +5,34 @@
 #include "framework/core/sysutils.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace fw {
 
 namespace {
 
+// Objects are freed on any thread, and a setter run while resolving may free objects in turn.
+std::recursive_mutex& Lock() {
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
+}
+
+// Never destroyed: objects freed during static destruction still unregister here.
 std::vector<TComponent*>& Roots() {
-    static std::vector<TComponent*> roots;
-    return roots;
+    static auto* roots = new std::vector<TComponent*>;
+    return *roots;
 }
 
 std::vector<TPendingReference>& Pending() {
-    static std::vector<TPendingReference> pending;
-    return pending;
+    static auto* pending = new std::vector<TPendingReference>;
+    return *pending;
 }
 
 } // namespace
 
 void AddGlobalRoot(TComponent* Root) {
+    std::lock_guard guard(Lock());
     auto& roots = Roots();
     if (std::find(roots.begin(), roots.end(), Root) != roots.end()) return;
     roots.push_back(Root);
@@ -31,10 +40,12 @@ void AddGlobalRoot(TComponent* Root) {
 }
 
 void RemoveGlobalRoot(TComponent* Root) {
+    std::lock_guard guard(Lock());
     std::erase(Roots(), Root);
 }
 
 TComponent* FindGlobalComponent(const std::string& Name) {
+    std::lock_guard guard(Lock());
     for (TComponent* root : Roots())
         if (SameText(root->Name(), Name)) return root;
     return nullptr;
@@ -63,13 +74,29 @@ TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath) {
 }
 
 void AddPendingReference(TPendingReference Reference) {
+    std::lock_guard guard(Lock());
     Pending().push_back(std::move(Reference));
 }
 
+std::vector<TPendingReference> TakeReadReferences(TComponent* Root) {
+    std::lock_guard guard(Lock());
+    std::vector<TPendingReference> taken;
+    auto& pending = Pending();
+    for (auto it = pending.begin(); it != pending.end();)
+        if (it->Reading && it->Root == Root) {
+            taken.push_back(std::move(*it));
+            it = pending.erase(it);
+        } else
+            ++it;
+    return taken;
+}
+
 void ResolvePendingReferences() {
+    std::lock_guard guard(Lock());
     auto& pending = Pending();
     for (std::size_t i = 0; i < pending.size();) {
-        TComponent* target = FindNestedComponent(pending[i].Root, pending[i].Target);
+        TComponent* target =
+            pending[i].Reading ? nullptr : FindNestedComponent(pending[i].Root, pending[i].Target);
         if (!target) {
             ++i;
             continue;
@@ -80,8 +107,11 @@ void ResolvePendingReferences() {
     }
 }
 
-void RemovePendingReferences(TComponent* Component) {
-    std::erase_if(Pending(), [&](const TPendingReference& r) { return r.Component == Component || r.Root == Component; });
+void RemovePendingReferences(const TPersistent* Object) {
+    std::lock_guard guard(Lock());
+    std::erase_if(Pending(), [&](const TPendingReference& r) {
+        return r.Instance == Object || r.Component == Object || r.Root == Object;
+    });
 }
 
 } // namespace fw

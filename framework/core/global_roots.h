@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -19,18 +20,23 @@ TComponent* FindGlobalComponent(const std::string& Name);
 // "Form2.DataSource1" (through the joined roots). nullptr when any step is missing.
 TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath);
 
-// A component reference read from a stream whose target could not be found yet.
+// A component reference read from a stream whose target is not set yet: while its stream is
+// being read (Reading), or later when the target's root has not joined yet.
 struct TPendingReference {
     TComponent* Root;      // names are relative to it
     TComponent* Component; // the component whose property path reached Instance
     TPersistent* Instance;
     const TPropInfo* Prop;
     std::string Target;
+    std::string Path; // of the property, for error messages
+    bool Reading;
 };
 void AddPendingReference(TPendingReference Reference);
-// Sets every pending reference whose target can be found now.
+// Hands the references recorded while reading Root over to the reader that resolves them.
+std::vector<TPendingReference> TakeReadReferences(TComponent* Root);
+// Sets every pending reference (not being read) whose target can be found now.
 void ResolvePendingReferences();
-// Forgets the references of a component (or of the stream it is root of) that is going away.
-void RemovePendingReferences(TComponent* Component);
+// Forgets the references that involve an object going away: as holder, component or root.
+void RemovePendingReferences(const TPersistent* Object);
 
 } // namespace fw

@@ -16,6 +16,10 @@ class TPersistent : public TObject {
     FW_CLASS(TPersistent, TObject)
 
 public:
+    TPersistent() = default;
+    // Drops the stream references still waiting to be set into this object.
+    ~TPersistent() override;
+
     // Copies Source into this object. A class that does not know Source asks Source to copy itself
     // (AssignTo); when neither knows the other, the framework's cannot-assign error is raised.
     virtual void Assign(TPersistent* Source);

@@ -289,20 +289,26 @@ std::vector<const TPropInfo*> GetPropList(TClass Class) {
     return list;
 }
 
-const TMethodInfo* FindPublishedMethod(TClass Class, const std::string& Name) {
+namespace {
+
+// The nearest class's entry of that name in one of the tables' lists.
+template <class T>
+const T* FindEntry(TClass Class, const std::string& Name, std::vector<T> TPropertyTable::*List) {
     for (TClass c = Class; c; c = c->Parent)
         if (c->Properties)
-            for (const TMethodInfo& m : c->Properties->Methods)
-                if (SameText(m.Name, Name)) return &m;
+            for (const T& e : c->Properties->*List)
+                if (SameText(e.Name, Name)) return &e;
     return nullptr;
 }
 
+} // namespace
+
+const TMethodInfo* FindPublishedMethod(TClass Class, const std::string& Name) {
+    return FindEntry(Class, Name, &TPropertyTable::Methods);
+}
+
 const TFieldInfo* FindPublishedField(TClass Class, const std::string& Name) {
-    for (TClass c = Class; c; c = c->Parent)
-        if (c->Properties)
-            for (const TFieldInfo& f : c->Properties->Fields)
-                if (SameText(f.Name, Name)) return &f;
-    return nullptr;
+    return FindEntry(Class, Name, &TPropertyTable::Fields);
 }
 
 namespace {

@@ -1,9 +1,9 @@
 // Published-property metadata: what streaming, the designer and the session debugger know of a
 // class's properties, declared once per class in one table.
 //
-// A class declares its published properties, methods and fields in a static Published function;
-// FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there; the
-// ancestors' come from their own tables.
+// A class declares its published properties, methods and fields in a static Published function
+// (public or not); FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there;
+// the ancestors' come from their own tables.
 //
 //   class TMyPanel : public fw::TComponent {
 //       FW_CLASS(TMyPanel, fw::TComponent)
@@ -228,12 +228,9 @@ template <class G, class S> TIndexed<G, S> Indexed(int Index, G Get, S Set) {
 namespace detail {
 
 template <class S> struct TSetterArg;
-template <class B, class R, class A> struct TSetterArg<R (B::*)(A)> {
-    using Type = std::decay_t<A>;
-};
+template <class B, class R, class A> struct TSetterArg<R (B::*)(A)> { using Type = std::decay_t<A>; };
 template <class B, class T>
-    requires(!std::is_function_v<T>)
-struct TSetterArg<T B::*> {
+requires(!std::is_function_v<T>) struct TSetterArg<T B::*> {
     using Type = T;
 };
 template <class S> struct TIndexedArgs;
@@ -311,13 +308,13 @@ public:
     template <class G, class S> TPropertyRef<C> Char(const char* Name, G Get, S Set, ::fw::Char Default) {
         TPropInfo& p = Add(Name, tkChar);
         p.FDefault = static_cast<::fw::Int64>(static_cast<unsigned char>(Default));
-        Access(p, Get, Set, [](auto v) { return static_cast<::fw::Int64>(static_cast<unsigned char>(v)); },
-               []<class A>(const TPropValue& v) { return static_cast<A>(std::get<::fw::Int64>(v)); });
+        Access(
+            p, Get, Set, [](auto v) { return static_cast<::fw::Int64>(static_cast<unsigned char>(v)); },
+            []<class A>(const TPropValue& v) { return static_cast<A>(std::get<::fw::Int64>(v)); });
         return TPropertyRef<C>(p);
     }
     template <class G, class S, class E>
-        requires std::is_enum_v<E>
-    TPropertyRef<C> Enum(const char* Name, G Get, S Set, E Default) {
+    requires std::is_enum_v<E> TPropertyRef<C> Enum(const char* Name, G Get, S Set, E Default) {
         TPropertyRef<C> ref = Ordinal(Name, tkEnumeration, Get, Set, static_cast<::fw::Int64>(Default));
         Last().FEnum = &EnumInfo(E{});
         return ref;
@@ -325,23 +322,27 @@ public:
     template <class G, class S> TPropertyRef<C> Float(const char* Name, G Get, S Set, double Default) {
         TPropInfo& p = Add(Name, tkFloat);
         p.FDefault = Default;
-        Access(p, Get, Set, [](auto v) { return static_cast<double>(v); },
-               []<class A>(const TPropValue& v) { return static_cast<A>(std::get<double>(v)); });
+        Access(
+            p, Get, Set, [](auto v) { return static_cast<double>(v); },
+            []<class A>(const TPropValue& v) { return static_cast<A>(std::get<double>(v)); });
         return TPropertyRef<C>(p);
     }
     template <class G, class S> TPropertyRef<C> String(const char* Name, G Get, S Set, const char* Default) {
         TPropInfo& p = Add(Name, tkString);
         p.FDefault = std::string(Default);
-        Access(p, Get, Set, [](const auto& v) { return std::string(v); },
-               []<class A>(const TPropValue& v) { return A(std::get<std::string>(v)); });
+        Access(
+            p, Get, Set, [](const auto& v) { return std::string(v); },
+            []<class A>(const TPropValue& v) { return A(std::get<std::string>(v)); });
         return TPropertyRef<C>(p);
     }
-    template <class G, class S, class E> TPropertyRef<C> Set(const char* Name, G Get, S Set_, TSet<E> Default) {
+    template <class G, class S, class E>
+    TPropertyRef<C> Set(const char* Name, G Get, S Set_, TSet<E> Default) {
         TPropInfo& p = Add(Name, tkSet);
         p.FEnum = &EnumInfo(E{});
         p.FDefault = Default.Bits();
-        Access(p, Get, Set_, [](const auto& v) { return v.Bits(); },
-               []<class A>(const TPropValue& v) { return A::FromBits(std::get<TSetBits>(v)); });
+        Access(
+            p, Get, Set_, [](const auto& v) { return v.Bits(); },
+            []<class A>(const TPropValue& v) { return A::FromBits(std::get<TSetBits>(v)); });
         return TPropertyRef<C>(p);
     }
     // A TPersistent sub-object: the getter answers the object; the setter (nullptr for none)
@@ -359,23 +360,25 @@ public:
         p.FSignature = &typeid(F);
         p.FAssigned = [Field](const TPersistent& i) { return static_cast<bool>(detail::Self<C>(i).*Field); };
         p.FBind = [Field](TPersistent& i, const std::any& h) {
-            detail::Self<C>(i).*Field = h.has_value() ? std::any_cast<std::function<F>>(h) : std::function<F>();
+            detail::Self<C>(i).*Field =
+                h.has_value() ? std::any_cast<std::function<F>>(h) : std::function<F>();
         };
         return TPropertyRef<C>(p);
     }
     template <class B, class R, class... A> void Method(const char* Name, R (B::*Handler)(A...)) {
         FTable.Methods.push_back({Name, &typeid(R(A...)), [Handler](TObject* Root) {
                                       B* root = dynamic_cast<B*>(Root);
-                                      return std::any(std::function<R(A...)>(
-                                          [root, Handler](A... Args) { return (root->*Handler)(std::forward<A>(Args)...); }));
+                                      return std::any(std::function<R(A...)>([root, Handler](A... Args) {
+                                          return (root->*Handler)(std::forward<A>(Args)...);
+                                      }));
                                   }});
     }
     template <class T, class B> void Field(const char* Name, T* B::*Member) {
         FTable.Fields.push_back({Name, [Member, Name](TObject* Owner, TComponent* Value) {
                                      T* typed = dynamic_cast<T*>(Value);
                                      if (Value && !typed)
-                                         throw EComponentError(std::string("Field ") + Name + " cannot hold a " +
-                                                               Value->ClassName());
+                                         throw EComponentError(std::string("Field ") + Name +
+                                                               " cannot hold a " + Value->ClassName());
                                      static_cast<C*>(Owner)->*Member = typed;
                                  }});
     }
@@ -394,27 +397,31 @@ private:
     TPropertyRef<C> Ordinal(const char* Name, TTypeKind Kind, G Get, S Set, ::fw::Int64 Default) {
         TPropInfo& p = Add(Name, Kind);
         p.FDefault = Default;
-        Access(p, Get, Set, [](auto v) { return static_cast<::fw::Int64>(v); },
-               []<class A>(const TPropValue& v) { return static_cast<A>(std::get<::fw::Int64>(v)); });
+        Access(
+            p, Get, Set, [](auto v) { return static_cast<::fw::Int64>(v); },
+            []<class A>(const TPropValue& v) { return static_cast<A>(std::get<::fw::Int64>(v)); });
         return TPropertyRef<C>(p);
     }
 
-    template <class T, class G, class S> TPropertyRef<C> Reference(const char* Name, TTypeKind Kind, G Get, S Set) {
+    template <class T, class G, class S>
+    TPropertyRef<C> Reference(const char* Name, TTypeKind Kind, G Get, S Set) {
         TPropInfo& p = Add(Name, Kind);
         p.FClass = &T::StaticClass;
         p.FDefault = static_cast<TObject*>(nullptr);
-        Access(p, Get, Set, [](T* v) { return static_cast<TObject*>(v); },
-               []<class A>(const TPropValue& v) {
-                   TObject* o = std::get<TObject*>(v);
-                   auto* typed = dynamic_cast<std::remove_pointer_t<A>*>(o);
-                   if (o && !typed) throw EInvalidCast("Invalid class typecast");
-                   return typed;
-               });
+        Access(
+            p, Get, Set, [](T* v) { return static_cast<TObject*>(v); },
+            []<class A>(const TPropValue& v) {
+                TObject* o = std::get<TObject*>(v);
+                auto* typed = dynamic_cast<std::remove_pointer_t<A>*>(o);
+                if (o && !typed) throw EInvalidCast("Invalid class typecast");
+                return typed;
+            });
         return TPropertyRef<C>(p);
     }
 
     // Plain accessors: Get() and Set(Value), member functions or data members.
-    template <class G, class S, class To, class From> void Access(TPropInfo& p, G Get, S Set, To to, From from) {
+    template <class G, class S, class To, class From>
+    void Access(TPropInfo& p, G Get, S Set, To to, From from) {
         p.FGet = [Get, to](TPersistent& i) { return TPropValue(to(detail::Read(detail::Self<C>(i), Get))); };
         if constexpr (!std::is_null_pointer_v<S>) {
             using A = typename detail::TSetterArg<S>::Type;
@@ -440,14 +447,28 @@ private:
     TPropertyTable& FTable;
 
 public:
-    // Indexed forms: P.Bool("ShowFirst", fw::Indexed(nbFirst, &C::GetButton, &C::SetButton), true).
-    template <class G, class S> TPropertyRef<C> Int(const char* Name, TIndexed<G, S> Acc, ::fw::Int64 Default) {
-        return Ordinal(Name, tkInteger, Acc, nullptr, Default);
+    // Indexed forms, one accessor pair for several properties:
+    //   P.Bool("ShowFirst", fw::Indexed(nbFirst, &C::GetButton, &C::SetButton), true).
+    template <class G, class S>
+    TPropertyRef<C> Int(const char* Name, TIndexed<G, S> Acc, ::fw::Int64 Default) {
+        return Int(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S> TPropertyRef<C> Color(const char* Name, TIndexed<G, S> Acc, TColor Default) {
+        return Color(Name, Acc, nullptr, Default);
     }
     template <class G, class S> TPropertyRef<C> Bool(const char* Name, TIndexed<G, S> Acc, bool Default) {
-        TPropertyRef<C> ref = Ordinal(Name, tkBoolean, Acc, nullptr, Default ? 1 : 0);
-        Last().FEnum = &BooleanInfo();
-        return ref;
+        return Bool(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S, class E>
+    requires std::is_enum_v<E> TPropertyRef<C> Enum(const char* Name, TIndexed<G, S> Acc, E Default) {
+        return Enum(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S> TPropertyRef<C> Float(const char* Name, TIndexed<G, S> Acc, double Default) {
+        return Float(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S>
+    TPropertyRef<C> String(const char* Name, TIndexed<G, S> Acc, const char* Default) {
+        return String(Name, Acc, nullptr, Default);
     }
 };
 

@@ -28,6 +28,9 @@ class TReader : public TFiler {
 public:
     // Owner: the owner of a root the reader creates (nullptr for none).
     TReader(const TFormObject& Tree, TComponent* AOwner);
+    ~TReader() override;
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
 
     // Reads the tree into Root, or into a new root of the stream's class when Root is nullptr.
     TComponent* ReadRootComponent(TComponent* Root);
@@ -58,13 +61,6 @@ public:
     void ReadData(TComponent* Instance);
 
 private:
-    struct TFixup {
-        TComponent* Component; // whose property path reached Instance
-        TPersistent* Instance;
-        const TPropInfo* Prop;
-        std::string Target;
-        std::string Path;
-    };
     struct TCursor {
         const std::vector<TFormValue>* Values;
         std::size_t Index;
@@ -92,8 +88,11 @@ private:
     const TFormValue* FDefinedValue = nullptr;
     bool FDefinedRead = false;
     std::vector<TCursor> FCursors;
+    // The components this read made (the root first); an entry becomes nullptr when its
+    // component is freed before the read is over, say by another component's Loaded.
     std::vector<TComponent*> FLoaded;
-    std::vector<TFixup> FFixups;
+    TComponent* FLoadWatcher = nullptr;
+    void Track(TComponent* Component);
 };
 
 // Reads form text into Root (or a new root owned by AOwner when Root is nullptr) and returns it.

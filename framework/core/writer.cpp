@@ -35,7 +35,8 @@ TFormValue IntegerValue(Int64 Value) {
 
 std::string EnumName(const TPropInfo& Prop, Int64 Ordinal) {
     const std::string name = Prop.EnumType()->Name(Ordinal);
-    if (name == "?") throw EWriteError("Property " + Prop.Name() + " has no identifier for " + std::to_string(Ordinal));
+    if (name == "?")
+        throw EWriteError("Property " + Prop.Name() + " has no identifier for " + std::to_string(Ordinal));
     return name;
 }
 

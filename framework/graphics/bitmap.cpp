@@ -50,13 +50,13 @@ std::vector<std::uint32_t> ToPixels(const std::vector<TColor>& Colors) {
 
 std::vector<TColor> DefaultPalette(int BitsPerPixel) {
     if (BitsPerPixel == 1) return {clBlack, clWhite};
-    std::vector<TColor> colors = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
-                                  clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    std::vector<TColor> colors(VgaColors().begin(), VgaColors().end());
     if (BitsPerPixel == 4) return colors;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
-                colors.push_back(RGB(static_cast<Byte>(r * 51), static_cast<Byte>(g * 51), static_cast<Byte>(b * 51)));
+                colors.push_back(
+                    RGB(static_cast<Byte>(r * 51), static_cast<Byte>(g * 51), static_cast<Byte>(b * 51)));
     for (int i = 1; colors.size() < 256; ++i) {
         const Byte level = static_cast<Byte>(i * 10);
         colors.push_back(RGB(level, level, level));
@@ -76,10 +76,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == Width() && AHeight == Height()) return;
-    TSurface resized(AWidth, AHeight, 0xFF000000u);
-    for (int y = 0; y < std::min(AHeight, Height()); ++y)
-        std::copy_n(FSurface.Scanline(y), std::min(AWidth, Width()), resized.Scanline(y));
-    FSurface = std::move(resized);
+    FSurface.Resize(AWidth, AHeight, 0xFF000000u);
     FCanvas->SetSurface(&FSurface);
     Changed(this);
 }
@@ -95,7 +92,8 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 void TBitmap::FitToPalette() {
     const int bits = BitsOf(FPixelFormat);
     if (bits > 8) return;
-    if (FPalette.Colors.empty() || FPalette.Colors.size() > (1u << bits)) FPalette.Colors = DefaultPalette(bits);
+    if (FPalette.Colors.empty() || FPalette.Colors.size() > (1u << bits))
+        FPalette.Colors = DefaultPalette(bits);
     const std::vector<std::uint32_t> palette = ToPixels(FPalette.Colors);
     for (int y = 0; y < Height(); ++y) {
         std::uint32_t* row = FSurface.Scanline(y);

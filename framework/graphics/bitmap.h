@@ -27,24 +27,17 @@ enum TTransparentMode : Byte {
     tmFixed, // the transparent colour is TransparentColor
 };
 
-class TBitmap : public TGraphic {
-    FW_CLASS(TBitmap, TGraphic)
+class TBitmap : public TRasterGraphic {
+    FW_CLASS(TBitmap, TRasterGraphic)
 
 public:
     TBitmap();
     ~TBitmap() override;
 
-    bool Empty() const override { return FSurface.Width() == 0 || FSurface.Height() == 0; }
-    int Width() const override { return FSurface.Width(); }
-    void SetWidth(int Value) override { SetSize(Value, Height()); }
-    int Height() const override { return FSurface.Height(); }
-    void SetHeight(int Value) override { SetSize(Width(), Value); }
     // Keeps the pixels that still fit; new ones are black. The canvas's clipping starts afresh.
-    void SetSize(int AWidth, int AHeight);
+    void SetSize(int AWidth, int AHeight) override;
 
     TCanvas* Canvas() const { return FCanvas; }
-    TSurface& Surface() { return FSurface; }
-    const TSurface& Surface() const { return FSurface; }
 
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     // An indexed format without a palette gets the default one of its size.
@@ -78,7 +71,6 @@ private:
     // An indexed format gets a palette that fits it and pixels taken from that palette.
     void FitToPalette();
 
-    TSurface FSurface;
     TCanvas* FCanvas;
     TPixelFormat FPixelFormat = pfDevice;
     TPaletteEntries FPalette;

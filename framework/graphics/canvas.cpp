@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace fw {
 
@@ -22,11 +23,11 @@ struct TDashPattern {
     int Runs[6];
 };
 constexpr TDashPattern DashPatterns[] = {
-    {0, {}},                  // psSolid
-    {2, {18, 6}},             // psDash
-    {2, {3, 3}},              // psDot
-    {4, {9, 6, 3, 6}},        // psDashDot
-    {6, {9, 3, 3, 3, 3, 3}},  // psDashDotDot
+    {0, {}},                 // psSolid
+    {2, {18, 6}},            // psDash
+    {2, {3, 3}},             // psDot
+    {4, {9, 6, 3, 6}},       // psDashDot
+    {6, {9, 3, 3, 3, 3, 3}}, // psDashDotDot
 };
 
 // Whether the pattern draws at PatternPos (an "on" run) or leaves a gap.
@@ -134,15 +135,11 @@ void TCanvas::Changed() {
 }
 
 int TCanvas::SetBkMode(int Mode) {
-    const int previous = FState.BkMode;
-    FState.BkMode = Mode;
-    return previous;
+    return std::exchange(FState.BkMode, Mode);
 }
 
 TColor TCanvas::SetBkColor(TColor Color) {
-    const TColor previous = FState.BkColor;
-    FState.BkColor = Color;
-    return previous;
+    return std::exchange(FState.BkColor, Color);
 }
 
 // --- clipping and origins -------------------------------------------------------------------
@@ -207,6 +204,10 @@ bool TCanvas::PtVisible(int X, int Y) const {
     return std::any_of(FVisible.begin(), FVisible.end(), [&](const TRect& r) { return r.Contains(p); });
 }
 
+TRect TCanvas::DeviceClip() const {
+    return FSurface ? IntersectRect(FState.DeviceClip, FSurface->BoundsRect()) : TRect{};
+}
+
 void TCanvas::SetDeviceClip(const TRect& SurfaceRect) {
     FState.DeviceClip = SurfaceRect;
     StateChanged();
@@ -223,9 +224,7 @@ void TCanvas::SetViewportOrg(TPoint Value) {
 }
 
 HPALETTE TCanvas::SelectPalette(HPALETTE Value) {
-    const HPALETTE previous = FState.Palette;
-    FState.Palette = Value;
-    return previous;
+    return std::exchange(FState.Palette, Value);
 }
 
 int TCanvas::SaveDC() {
@@ -254,7 +253,8 @@ void TCanvas::FillSurfaceRect(const TRect& SurfaceRect, std::uint32_t Pixel, TPe
             if (Mode == pmCopy) {
                 std::fill(row + r.Left, row + r.Right, 0xFF000000u | Pixel);
             } else {
-                for (int x = r.Left; x < r.Right; ++x) row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
+                for (int x = r.Left; x < r.Right; ++x)
+                    row[x] = 0xFF000000u | ApplyPenMode(Mode, Pixel, row[x]);
             }
         }
     }
@@ -365,6 +365,10 @@ void TCanvas::FillPolygonInterior(std::span<const TPoint> Points) {
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
+    // Only the rows the clip shows.
+    const TRect visible = ClipRect();
+    top = std::max(top, visible.Top);
+    bottom = std::min(bottom, visible.Bottom);
     std::vector<double> crossings;
     for (int y = top; y < bottom; ++y) {
         const double cy = y + 0.5;
@@ -440,7 +444,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     for (int y = r.Top; y < r.Bottom; ++y) {
         const double t = (y - cy) / ry;
         const double half = rx * std::sqrt(std::max(0.0, 1 - t * t));
-        spans.emplace_back(static_cast<int>(std::ceil(cx - half)), static_cast<int>(std::floor(cx + half)) + 1);
+        spans.emplace_back(static_cast<int>(std::ceil(cx - half)),
+                           static_cast<int>(std::floor(cx + half)) + 1);
     }
     const bool outline = FPen->Style() != psClear;
     const std::uint32_t pen = ColorToARGB(FPen->Color()) & 0xFFFFFF;
@@ -449,8 +454,8 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
         const int y = r.Top + i;
         const auto [left, right] = spans[static_cast<std::size_t>(i)];
         const auto above = i > 0 ? spans[static_cast<std::size_t>(i - 1)] : std::pair{0, 0};
-        const auto below = i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)]
-                                                                  : std::pair{0, 0};
+        const auto below =
+            i + 1 < static_cast<int>(spans.size()) ? spans[static_cast<std::size_t>(i + 1)] : std::pair{0, 0};
         for (int x = left; x < right; ++x) {
             const bool edge = x == left || x == right - 1 || x < above.first || x >= above.second ||
                               x < below.first || x >= below.second;
@@ -519,7 +524,8 @@ void TCanvas::DrawSurface(const TRect& Dest, const TSurface& Source, const TRect
                 std::uint32_t& t = dst[x];
                 switch (Blend) {
                 case sbCopyMode:
-                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
+                    t = FCopyMode == cmSrcCopy ? 0xFF000000u | s
+                                               : 0xFF000000u | ApplyRop3(FCopyMode, brush, s, t);
                     break;
                 case sbTransparentColor:
                     if (((s ^ TransparentPixel) & 0xFFFFFF) != 0) t = 0xFF000000u | s;

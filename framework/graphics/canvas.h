@@ -170,7 +170,7 @@ public:
     bool PtVisible(int X, int Y) const;
     // The clip as disjoint surface rectangles.
     const std::vector<TRect>& VisibleRects() const { return FVisible; }
-    TRect DeviceClip() const { return FState.DeviceClip; }
+    TRect DeviceClip() const;
     void SetDeviceClip(const TRect& SurfaceRect);
 
     TPoint WindowOrg() const { return FState.WindowOrg; }
@@ -210,8 +210,6 @@ protected:
         TColor TextColor = clBlack;
         HPALETTE Palette = nullptr;
     };
-    TState& State() { return FState; }
-    const TState& State() const { return FState; }
 
     // Surface coordinates of a logical point.
     TPoint ToSurface(int X, int Y) const { return {X + FOffset.X, Y + FOffset.Y}; }
@@ -227,8 +225,8 @@ private:
     void DrawRun(int X, int Y, std::string_view Text, bool Opaque, const TRect* Limit);
     void FillLimited(const TRect& SurfaceRect, const TRect* Limit, std::uint32_t Pixel);
     // DrawText: one laid-out line drawn at logical (X, Y).
-    void DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined, int TabWidth,
-                      const TRect* Limit);
+    void DrawTextLine(int X, int Y, std::string_view Text, const std::vector<std::size_t>& Underlined,
+                      int TabWidth, const TRect* Limit);
     void StateChanged();
     void StrokeLine(TPoint From, TPoint To, int& PatternPos);
     void StrokeStamp(int X, int Y, std::uint32_t Pixel, TPenMode Mode, int Width);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace fw {
 
@@ -17,15 +18,11 @@ int RoundToEven(double Value) {
 } // namespace
 
 unsigned TCanvas::SetTextAlign(unsigned Flags) {
-    const unsigned previous = FState.TextAlign;
-    FState.TextAlign = Flags;
-    return previous;
+    return std::exchange(FState.TextAlign, Flags);
 }
 
 TColor TCanvas::SetTextColor(TColor Color) {
-    const TColor previous = FState.TextColor;
-    FState.TextColor = Color;
-    return previous;
+    return std::exchange(FState.TextColor, Color);
 }
 
 TSize TCanvas::TextExtent(std::string_view Text) const {

@@ -1,6 +1,7 @@
 #include "framework/graphics/colors.h"
 
 #include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
 
 #include <array>
 #include <cctype>
@@ -96,15 +97,38 @@ constexpr TColorIdent ColorIdents[] = {
     {clDkGray, "clDkGray"},
 };
 
-constexpr TColor VgaPalette[] = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple, clTeal, clSilver,
+constexpr TColor VgaPalette[] = {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
                                  clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
 
 // The static colours a palette device always shows: the VGA colours and four more.
-constexpr TColor StaticPalette[] = {clBlack,  clMaroon,  clGreen,           clOlive,           clNavy,
-                                    clPurple, clTeal,    clSilver,          RGB(192, 220, 192), RGB(166, 202, 240),
-                                    RGB(255, 251, 240),  RGB(160, 160, 164), clGray,            clRed,
-                                    clLime,   clYellow,  clBlue,            clFuchsia,         clAqua,
+constexpr TColor StaticPalette[] = {clBlack,
+                                    clMaroon,
+                                    clGreen,
+                                    clOlive,
+                                    clNavy,
+                                    clPurple,
+                                    clTeal,
+                                    clSilver,
+                                    RGB(192, 220, 192),
+                                    RGB(166, 202, 240),
+                                    RGB(255, 251, 240),
+                                    RGB(160, 160, 164),
+                                    clGray,
+                                    clRed,
+                                    clLime,
+                                    clYellow,
+                                    clBlue,
+                                    clFuchsia,
+                                    clAqua,
                                     clWhite};
+
+// Streaming and the designer write colour properties by these names.
+const bool ColorIdentsRegistered = [] {
+    std::vector<TIdentMapEntry> map;
+    for (const TColorIdent& i : ColorIdents) map.push_back({i.Value, i.Name});
+    RegisterIntegerConsts("TColor", std::move(map));
+    return true;
+}();
 
 int GDeviceColorDepth = 32;
 
@@ -125,6 +149,10 @@ TColor Nearest(std::span<const TColor> Palette, TColor Color) {
 }
 
 } // namespace
+
+std::span<const TColor, 16> VgaColors() {
+    return VgaPalette;
+}
 
 TColor GetSysColor(int Index) {
     if (Index < 0 || Index >= static_cast<int>(ClassicScheme.size())) return clBlack;
@@ -162,10 +190,9 @@ TColor StringToColor(const String& Value) {
     if (!digits.empty() && !std::isspace(static_cast<unsigned char>(digits[0]))) {
         char* end = nullptr;
         const long long number = std::strtoll(digits.c_str(), &end, hex ? 16 : 10);
-        const bool inRange = hex ? number >= 0 && number <= 0xFFFFFFFFLL
-                                 : number >= INT32_MIN && number <= INT32_MAX;
-        if (*end == '\0' && inRange)
-            return static_cast<TColor>(static_cast<std::uint32_t>(number));
+        const bool inRange =
+            hex ? number >= 0 && number <= 0xFFFFFFFFLL : number >= INT32_MIN && number <= INT32_MAX;
+        if (*end == '\0' && inRange) return static_cast<TColor>(static_cast<std::uint32_t>(number));
     }
     throw EConvertError("'" + Value + "' is not a valid integer value");
 }

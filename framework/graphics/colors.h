@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace fw {
@@ -89,6 +90,9 @@ std::optional<TColor> IdentToColor(const String& Ident);
 String ColorToString(TColor Color);
 // Accepts an identifier (any case), "$hex" or a decimal integer; raises EConvertError otherwise.
 TColor StringToColor(const String& Value);
+
+// The sixteen colours of the VGA palette, in the order of a 16-colour bitmap's default palette.
+std::span<const TColor, 16> VgaColors();
 
 // The colour depth of the display device: 4 (the 16-colour VGA palette), 8 (the 20 static
 // colours of a 256-colour palette device) or anything above 8 for true colour (the default).

@@ -4,7 +4,6 @@
 
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/edges.h"
-#include "framework/graphics/graphic.h"
 #include "framework/graphics/text_render.h"
 
 #include <string_view>

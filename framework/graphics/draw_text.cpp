@@ -109,6 +109,8 @@ int TCanvas::DrawText(std::string_view Text, TRect& Rect, unsigned Format) {
     const int lineHeight = metrics.tmHeight + (Format & DT_EXTERNALLEADING ? metrics.tmExternalLeading : 0);
     const int tabWidth = Format & DT_EXPANDTABS ? TabColumns * metrics.tmAveCharWidth : 0;
     const bool single = Format & DT_SINGLELINE;
+    // Left-aligned lines are drawn without being measured.
+    const bool measured = Format & (DT_CENTER | DT_RIGHT | DT_CALCRECT);
 
     // Paragraphs end at CR, LF or CR LF; a break at the very end starts no line.
     std::vector<TLine> lines;
@@ -120,7 +122,7 @@ int TCanvas::DrawText(std::string_view Text, TRect& Rect, unsigned Format) {
         if (Format & DT_WORDBREAK && !single)
             WrapParagraph(*FFont, text, start, end, Rect.Width(), tabWidth, lines);
         else
-            lines.push_back({start, end - start, LineWidth(*FFont, paragraph, tabWidth)});
+            lines.push_back({start, end - start, measured ? LineWidth(*FFont, paragraph, tabWidth) : 0});
         start = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }
 

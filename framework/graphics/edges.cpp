@@ -1,5 +1,7 @@
 #include "framework/graphics/edges.h"
 
+#include <algorithm>
+
 namespace fw {
 
 namespace {
@@ -81,8 +83,8 @@ void CheckBox(TCanvas* Canvas, const TRect& Rect, unsigned State) {
     Canvas->FillRect(inside);
     if (!(State & DFCS_CHECKED)) return;
     // The tick, seven pixels square, centred.
-    static constexpr const char* Tick[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...",
-                                           "..#...."};
+    static constexpr const char* Tick[] = {"......#", ".....##", "#...###", "##.###.",
+                                           "#####..", ".###...", "..#...."};
     const int left = inside.Left + (inside.Width() - 7) / 2;
     const int top = inside.Top + (inside.Height() - 7) / 2;
     const TColor color = State & DFCS_INACTIVE ? clGrayText : clWindowText;
@@ -112,35 +114,27 @@ bool DrawEdge(HDC DC, TRect& Rect, unsigned Edge, unsigned Flags) {
     TBrushKeeper keep(DC);
     const unsigned sides = Flags & BF_RECT;
     TRect r = Rect;
+    auto ring = [&](TColor TopLeft, TColor BottomRight) {
+        Ring(DC, r, TopLeft, BottomRight, sides);
+        r = Shrink(r, sides);
+    };
+    const bool mono = Flags & BF_MONO;
+    const bool soft = Flags & BF_SOFT;
     if (Flags & (BF_FLAT | BF_MONO)) {
-        const TColor frame = Flags & BF_MONO ? clWindowFrame : clBtnShadow;
-        if (Edge & BDR_OUTER) {
-            Ring(DC, r, frame, frame, sides);
-            r = Shrink(r, sides);
-        }
-        if (Edge & BDR_INNER) {
-            const TColor inner = Flags & BF_MONO ? clWindow : clBtnFace;
-            Ring(DC, r, inner, inner, sides);
-            r = Shrink(r, sides);
-        }
+        if (Edge & BDR_OUTER) ring(mono ? clWindowFrame : clBtnShadow, mono ? clWindowFrame : clBtnShadow);
+        if (Edge & BDR_INNER) ring(mono ? clWindow : clBtnFace, mono ? clWindow : clBtnFace);
     } else {
-        if (Edge & BDR_OUTER) {
-            if (Edge & BDR_RAISEDOUTER)
-                Ring(DC, r, Flags & BF_SOFT ? clBtnHighlight : cl3DLight, cl3DDkShadow, sides);
-            else
-                Ring(DC, r, clBtnShadow, clBtnHighlight, sides);
-            r = Shrink(r, sides);
-        }
-        if (Edge & BDR_INNER) {
-            if (Edge & BDR_RAISEDINNER)
-                Ring(DC, r, Flags & BF_SOFT ? cl3DLight : clBtnHighlight, clBtnShadow, sides);
-            else
-                Ring(DC, r, cl3DDkShadow, cl3DLight, sides);
-            r = Shrink(r, sides);
-        }
+        if (Edge & BDR_RAISEDOUTER)
+            ring(soft ? clBtnHighlight : cl3DLight, cl3DDkShadow);
+        else if (Edge & BDR_SUNKENOUTER)
+            ring(clBtnShadow, clBtnHighlight);
+        if (Edge & BDR_RAISEDINNER)
+            ring(soft ? cl3DLight : clBtnHighlight, clBtnShadow);
+        else if (Edge & BDR_SUNKENINNER)
+            ring(cl3DDkShadow, cl3DLight);
     }
     if (Flags & BF_MIDDLE) {
-        DC->Brush()->SetColor(Flags & BF_MONO ? clWindow : clBtnFace);
+        DC->Brush()->SetColor(mono ? clWindow : clBtnFace);
         DC->FillRect(r);
     }
     if (Flags & BF_ADJUST) Rect = r;

@@ -32,11 +32,11 @@ inline constexpr unsigned BF_BOTTOM = 0x0008;
 inline constexpr unsigned BF_TOPLEFT = BF_TOP | BF_LEFT;
 inline constexpr unsigned BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT;
 inline constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
-inline constexpr unsigned BF_MIDDLE = 0x0800;  // fills the inside
-inline constexpr unsigned BF_SOFT = 0x1000;    // the lighter highlight outside
-inline constexpr unsigned BF_ADJUST = 0x2000;  // leaves the inside in the rectangle
-inline constexpr unsigned BF_FLAT = 0x4000;    // one shadow-coloured ring, no relief
-inline constexpr unsigned BF_MONO = 0x8000;    // one window-frame ring
+inline constexpr unsigned BF_MIDDLE = 0x0800; // fills the inside
+inline constexpr unsigned BF_SOFT = 0x1000;   // the lighter highlight outside
+inline constexpr unsigned BF_ADJUST = 0x2000; // leaves the inside in the rectangle
+inline constexpr unsigned BF_FLAT = 0x4000;   // one shadow-coloured ring, no relief
+inline constexpr unsigned BF_MONO = 0x8000;   // one window-frame ring
 
 bool DrawEdge(HDC DC, TRect& Rect, unsigned Edge, unsigned Flags);
 

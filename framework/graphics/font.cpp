@@ -15,9 +15,10 @@ struct THandleTable {
     HFONT Next = 0x1000;
 };
 
+// Never destroyed: fonts that outlive static destruction still release their handles.
 THandleTable& Handles() {
-    static THandleTable table;
-    return table;
+    static auto* table = new THandleTable;
+    return *table;
 }
 
 // Numerator / Denominator (Denominator > 0) rounded to the nearest integer, halves to even.
@@ -105,15 +106,11 @@ void TFont::SetData(const TLogFont& Value, TColor Color) {
 }
 
 void TFont::SetName(const TFontName& Value) {
-    TLogFont lf = FData;
-    lf.FaceName = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::FaceName, Value);
 }
 
 void TFont::SetHeight(int Value) {
-    TLogFont lf = FData;
-    lf.Height = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::Height, Value);
 }
 
 int TFont::Size() const {
@@ -167,9 +164,7 @@ void TFont::SetPitch(TFontPitch Value) {
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-    TLogFont lf = FData;
-    lf.CharSet = Value;
-    SetData(lf, FColor);
+    SetField(&TLogFont::CharSet, Value);
 }
 
 void TFont::SetOrientation(int Value) {

@@ -139,6 +139,11 @@ protected:
 
 private:
     void SetData(const TLogFont& Value, TColor Color);
+    template <class T> void SetField(T TLogFont::*Field, const T& Value) {
+        TLogFont lf = FData;
+        lf.*Field = Value;
+        SetData(lf, FColor);
+    }
     void ReleaseHandle() const;
 
     TLogFont FData;

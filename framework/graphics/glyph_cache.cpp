@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -68,6 +69,17 @@ FT_Face OpenFace(const TFaceFile& File) {
         throw EInvalidOperation("The font file " + File.Path + " cannot be opened");
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     return face;
+}
+
+// The height a face is opened at: 0 asks for the default, and heights beyond what can be
+// rasterised in memory draw at the largest that can.
+constexpr int MaxPixels = 2048;
+int RequestedHeight(const TLogFont& LogFont) {
+    if (LogFont.Height == 0) return TLogFont().Height;
+    return std::clamp(LogFont.Height, -MaxPixels, MaxPixels);
+}
+int RequestedWidth(const TLogFont& LogFont) {
+    return LogFont.Width == INT_MIN ? MaxPixels : std::min(std::abs(LogFont.Width), MaxPixels);
 }
 
 int Ceil(double Value) {
@@ -146,8 +158,9 @@ TFontFace& TFontFace::For(const TLogFont& LogFont) {
     if (cache.Last && key == cache.LastKey) return *cache.Last;
     auto it = cache.Faces.find(key);
     if (it == cache.Faces.end()) {
+        auto face = std::make_unique<TFontFace>(LogFont);
         if (cache.Faces.size() >= TFaceCache::Capacity) cache.Faces.clear();
-        it = cache.Faces.emplace(key, std::make_unique<TFontFace>(LogFont)).first;
+        it = cache.Faces.emplace(key, std::move(face)).first;
     }
     cache.LastKey = std::move(key);
     cache.Last = it->second.get();
@@ -170,7 +183,6 @@ TFontFace::TFontFace(const TLogFont& LogFont) {
     if (!choice.FixedPitch) pitchAndFamily |= TMPF_FIXED_PITCH;
     if (choice.TrueType) pitchAndFamily |= TMPF_TRUETYPE | TMPF_VECTOR;
     FMetric.tmPitchAndFamily = pitchAndFamily;
-    FMetric.tmWeight = LogFont.Weight;
     FMetric.tmItalic = LogFont.Italic;
     // Every byte is drawn through the Windows-1252 table, whatever character set was asked for.
     FMetric.tmCharSet = ANSI_CHARSET;
@@ -201,11 +213,11 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
     const double upem = face->units_per_EM;
     const double ascent = os2 ? os2->usWinAscent : face->ascender;
     const double descent = os2 ? os2->usWinDescent : -face->descender;
-    const int height = LogFont.Height == 0 ? TLogFont().Height : LogFont.Height;
+    const int height = RequestedHeight(LogFont);
+    const int width = RequestedWidth(LogFont);
     // A positive height is the cell; a negative one the em.
     const double em = height < 0 ? -height : height * upem / (ascent + descent);
-    const double emX =
-        LogFont.Width > 0 && os2 && os2->xAvgCharWidth > 0 ? LogFont.Width * upem / os2->xAvgCharWidth : em;
+    const double emX = width > 0 && os2 && os2->xAvgCharWidth > 0 ? width * upem / os2->xAvgCharWidth : em;
     FT_Set_Char_Size(face, std::lround(emX * 64), std::lround(em * 64), 72, 72);
     const double scale = em / upem;
     const double scaleX = emX / upem;
@@ -238,8 +250,9 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
 }
 
 void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
-    const int height = LogFont.Height == 0 ? TLogFont().Height : LogFont.Height;
+    const int height = RequestedHeight(LogFont);
     int bestDistance = 0;
+    int bestEm = 0;
     for (const TFaceFile& file : Choice.Files) {
         std::unique_ptr<FT_FaceRec_, TCloser> face(OpenFace(file));
         if (face->num_fixed_sizes < 1 || FT_Select_Size(face.get(), 0)) continue;
@@ -247,10 +260,11 @@ void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
         const int em = m.y_ppem;
         const int cell = static_cast<int>((m.ascender - m.descender) >> 6);
         const int distance = std::abs(height < 0 ? em + height : cell - height);
-        // Strikes come smallest first: a tie keeps the smaller one.
-        if (!FFace || distance < bestDistance) {
+        // Between two strikes as near, the smaller one keeps the text inside its cell.
+        if (!FFace || distance < bestDistance || (distance == bestDistance && em < bestEm)) {
             FFace = std::move(face);
             bestDistance = distance;
+            bestEm = em;
         }
     }
     if (!FFace) throw EInvalidOperation("No usable bitmap strike for the face \"" + LogFont.FaceName + "\"");

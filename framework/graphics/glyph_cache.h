@@ -42,7 +42,8 @@ public:
     TFontFace& operator=(const TFontFace&) = delete;
     ~TFontFace();
 
-    // Metrics of the face as opened; the underline and strike-out flags are the caller's.
+    // Metrics of the face as opened; the weight (bold faces serve every weight from 700 up), the
+    // underline and the strike-out flags are the caller's.
     const TTextMetric& Metric() const { return FMetric; }
     const TTextLines& Lines() const { return FLines; }
 

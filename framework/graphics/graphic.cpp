@@ -1,10 +1,12 @@
 #include "framework/graphics/graphic.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/filer.h"
 
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TGraphic)
+FW_IMPLEMENT_CLASS(TRasterGraphic)
 
 void TGraphic::SetTransparent(bool Value) {
     if (FTransparent == Value) return;
@@ -22,6 +24,13 @@ void TGraphic::SetModified(bool Value) {
 void TGraphic::Changed(TObject*) {
     FModified = true;
     if (OnChange) OnChange(this);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { LoadFromStream(Stream); },
+        [this](TStream* Stream) { SaveToStream(Stream); }, !Empty());
 }
 
 void TGraphic::LoadFromFile(const String& FileName) {

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "framework/core/events.h"
-#include "framework/core/persistent.h"
 #include "framework/core/geometry.h"
+#include "framework/core/persistent.h"
 #include "framework/core/streams.h"
 #include "framework/graphics/colors.h"
+#include "framework/graphics/surface.h"
 
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    // A graphic published as a property streams its bytes as the binary property "Data".
+    void DefineProperties(TFiler* Filer) override;
     // Draws the graphic stretched into Rect.
     virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
     virtual void Changed(TObject* Sender);
@@ -46,6 +49,26 @@ protected:
 private:
     bool FTransparent = false;
     bool FModified = false;
+};
+
+// A graphic held as a 32-bit raster.
+class TRasterGraphic : public TGraphic {
+    FW_CLASS(TRasterGraphic, TGraphic)
+
+public:
+    bool Empty() const override { return FSurface.Width() == 0 || FSurface.Height() == 0; }
+    int Width() const override { return FSurface.Width(); }
+    void SetWidth(int Value) override { SetSize(Value, Height()); }
+    int Height() const override { return FSurface.Height(); }
+    void SetHeight(int Value) override { SetSize(Width(), Value); }
+    // Keeps the pixels that still fit.
+    virtual void SetSize(int AWidth, int AHeight) = 0;
+
+    TSurface& Surface() { return FSurface; }
+    const TSurface& Surface() const { return FSurface; }
+
+protected:
+    TSurface FSurface;
 };
 
 } // namespace fw

@@ -6,7 +6,13 @@ namespace fw {
 
 FW_IMPLEMENT_CLASS(TImageList)
 
-TImageList::TImageList(int AWidth, int AHeight) {
+void TImageList::Published(TPublisher<TImageList>& P) {
+    P.Int("Width", &TImageList::Width, &TImageList::SetWidth, 0);
+    P.Int("Height", &TImageList::Height, &TImageList::SetHeight, 0);
+    P.Event("OnChange", &TImageList::OnChange);
+}
+
+TImageList::TImageList(TComponent* AOwner, int AWidth, int AHeight) : TComponent(AOwner) {
     SetSize(AWidth, AHeight);
 }
 
@@ -24,7 +30,8 @@ void TImageList::Changed() {
 }
 
 void TImageList::CheckIndex(int Index) const {
-    if (Index < 0 || Index >= Count()) throw EInvalidOperation("Invalid image list index " + std::to_string(Index));
+    if (Index < 0 || Index >= Count())
+        throw EInvalidOperation("Invalid image list index " + std::to_string(Index));
 }
 
 template <class Masked> int TImageList::AddImages(TBitmap* Image, Masked IsMasked) {

@@ -3,20 +3,22 @@
 // images as fit side by side.
 #pragma once
 
+#include "framework/core/component.h"
 #include "framework/core/events.h"
-#include "framework/core/persistent.h"
+#include "framework/core/properties.h"
 #include "framework/graphics/bitmap.h"
 
 #include <vector>
 
 namespace fw {
 
-class TImageList : public TPersistent {
-    FW_CLASS(TImageList, TPersistent)
+class TImageList : public TComponent {
+    FW_CLASS(TImageList, TComponent)
 
 public:
-    TImageList() = default;
-    TImageList(int AWidth, int AHeight);
+    explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+    // A list of the given image size.
+    TImageList(TComponent* AOwner, int AWidth, int AHeight);
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -40,6 +42,11 @@ public:
     void Assign(TPersistent* Source) override;
 
     TNotifyEvent OnChange;
+
+    static void Published(TPublisher<TImageList>& P);
+
+protected:
+    ~TImageList() override = default;
 
 private:
     template <class Masked> int AddImages(TBitmap* Image, Masked IsMasked);

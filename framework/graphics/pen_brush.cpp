@@ -4,6 +4,18 @@
 
 namespace fw {
 
+void TPen::Published(TPublisher<TPen>& P) {
+    P.Color("Color", &TPen::Color, &TPen::SetColor, clBlack);
+    P.Enum("Mode", &TPen::Mode, &TPen::SetMode, pmCopy);
+    P.Enum("Style", &TPen::Style, &TPen::SetStyle, psSolid);
+    P.Int("Width", &TPen::Width, &TPen::SetWidth, 1);
+}
+
+void TBrush::Published(TPublisher<TBrush>& P) {
+    P.Color("Color", &TBrush::Color, &TBrush::SetColor, clWhite);
+    P.Enum("Style", &TBrush::Style, &TBrush::SetStyle, bsSolid);
+}
+
 FW_IMPLEMENT_CLASS(TGraphicsObject)
 FW_IMPLEMENT_CLASS(TPen)
 FW_IMPLEMENT_CLASS(TBrush)

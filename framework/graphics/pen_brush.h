@@ -4,6 +4,7 @@
 
 #include "framework/core/events.h"
 #include "framework/core/persistent.h"
+#include "framework/core/properties.h"
 #include "framework/graphics/colors.h"
 
 namespace fw {
@@ -17,6 +18,7 @@ enum TPenStyle : Byte {
     psClear,
     psInsideFrame, // solid, and a wide outline stays inside the shape's rectangle
 };
+FW_ENUM_INFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
 
 // How a pen pixel P combines with the pixel D already there.
 enum TPenMode : Byte {
@@ -37,11 +39,15 @@ enum TPenMode : Byte {
     pmXor,
     pmNotXor,
 };
+FW_ENUM_INFO(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+             "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask",
+             "pmXor", "pmNotXor")
 
 enum TBrushStyle : Byte {
     bsSolid,
     bsClear,
 };
+FW_ENUM_INFO(TBrushStyle, "bsSolid", "bsClear")
 
 // Applies a pen mode to the colour bits (0x00RRGGBB) of two pixels.
 std::uint32_t ApplyPenMode(TPenMode Mode, std::uint32_t Pen, std::uint32_t Destination);
@@ -78,6 +84,8 @@ public:
 
     void Assign(TPersistent* Source) override;
 
+    static void Published(TPublisher<TPen>& P);
+
 private:
     TColor FColor = clBlack;
     int FWidth = 1;
@@ -96,6 +104,8 @@ public:
     void SetStyle(TBrushStyle Value) { Update(FStyle, Value); }
 
     void Assign(TPersistent* Source) override;
+
+    static void Published(TPublisher<TBrush>& P);
 
 private:
     TColor FColor = clWhite;

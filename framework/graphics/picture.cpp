@@ -1,6 +1,7 @@
 #include "framework/graphics/picture.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/filer.h"
 #include "framework/graphics/codecs/codecs.h"
 #include "framework/graphics/png_graphic.h"
 
@@ -30,8 +31,9 @@ String Lower(String Text) {
 const TGraphicFormat& FormatOfExtension(const String& FileName) {
     const std::size_t dot = FileName.find_last_of('.');
     const std::size_t slash = FileName.find_last_of('/');
-    const String extension =
-        dot == String::npos || (slash != String::npos && dot < slash) ? String() : Lower(FileName.substr(dot + 1));
+    const String extension = dot == String::npos || (slash != String::npos && dot < slash)
+                                 ? String()
+                                 : Lower(FileName.substr(dot + 1));
     for (const TGraphicFormat& f : Formats())
         if (f.Extension == extension) return f;
     throw EInvalidGraphic("Unknown picture file extension (." + extension + ")");
@@ -121,6 +123,36 @@ void TPicture::SaveToStream(TStream* Stream) {
     TBitmap bitmap;
     bitmap.Assign(FGraphic.get());
     bitmap.SaveToStream(Stream);
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+        FGraphic && !FGraphic->Empty());
+}
+
+void TPicture::ReadData(TStream* Stream) {
+    Byte length = 0;
+    Stream->ReadBuffer(&length, 1);
+    String name(length, '\0');
+    Stream->ReadBuffer(name.data(), length);
+    for (const TGraphicFormat& f : Formats())
+        if (name == f.GraphicClass->Name) {
+            std::unique_ptr<TGraphic> graphic(f.Factory());
+            graphic->LoadFromStream(Stream);
+            Adopt(std::move(graphic));
+            return;
+        }
+    throw EInvalidGraphic("Unknown picture format " + name);
+}
+
+void TPicture::WriteData(TStream* Stream) {
+    const String name = FGraphic->ClassName();
+    const Byte length = static_cast<Byte>(name.size());
+    Stream->WriteBuffer(&length, 1);
+    Stream->WriteBuffer(name.data(), length);
+    FGraphic->SaveToStream(Stream);
 }
 
 void TPicture::Assign(TPersistent* Source) {

@@ -52,10 +52,15 @@ public:
 
 protected:
     void AssignTo(TPersistent* Dest) override;
+    // A picture published as a property streams the binary property "Data": the graphic's class
+    // name (a length byte and the name) and then the graphic's own bytes.
+    void DefineProperties(TFiler* Filer) override;
     void Changed(TObject* Sender);
 
 private:
     void Adopt(std::unique_ptr<TGraphic> Graphic);
+    void ReadData(TStream* Stream);
+    void WriteData(TStream* Stream);
 
     std::unique_ptr<TGraphic> FGraphic;
 };

@@ -12,10 +12,7 @@ void TPortableNetworkGraphic::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == Width() && AHeight == Height()) return;
-    TSurface resized(AWidth, AHeight, 0);
-    for (int y = 0; y < std::min(AHeight, Height()); ++y)
-        std::copy_n(FSurface.Scanline(y), std::min(AWidth, Width()), resized.Scanline(y));
-    FSurface = std::move(resized);
+    FSurface.Resize(AWidth, AHeight, 0);
     Changed(this);
 }
 

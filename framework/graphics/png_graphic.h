@@ -7,20 +7,12 @@
 
 namespace fw {
 
-class TPortableNetworkGraphic : public TGraphic {
-    FW_CLASS(TPortableNetworkGraphic, TGraphic)
+class TPortableNetworkGraphic : public TRasterGraphic {
+    FW_CLASS(TPortableNetworkGraphic, TRasterGraphic)
 
 public:
-    bool Empty() const override { return FSurface.Width() == 0 || FSurface.Height() == 0; }
-    int Width() const override { return FSurface.Width(); }
-    void SetWidth(int Value) override { SetSize(Value, Height()); }
-    int Height() const override { return FSurface.Height(); }
-    void SetHeight(int Value) override { SetSize(Width(), Value); }
     // Keeps the pixels that still fit; new ones are fully transparent.
-    void SetSize(int AWidth, int AHeight);
-
-    TSurface& Surface() { return FSurface; }
-    const TSurface& Surface() const { return FSurface; }
+    void SetSize(int AWidth, int AHeight) override;
 
     // From another PNG image, or any graphic drawn onto a transparent image of its size.
     void Assign(TPersistent* Source) override;
@@ -29,9 +21,6 @@ public:
 
 protected:
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
-
-private:
-    TSurface FSurface;
 };
 
 } // namespace fw

@@ -5,6 +5,7 @@
 #include "framework/core/geometry.h"
 #include "framework/graphics/colors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ public:
         FWidth = Width > 0 ? Width : 0;
         FHeight = Height > 0 ? Height : 0;
         FPixels.assign(static_cast<std::size_t>(FWidth) * FHeight, Fill);
+    }
+
+    // Resizes keeping the pixels that still fit; the new ones get Fill.
+    void Resize(int Width, int Height, std::uint32_t Fill) {
+        TSurface resized(Width, Height, Fill);
+        for (int y = 0; y < std::min(resized.FHeight, FHeight); ++y)
+            std::copy_n(Scanline(y), std::min(resized.FWidth, FWidth), resized.Scanline(y));
+        *this = std::move(resized);
     }
 
     std::uint32_t* Scanline(int Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fw {
 
@@ -38,6 +43,47 @@ inline std::uint32_t Blend(std::uint32_t Under, std::uint32_t Colour, unsigned C
     return (alpha << 24) | (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
+// Blends Count coverage values onto as many pixels; four at a time where SSE2 is there, with
+// the same arithmetic as Blend, so the results do not depend on how a row is split.
+void BlendRow(std::uint32_t* Dst, const Byte* Src, int Count, std::uint32_t Colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(Colour));
+    const __m128i colour = _mm_unpacklo_epi8(solid, zero); // two pixels, a channel per 16-bit lane
+    const __m128i whole = _mm_set1_epi16(256);
+    auto mix = [&](__m128i under, __m128i cover) {
+        cover = _mm_add_epi16(cover, _mm_srli_epi16(cover, 7));
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(whole, cover)),
+                                          _mm_mullo_epi16(colour, cover));
+        return _mm_srli_epi16(sum, 8);
+    };
+    for (; i + 4 <= Count; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, Src + i, sizeof four);
+        auto* at = reinterpret_cast<__m128i*>(Dst + i);
+        if (four == 0) continue;
+        if (four == 0xFFFFFFFFu) {
+            _mm_storeu_si128(at, solid);
+            continue;
+        }
+        __m128i cover = _mm_cvtsi32_si128(static_cast<int>(four));
+        cover = _mm_unpacklo_epi8(cover, cover);
+        cover = _mm_unpacklo_epi16(cover, cover); // each coverage byte four times
+        const __m128i under = _mm_loadu_si128(at);
+        const __m128i low = mix(_mm_unpacklo_epi8(under, zero), _mm_unpacklo_epi8(cover, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(under, zero), _mm_unpackhi_epi8(cover, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < Count; ++i) {
+        if (Src[i] == 255)
+            Dst[i] = Colour;
+        else if (Src[i])
+            Dst[i] = Blend(Dst[i], Colour, Src[i]);
+    }
+}
+
 // Blends a Width x Rows coverage map with its top-left pixel at (Left, Top), inside Clip.
 void BlendCoverage(TSurface& Surface, const TRect& Clip, int Left, int Top, const Byte* Coverage, int Width,
                    int Rows, std::uint32_t Colour) {
@@ -46,12 +92,9 @@ void BlendCoverage(TSurface& Surface, const TRect& Clip, int Left, int Top, cons
     const int y0 = std::max(Top, Clip.Top);
     const int y1 = std::min(Top + Rows, Clip.Bottom);
     if (x0 >= x1) return;
-    for (int y = y0; y < y1; ++y) {
-        const Byte* src = Coverage + static_cast<std::ptrdiff_t>(y - Top) * Width + (x0 - Left);
-        std::uint32_t* dst = Surface.Scanline(y) + x0;
-        for (const Byte* end = src + (x1 - x0); src != end; ++src, ++dst)
-            if (*src) *dst = Blend(*dst, Colour, *src);
-    }
+    for (int y = y0; y < y1; ++y)
+        BlendRow(Surface.Scanline(y) + x0,
+                 Coverage + static_cast<std::ptrdiff_t>(y - Top) * Width + (x0 - Left), x1 - x0, Colour);
 }
 
 // Maps a point of the run's own space (x along the baseline, y down from the top of the cell) to
@@ -105,6 +148,7 @@ void FillBar(TSurface& Surface, const TRect& Clip, const TRunSpace& Space, bool 
 
 TTextMetric GetTextMetrics(const TFont& Font) {
     TTextMetric tm = FaceOf(Font).Metric();
+    tm.tmWeight = Font.LogFont().Weight;
     tm.tmUnderlined = Font.LogFont().Underline;
     tm.tmStruckOut = Font.LogFont().StrikeOut;
     return tm;

@@ -2,15 +2,15 @@
 //
 // A TFont's attributes resolve to an installed face (framework/graphics/font_lookup.h): "Arial",
 // "Times New Roman" and "Courier New" to the metric-compatible Liberation faces, "MS Sans Serif"
-// and "System" to a bitmap face that reports itself as not TrueType, anything unknown to Liberation
-// Sans. Resolved faces and rendered glyphs are cached (keyed by face, size, style, angle and
-// character), so drawing repeated text costs a blend per glyph. Text is one byte per character in
-// Windows-1252. Everything here runs on the UI thread only.
+// and "System" to a bitmap face that reports itself as not TrueType, anything unknown to the
+// Liberation face of its pitch (Sans unless fixed or roman). Resolved faces and rendered glyphs are cached
+// (keyed by face, size, style, angle and character), so drawing repeated text costs a blend per glyph. Text
+// is one byte per character in Windows-1252. Everything here runs on the UI thread only.
 //
 // Coordinates: a run is placed by the top-left corner of its text cell, (X, Y); the cell is the
 // run's extent wide and tmHeight high, with the baseline tmAscent below the top. A font with an
-// escapement turns the whole cell counter-clockwise around (X, Y). Line layout, alignment and
-// prefix handling belong to the canvas.
+// escapement turns the whole cell counter-clockwise around (X, Y); bitmap faces stay level, as
+// raster fonts do. Line layout, alignment and prefix handling belong to the canvas.
 #pragma once
 
 #include "framework/core/geometry.h"

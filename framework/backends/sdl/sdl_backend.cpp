@@ -104,22 +104,10 @@ TShiftState CurrentShift() {
     return ShiftOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
 }
 
-// Characters that SDL reports as keys only, never as text input.
+// Characters that SDL reports as keys only, never as text input: the control codes.
 Char ControlCharacter(Word Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Key >= 'A' && Key <= 'Z')
-        return static_cast<Char>(Key - 'A' + 1);
-    switch (Key) {
-    case VK_RETURN:
-        return '\r';
-    case VK_ESCAPE:
-        return '\x1B';
-    case VK_BACK:
-        return '\b';
-    case VK_TAB:
-        return '\t';
-    default:
-        return 0;
-    }
+    const Char c = CharacterOfKey(Key, Shift);
+    return static_cast<unsigned char>(c) < 0x20 ? c : 0;
 }
 
 SDL_SystemCursor SystemCursor(TCursor Cursor) {

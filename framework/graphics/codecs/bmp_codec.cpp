@@ -37,7 +37,9 @@ public:
         if (!Has(Offset, 1)) Invalid("the file is truncated");
         return FData[Offset];
     }
-    std::uint16_t U16(std::size_t Offset) const { return static_cast<std::uint16_t>(U8(Offset) | U8(Offset + 1) << 8); }
+    std::uint16_t U16(std::size_t Offset) const {
+        return static_cast<std::uint16_t>(U8(Offset) | U8(Offset + 1) << 8);
+    }
     std::uint32_t U32(std::size_t Offset) const {
         return U16(Offset) | static_cast<std::uint32_t>(U16(Offset + 2)) << 16;
     }
@@ -181,8 +183,9 @@ void ReadRows(const TReader& In, std::size_t Offset, const THeader& H, TSurface&
                 if (H.BitsPerPixel == 32 && H.Compression == BI_RGB)
                     dst[x] = 0xFF000000u | (v & 0xFFFFFF);
                 else
-                    dst[x] = Opaque(Channel(v, H.Masks[0]), Channel(v, H.Masks[1]), Channel(v, H.Masks[2])) &
-                             (alpha ? 0x00FFFFFFu | std::uint32_t(Channel(v, H.Masks[3])) << 24 : 0xFFFFFFFFu);
+                    dst[x] =
+                        Opaque(Channel(v, H.Masks[0]), Channel(v, H.Masks[1]), Channel(v, H.Masks[2])) &
+                        (alpha ? 0x00FFFFFFu | std::uint32_t(Channel(v, H.Masks[3])) << 24 : 0xFFFFFFFFu);
             }
             }
         }
@@ -220,8 +223,7 @@ void ReadRle(const TReader& In, std::size_t Offset, const THeader& H, TSurface& 
             if (y < 0) Invalid("run-length data continues below the image");
             const std::size_t bytes = four ? (value + 1) / 2 : value;
             const std::span<const Byte> run = In.Bytes(at, bytes);
-            for (int i = 0; i < value; ++i)
-                put(four ? (i & 1 ? run[i / 2] & 0xF : run[i / 2] >> 4) : run[i]);
+            for (int i = 0; i < value; ++i) put(four ? (i & 1 ? run[i / 2] & 0xF : run[i / 2] >> 4) : run[i]);
             at += (bytes + 1) & ~std::size_t(1);
         }
     }
@@ -284,7 +286,8 @@ std::size_t NearestPaletteIndex(std::span<const std::uint32_t> Palette, std::uin
 
 TBytes WriteBmp(const TSurface& Image, int BitsPerPixel, std::span<const std::uint32_t> Palette) {
     const bool indexed = BitsPerPixel <= 8;
-    if (BitsPerPixel != 1 && BitsPerPixel != 4 && BitsPerPixel != 8 && BitsPerPixel != 24 && BitsPerPixel != 32)
+    if (BitsPerPixel != 1 && BitsPerPixel != 4 && BitsPerPixel != 8 && BitsPerPixel != 24 &&
+        BitsPerPixel != 32)
         throw EInvalidGraphic("Invalid graphic format: cannot write " + std::to_string(BitsPerPixel) +
                               " bits per pixel");
     if (indexed && (Palette.empty() || Palette.size() > (1u << BitsPerPixel)))

@@ -16,7 +16,11 @@ namespace fw {
 
 using TBytes = std::vector<Byte>;
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr std::int64_t MaxImagePixels = std::int64_t(1) << 20; // keeps fuzzing fast
+#else
 inline constexpr std::int64_t MaxImagePixels = std::int64_t(1) << 26;
+#endif
 
 // A decoded image with the pixel format it was stored in. Indexed images (1, 4 and 8 bits per
 // pixel) keep their palette, as opaque ARGB values, so that they can be written back alike.

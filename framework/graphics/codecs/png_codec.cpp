@@ -38,6 +38,9 @@ TSurface ReadPng(std::span<const Byte> Data) {
     if (png.Image.width == 0 || png.Image.height == 0 || pixels > MaxImagePixels ||
         png.Image.width > 0x7FFFFFFF / 4)
         throw EInvalidGraphic("Invalid graphic format: image too large");
+    // Deflate expands at most 1032 times and a pixel takes at least a bit, so larger claims are lies.
+    if (pixels > std::int64_t(Data.size()) * 1032 * 8)
+        throw EInvalidGraphic("Invalid graphic format: the image data is too short for its size");
     // Surface words are 0xAARRGGBB, which is B, G, R, A in memory on the hosts we build for.
     static_assert(std::endian::native == std::endian::little);
     png.Image.format = PNG_FORMAT_BGRA;

@@ -15,7 +15,8 @@ using fw::TComponent;
 class TProbe : public TComponent {
     FW_CLASS(TProbe, TComponent)
 public:
-    explicit TProbe(TComponent* AOwner, std::vector<std::string>* Log = nullptr) : TComponent(AOwner), FLog(Log) {
+    explicit TProbe(TComponent* AOwner, std::vector<std::string>* Log = nullptr)
+        : TComponent(AOwner), FLog(Log) {
         DesigningInConstructor = ComponentState().Contains(fw::csDesigning);
     }
     bool DesigningInConstructor = false;
@@ -192,7 +193,8 @@ TEST(Component, OwnedComponentsAreFreedWhileTheOwnerIsFlaggedDestroying) {
     TProbe* owner = Make(nullptr, "Owner");
     // The owner lets go of a component just before freeing it, so remember who it was.
     struct TObserver : TProbe {
-        explicit TObserver(TComponent* AOwner, bool* Seen) : TProbe(AOwner), FFirstOwner(AOwner), FSeen(Seen) {}
+        explicit TObserver(TComponent* AOwner, bool* Seen)
+            : TProbe(AOwner), FFirstOwner(AOwner), FSeen(Seen) {}
         void Destroy() override {
             *FSeen = FFirstOwner->ComponentState().Contains(fw::csDestroying) &&
                      ComponentState().Contains(fw::csDestroying) && !Owner();

@@ -92,20 +92,20 @@ void TGadget::DefineProperties(fw::TFiler* Filer) {
             Points.clear();
             R->ReadListBegin();
             while (!R->EndOfList()) {
-                std::string point = R->ReadString();
-                point += ":" + std::to_string(R->ReadInteger());
-                point += R->ReadBoolean() ? "+" : "-";
+                TPoint point;
+                point.Label = R->ReadString();
+                point.Value = R->ReadInteger();
+                point.On = R->ReadBoolean();
                 Points.push_back(point);
             }
             R->ReadListEnd();
         },
         [this](fw::TWriter* W) {
             W->WriteListBegin();
-            for (const std::string& p : Points) {
-                const auto colon = p.find(':');
-                W->WriteString(p.substr(0, colon));
-                W->WriteInteger(std::stoi(p.substr(colon + 1)));
-                W->WriteBoolean(p.back() == '+');
+            for (const TPoint& p : Points) {
+                W->WriteString(p.Label);
+                W->WriteInteger(p.Value);
+                W->WriteBoolean(p.On);
             }
             W->WriteListEnd();
         },
@@ -116,7 +116,8 @@ void TGadget::DefineProperties(fw::TFiler* Filer) {
             Blob.resize(static_cast<std::size_t>(S->Size()));
             S->ReadBuffer(Blob.data(), S->Size());
         },
-        [this](fw::TStream* S) { S->WriteBuffer(Blob.data(), static_cast<fw::Int64>(Blob.size())); }, !Blob.empty());
+        [this](fw::TStream* S) { S->WriteBuffer(Blob.data(), static_cast<fw::Int64>(Blob.size())); },
+        !Blob.empty());
 }
 
 void TGadget::Published(fw::TPublisher<TGadget>& P) {
@@ -133,6 +134,7 @@ void TGadget::Published(fw::TPublisher<TGadget>& P) {
     P.String("About", &TGadget::About, &TGadget::About, "").NeverStored();
     P.Bool("ShowFirst", fw::Indexed(0, &TGadget::GetFlag, &TGadget::SetFlag), true);
     P.Bool("ShowLast", fw::Indexed(1, &TGadget::GetFlag, &TGadget::SetFlag), false);
+    P.String("DarkHint", fw::Indexed(shDark, &TGadget::GetHint, &TGadget::SetHint), "");
     P.Object("Look", &TGadget::Look, &TGadget::SetLook);
     P.Object("Bands", &TGadget::Bands, nullptr);
     P.Component("Buddy", &TGadget::Buddy, &TGadget::SetBuddy);

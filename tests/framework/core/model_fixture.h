@@ -44,6 +44,14 @@ private:
 
 class TGadget;
 
+// One entry of a gadget's DefineProperties list.
+struct TPoint {
+    std::string Label;
+    int Value;
+    bool On;
+    bool operator==(const TPoint&) const = default;
+};
+
 class TBand : public fw::TCollectionItem {
     FW_CLASS(TBand, fw::TCollectionItem)
 public:
@@ -73,8 +81,8 @@ public:
     bool Sticky = false;
     std::string About = "Gadget 1.0";
     fw::TNotifyEvent OnPing;
-    std::vector<std::string> Points; // streamed through DefineProperties
-    std::string Blob;                // streamed as binary data
+    std::vector<TPoint> Points; // streamed through DefineProperties
+    std::string Blob;           // streamed as binary data
 
     TLook* Look() const { return FLook.get(); }
     void SetLook(TLook* Value) { FLook->Assign(Value); }
@@ -83,6 +91,8 @@ public:
     void SetBuddy(TGadget* Value);
     bool GetFlag(int Index) const { return FFlags[Index]; }
     void SetFlag(int Index, bool Value) { FFlags[Index] = Value; }
+    const std::string& GetHint(TShade Index) const { return FHints[Index]; }
+    void SetHint(TShade Index, const std::string& Value) { FHints[Index] = Value; }
     TGadget* ParentGadget() const { return FParent; }
     void SetParentGadget(TGadget* Value) { FParent = Value; }
 
@@ -112,6 +122,7 @@ private:
     TGadget* FBuddy = nullptr;
     TGadget* FParent = nullptr;
     bool FFlags[2] = {true, false};
+    std::string FHints[3];
 };
 
 // A root: writes the gadgets it owns that have no parent gadget; publishes the handlers the

@@ -1,11 +1,15 @@
 #include "tests/framework/core/model_fixture.h"
 
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/global_roots.h"
 #include "framework/core/reader.h"
 #include "framework/core/streams.h"
 #include "framework/core/writer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,7 @@ TGadgetForm* BuildForm() {
     g1->Color = clRed;
     g1->SetFlag(0, false);
     g1->SetFlag(1, true);
+    g1->SetHint(shDark, "dark");
     g1->Look()->SetFontName("Courier New");
     g1->Look()->Style = TShades{shDark};
     auto* band = static_cast<TBand*>(g1->Bands()->Add());
@@ -51,7 +56,7 @@ TGadgetForm* BuildForm() {
     static_cast<TBand*>(g1->Bands()->Add())->Width = 10;
     g1->SetBuddy(g3);
     fw::SetPropText(g1, "OnPing", "GadgetPing");
-    g1->Points = {"a:1+", "b:-2-"};
+    g1->Points = {{"a", 1, true}, {"b", -2, false}};
     g1->Blob = std::string("\x00\x01\xff", 3);
 
     g2->SetBuddy(g1);
@@ -83,6 +88,8 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g1->Color, clRed);
     EXPECT_FALSE(g1->GetFlag(0));
     EXPECT_TRUE(g1->GetFlag(1));
+    EXPECT_EQ(g1->GetHint(shDark), "dark");
+    EXPECT_EQ(g1->GetHint(shLight), "");
     EXPECT_EQ(g1->Look()->FontName(), "Courier New");
     ASSERT_EQ(g1->Bands()->Count(), 2);
     EXPECT_EQ(static_cast<TBand*>(g1->Bands()->Items(0))->Link, g3);
@@ -91,7 +98,7 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g2->Buddy(), g1);
     EXPECT_EQ(g2->ParentGadget(), g1);
     EXPECT_EQ(g3->Separator, '|');
-    EXPECT_EQ(g1->Points, (std::vector<std::string>{"a:1+", "b:-2-"}));
+    EXPECT_EQ(g1->Points, (std::vector<TPoint>{{"a", 1, true}, {"b", -2, false}}));
     EXPECT_EQ(g1->Blob, std::string("\x00\x01\xff", 3));
     ASSERT_TRUE(g1->OnPing);
     g1->OnPing(g1);
@@ -120,14 +127,19 @@ TEST(Streaming, WriterHonoursDefaultsStoredRulesAndNesting) {
                                       "    Ratio = 2.5\n"
                                       "    Active = False\n"
                                       "    Separator = '/'\n"
-                                      "    Caption = 'It''s #1'#13#10#233'" + std::string(54, 'x') + "' +\n"
-                                      "      '" + std::string(16, 'x') + "'\n"
+                                      "    Caption = 'It''s #1'#13#10#233'" +
+                                      std::string(54, 'x') +
+                                      "' +\n"
+                                      "      '" +
+                                      std::string(16, 'x') +
+                                      "'\n"
                                       "    Shade = shDark\n"
                                       "    Shades = [shMedium, shDark]\n"
                                       "    Color = clRed\n"
                                       "    Sticky = False\n"
                                       "    ShowFirst = False\n"
                                       "    ShowLast = True\n"
+                                      "    DarkHint = 'dark'\n"
                                       "    Look.Name = 'Courier New'\n"
                                       "    Look.Style = [shDark]\n"
                                       "    Bands = <\n"
@@ -201,10 +213,44 @@ TEST(Streaming, LoadedRunsOnceAfterTheFixupsRootFirst) {
     EXPECT_FALSE(form.Component->ComponentState().Contains(fw::csLoading));
 }
 
+// Frees the sibling named Victim when it is loaded, as a component that replaces another does.
+class TReaper : public fw::TComponent {
+    FW_CLASS(TReaper, fw::TComponent)
+public:
+    using fw::TComponent::TComponent;
+    std::string Victim;
+    static void Published(fw::TPublisher<TReaper>& P) {
+        P.String("Victim", &TReaper::Victim, &TReaper::Victim, "");
+    }
+
+protected:
+    void Loaded() override {
+        inherited::Loaded();
+        if (fw::TComponent* victim = Owner()->FindComponent(Victim)) victim->Free();
+    }
+};
+
+FW_IMPLEMENT_CLASS(TReaper)
+
+TEST(Streaming, AComponentFreedByAnotherOnesLoadedIsNotLoaded) {
+    fw::RegisterClass(TReaper::StaticClass());
+    std::vector<std::string> order;
+    TGadget::LoadedOrder = &order;
+    TFreeOnExit form{ReadForm("object F: TGadgetForm\n"
+                              "  object R: TReaper\n    Victim = 'B'\n  end\n"
+                              "  object B: TGadget\n  end\n"
+                              "  object C: TGadget\n  end\n"
+                              "end\n")};
+    TGadget::LoadedOrder = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"F", "C"}));
+    EXPECT_EQ(form.Component->FindComponent("B"), nullptr);
+}
+
 TEST(Streaming, ReadingIntoAnExistingRootBindsFieldsAndEvents) {
     auto* form = new TGadgetForm(nullptr);
     TFreeOnExit guard{form};
-    ReadForm("object MyForm: TGadgetForm\n  object Gadget1: TGadget\n    OnPing = gadgetping\n  end\nend\n", form);
+    ReadForm("object MyForm: TGadgetForm\n  object Gadget1: TGadget\n    OnPing = gadgetping\n  end\nend\n",
+             form);
     EXPECT_EQ(form->Name(), "MyForm");
     ASSERT_NE(form->Gadget1, nullptr);
     EXPECT_EQ(form->Gadget1->Owner(), form);
@@ -216,7 +262,8 @@ TEST(Streaming, ReadingIntoAnExistingRootBindsFieldsAndEvents) {
 }
 
 TEST(Streaming, ReferencesToOtherRootsWaitForThatRoot) {
-    TFreeOnExit a{ReadForm("object FormA: TGadgetForm\n  object G: TGadget\n    Buddy = FormB.Target\n  end\nend\n")};
+    TFreeOnExit a{
+        ReadForm("object FormA: TGadgetForm\n  object G: TGadget\n    Buddy = FormB.Target\n  end\nend\n")};
     TGadget* g = Gadget(a.Component, "G");
     EXPECT_EQ(g->Buddy(), nullptr);
 
@@ -234,12 +281,32 @@ TEST(Streaming, ReferencesToOtherRootsWaitForThatRoot) {
 
 TEST(Streaming, PendingReferencesGoWithTheirComponent) {
     {
-        TFreeOnExit a{ReadForm("object FormC: TGadgetForm\n  object G: TGadget\n    Buddy = FormD.Target\n  end\nend\n")};
+        TFreeOnExit a{ReadForm(
+            "object FormC: TGadgetForm\n  object G: TGadget\n    Buddy = FormD.Target\n  end\nend\n")};
     }
     auto* d = new TGadgetForm(nullptr);
     TFreeOnExit guard{d};
     ReadForm("object FormD: TGadgetForm\n  object Target: TGadget\n  end\nend\n", d);
     fw::AddGlobalRoot(d); // would write into the freed gadget if its reference were still pending
+}
+
+TEST(Streaming, ReferencesOfFreedCollectionItemsAreDropped) {
+    // Found by the fuzzer: the second Bands frees the items whose Link was still to be set.
+    TFreeOnExit form{ReadForm("object F: TGadgetForm\n  object G: TGadget\n"
+                              "    Bands = <item Link = G end>\n    Bands = <item end>\n"
+                              "    Look.Name = 'x'\n  end\nend\n")};
+    TGadget* g = Gadget(form.Component, "G");
+    ASSERT_EQ(g->Bands()->Count(), 1);
+    EXPECT_EQ(static_cast<TBand*>(g->Bands()->Items(0))->Link, nullptr);
+
+    // A reference to another root that waits in an item the program then deletes.
+    TFreeOnExit a{ReadForm("object FormE: TGadgetForm\n  object G: TGadget\n"
+                           "    Bands = <item Link = FormF.Target end>\n  end\nend\n")};
+    Gadget(a.Component, "G")->Bands()->Clear();
+    auto* f = new TGadgetForm(nullptr);
+    TFreeOnExit guard{f};
+    ReadForm("object FormF: TGadgetForm\n  object Target: TGadget\n  end\nend\n", f);
+    fw::AddGlobalRoot(f);
 }
 
 TEST(Streaming, SecondInstanceOfARootGetsAUniqueName) {
@@ -262,7 +329,9 @@ struct TReadErrorCase {
 };
 
 void PrintTo(const TReadErrorCase& Case, std::ostream* Out) {
-    *Out << Case.Message;
+    std::string body = Case.Body;
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    *Out << body;
 }
 
 class StreamingReadError : public testing::TestWithParam<TReadErrorCase> {};
@@ -280,27 +349,28 @@ TEST_P(StreamingReadError, NamesThePropertyAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamingReadError,
-    testing::Values(TReadErrorCase{"Colour = 1", "Error reading G.Colour: Property Colour does not exist"},
-                    TReadErrorCase{"Look.Bogus = 1", "Error reading G.Look.Bogus: Property Bogus does not exist"},
-                    TReadErrorCase{"Caption.Name = 1", "Error reading G.Caption.Name: Property Caption does not exist"},
-                    TReadErrorCase{"Count = 'x'", "Error reading G.Count: Invalid property value"},
-                    TReadErrorCase{"Count = 99999999999", "Error reading G.Count: Invalid property value"},
-                    TReadErrorCase{"Shade = shPurple", "Error reading G.Shade: Invalid property value"},
-                    TReadErrorCase{"Shades = [shLight, shPurple]", "Error reading G.Shades: Invalid property value"},
-                    TReadErrorCase{"Separator = 'ab'", "Error reading G.Separator: Invalid property value"},
-                    TReadErrorCase{"Color = clNoSuchColour", "Error reading G.Color: Invalid property value"},
-                    TReadErrorCase{"Look = <>", "Error reading G.Look: Invalid property value"},
-                    TReadErrorCase{"Points = ('a' 1)", "Error reading G.Points: Invalid property value"},
-                    TReadErrorCase{"Points = ('a' 1 True 2)", "Error reading G.Points: Invalid property value"},
-                    TReadErrorCase{"Blob = 'text'", "Error reading G.Blob: Invalid property value"},
-                    TReadErrorCase{"Bands = <item Wide = 1 end>", "Error reading G.Bands: Property Wide does not exist"},
-                    TReadErrorCase{"OnPing = NoSuchHandler",
-                                   "Error reading G.OnPing: Method NoSuchHandler not found in TGadgetForm"},
-                    TReadErrorCase{"OnPing = WrongSignature",
-                                   "Error reading G.OnPing: Method WrongSignature does not match the event's parameters"},
-                    TReadErrorCase{"Buddy = Owner", "Error reading G.Buddy: Invalid class typecast"},
-                    TReadErrorCase{"end\n  object G: TGadget", "A component named G already exists"},
-                    TReadErrorCase{"object H: TNoSuchClass\n    end", "Class TNoSuchClass not found"}));
+    testing::Values(
+        TReadErrorCase{"Colour = 1", "Error reading G.Colour: Property Colour does not exist"},
+        TReadErrorCase{"Look.Bogus = 1", "Error reading G.Look.Bogus: Property Bogus does not exist"},
+        TReadErrorCase{"Caption.Name = 1", "Error reading G.Caption.Name: Property Caption does not exist"},
+        TReadErrorCase{"Count = 'x'", "Error reading G.Count: Invalid property value"},
+        TReadErrorCase{"Count = 99999999999", "Error reading G.Count: Invalid property value"},
+        TReadErrorCase{"Shade = shPurple", "Error reading G.Shade: Invalid property value"},
+        TReadErrorCase{"Shades = [shLight, shPurple]", "Error reading G.Shades: Invalid property value"},
+        TReadErrorCase{"Separator = 'ab'", "Error reading G.Separator: Invalid property value"},
+        TReadErrorCase{"Color = clNoSuchColour", "Error reading G.Color: Invalid property value"},
+        TReadErrorCase{"Look = <>", "Error reading G.Look: Invalid property value"},
+        TReadErrorCase{"Points = ('a' 1)", "Error reading G.Points: Invalid property value"},
+        TReadErrorCase{"Points = ('a' 1 True 2)", "Error reading G.Points: Invalid property value"},
+        TReadErrorCase{"Blob = 'text'", "Error reading G.Blob: Invalid property value"},
+        TReadErrorCase{"Bands = <item Wide = 1 end>", "Error reading G.Bands: Property Wide does not exist"},
+        TReadErrorCase{"OnPing = NoSuchHandler",
+                       "Error reading G.OnPing: Method NoSuchHandler not found in TGadgetForm"},
+        TReadErrorCase{"OnPing = WrongSignature",
+                       "Error reading G.OnPing: Method WrongSignature does not match the event's parameters"},
+        TReadErrorCase{"Buddy = Owner", "Error reading G.Buddy: Invalid class typecast"},
+        TReadErrorCase{"end\n  object G: TGadget", "A component named G already exists"},
+        TReadErrorCase{"object H: TNoSuchClass\n    end", "Class TNoSuchClass not found"}));
 
 struct TSyntaxCase {
     const char* Text;
@@ -310,7 +380,7 @@ struct TSyntaxCase {
 };
 
 void PrintTo(const TSyntaxCase& Case, std::ostream* Out) {
-    *Out << Case.What;
+    *Out << Case.What << " at " << Case.Line << ":" << Case.Column;
 }
 
 class StreamingSyntaxError : public testing::TestWithParam<TSyntaxCase> {};
@@ -328,25 +398,28 @@ TEST_P(StreamingSyntaxError, ReportsTheLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamingSyntaxError,
-    testing::Values(TSyntaxCase{"", "'object' expected", 1, 1},
-                    TSyntaxCase{"objekt F: TGadgetForm\nend", "'object' expected", 1, 1},
-                    TSyntaxCase{"object F: TGadgetForm\n  Count = 1\n", "'end' expected", 3, 1},
-                    TSyntaxCase{"object F: 12\nend", "Identifier expected", 1, 11},
-                    TSyntaxCase{"object F: TGadgetForm\n  Count 1\nend", "'=' expected", 2, 9},
-                    TSyntaxCase{"object F: TGadgetForm\n  Caption = 'abc\nend", "Unterminated string", 2, 17},
-                    TSyntaxCase{"object F: TGadgetForm\n  Caption = 'a' +\nend", "String expected", 3, 1},
-                    TSyntaxCase{"object F: TGadgetForm\n  Caption = #300\nend", "Invalid character code", 2, 13},
-                    TSyntaxCase{"object F: TGadgetForm\n  Count = 99999999999999999999\nend", "Number out of range", 2, 11},
-                    TSyntaxCase{"object F: TGadgetForm\n  Count = 12ab\nend", "Invalid number", 2, 11},
-                    TSyntaxCase{"object F: TGadgetForm\n  Count = 1 @\nend", "Invalid character #64", 2, 13},
-                    TSyntaxCase{"object F: TGadgetForm\n  Shades = [shLight,]\nend", "Identifier expected", 2, 21},
-                    TSyntaxCase{"object F: TGadgetForm\n  Shades = [shLight\nend", "']' expected", 3, 1},
-                    TSyntaxCase{"object F: TGadgetForm\n  Blob = {0A1}\nend", "Odd number of hex digits", 2, 14},
-                    TSyntaxCase{"object F: TGadgetForm\n  Blob = {0G}\nend", "Invalid binary value", 2, 12},
-                    TSyntaxCase{"object F: TGadgetForm\n  Bands = <Caption = 'x'>\nend", "'item' expected", 2, 12},
-                    TSyntaxCase{"object F: TGadgetForm\n  Points = (1 2\n", "Value expected", 3, 1},
-                    TSyntaxCase{"object F: TGadgetForm\nend\nend", "End of text expected", 3, 1},
-                    TSyntaxCase{"object F: TGadgetForm\n  P = ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((",
-                                "Nesting too deep", 2, 71}));
+    testing::Values(
+        TSyntaxCase{"", "'object' expected", 1, 1},
+        TSyntaxCase{"objekt F: TGadgetForm\nend", "'object' expected", 1, 1},
+        TSyntaxCase{"object F: TGadgetForm\n  Count = 1\n", "'end' expected", 3, 1},
+        TSyntaxCase{"object F: 12\nend", "Identifier expected", 1, 11},
+        TSyntaxCase{"object F: TGadgetForm\n  Count 1\nend", "'=' expected", 2, 9},
+        TSyntaxCase{"object F: TGadgetForm\n  Caption = 'abc\nend", "Unterminated string", 2, 17},
+        TSyntaxCase{"object F: TGadgetForm\n  Caption = 'a' +\nend", "String expected", 3, 1},
+        TSyntaxCase{"object F: TGadgetForm\n  Caption = #300\nend", "Invalid character code", 2, 13},
+        TSyntaxCase{"object F: TGadgetForm\n  Count = 99999999999999999999\nend", "Number out of range", 2,
+                    11},
+        TSyntaxCase{"object F: TGadgetForm\n  Count = 12ab\nend", "Invalid number", 2, 11},
+        TSyntaxCase{"object F: TGadgetForm\n  Count = 1 @\nend", "Invalid character #64", 2, 13},
+        TSyntaxCase{"object F: TGadgetForm\n  Shades = [shLight,]\nend", "Identifier expected", 2, 21},
+        TSyntaxCase{"object F: TGadgetForm\n  Shades = [shLight\nend", "']' expected", 3, 1},
+        TSyntaxCase{"object F: TGadgetForm\n  Blob = {0A1}\nend", "Odd number of hex digits", 2, 14},
+        TSyntaxCase{"object F: TGadgetForm\n  Blob = {0G}\nend", "Invalid binary value", 2, 12},
+        TSyntaxCase{"object F: TGadgetForm\n  Bands = <Caption = 'x'>\nend", "'item' expected", 2, 12},
+        TSyntaxCase{"object F: TGadgetForm\n  Points = (1 2\n", "Value expected", 3, 1},
+        TSyntaxCase{"object F: TGadgetForm\nend\nend", "End of text expected", 3, 1},
+        TSyntaxCase{"object F: TGadgetForm\n  P = "
+                    "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((",
+                    "Nesting too deep", 2, 71}));
 
 } // namespace

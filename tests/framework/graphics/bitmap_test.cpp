@@ -1,9 +1,12 @@
+#include "framework/core/filer.h"
 #include "framework/graphics/bitmap.h"
 #include "framework/graphics/picture.h"
 #include "framework/graphics/png_graphic.h"
 #include "tests/framework/graphics/probe.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace fw {
 namespace {
@@ -180,6 +183,57 @@ TEST(Picture, AssignCopiesTheGraphicAndBitmapReplacesOtherKinds) {
     other.Assign(nullptr);
     EXPECT_EQ(other.Graphic(), nullptr);
     EXPECT_EQ(other.Width(), 0);
+}
+
+// Keeps the binary properties an object defines, as a form writer would, and plays them back.
+class TBinaryFiler : public TFiler {
+public:
+    void DefineProperty(const std::string&, std::function<void(TReader*)>, std::function<void(TWriter*)>,
+                        bool) override {}
+    void DefineBinaryProperty(const std::string& Name, std::function<void(TStream*)> ReadData,
+                              std::function<void(TStream*)> WriteData, bool HasData) override {
+        if (Reading) {
+            auto found = Saved.find(Name);
+            if (found == Saved.end()) return;
+            TStringStream stream(found->second);
+            ReadData(&stream);
+        } else if (HasData) {
+            TStringStream stream;
+            WriteData(&stream);
+            Saved[Name] = stream.DataString();
+        }
+    }
+    bool Reading = false;
+    std::map<std::string, std::string> Saved;
+};
+
+struct TStreamedPicture : TPicture {
+    using TPicture::DefineProperties;
+};
+
+TEST(Picture, PublishedPicturesStreamTheirGraphicWithItsClassName) {
+    TPortableNetworkGraphic png;
+    png.SetSize(2, 1);
+    png.Surface().SetPixel(1, 0, 0x40FF0000);
+    TStreamedPicture picture;
+    picture.Assign(&png);
+    TBinaryFiler filer;
+    picture.DefineProperties(&filer);
+    ASSERT_EQ(filer.Saved.count("Data"), 1u);
+    EXPECT_EQ(filer.Saved["Data"].substr(0, 24), "\x17TPortableNetworkGraphic");
+
+    filer.Reading = true;
+    TStreamedPicture back;
+    back.DefineProperties(&filer);
+    ASSERT_TRUE(Is<TPortableNetworkGraphic>(back.Graphic()));
+    EXPECT_TRUE(static_cast<TPortableNetworkGraphic*>(back.Graphic())->Surface() == png.Surface());
+
+    TStreamedPicture empty;
+    TBinaryFiler nothing;
+    empty.DefineProperties(&nothing);
+    EXPECT_TRUE(nothing.Saved.empty());
+    filer.Saved["Data"] = "\x05TJunkxxxx";
+    EXPECT_THROW(back.DefineProperties(&filer), EInvalidGraphic);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/core/properties.h"
 #include "framework/graphics/canvas.h"
 #include "framework/graphics/device_context.h"
 #include "framework/graphics/edges.h"
@@ -29,8 +30,16 @@ protected:
 TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsWithTheBrushLeavingRightAndBottomOut) {
     Canvas.Brush()->SetColor(clRed);
     Canvas.Rectangle(2, 2, 7, 6);
-    ExpectPixels(Surface, {{2, 2, clBlack}, {6, 2, clBlack}, {2, 5, clBlack}, {6, 5, clBlack}, {3, 3, clRed},
-                           {5, 4, clRed},   {7, 2, clWhite}, {2, 6, clWhite}, {7, 6, clWhite}, {1, 1, clWhite}});
+    ExpectPixels(Surface, {{2, 2, clBlack},
+                           {6, 2, clBlack},
+                           {2, 5, clBlack},
+                           {6, 5, clBlack},
+                           {3, 3, clRed},
+                           {5, 4, clRed},
+                           {7, 2, clWhite},
+                           {2, 6, clWhite},
+                           {7, 6, clWhite},
+                           {1, 1, clWhite}});
 }
 
 TEST_F(CanvasTest, RectangleWithoutAPenFillsOnePixelLess) {
@@ -44,12 +53,19 @@ TEST_F(CanvasTest, WidePenOutlineIsCentredOnTheEdgeOrInsideTheFrame) {
     Canvas.Pen()->SetWidth(3);
     Canvas.Brush()->SetStyle(bsClear);
     Canvas.Rectangle(3, 3, 9, 9);
-    ExpectPixels(Surface, {{2, 2, clBlack}, {4, 4, clBlack}, {5, 5, clWhite}, {9, 9, clBlack}, {10, 10, clWhite}});
+    ExpectPixels(Surface,
+                 {{2, 2, clBlack}, {4, 4, clBlack}, {5, 5, clWhite}, {9, 9, clBlack}, {10, 10, clWhite}});
     Surface.SetSize(12, 12);
     Canvas.Pen()->SetStyle(psInsideFrame);
     Canvas.Rectangle(2, 2, 10, 10);
-    ExpectPixels(Surface, {{1, 1, clWhite}, {2, 2, clBlack}, {4, 4, clBlack}, {5, 5, clWhite}, {6, 6, clWhite},
-                           {7, 7, clBlack}, {9, 9, clBlack}, {10, 10, clWhite}});
+    ExpectPixels(Surface, {{1, 1, clWhite},
+                           {2, 2, clBlack},
+                           {4, 4, clBlack},
+                           {5, 5, clWhite},
+                           {6, 6, clWhite},
+                           {7, 7, clBlack},
+                           {9, 9, clBlack},
+                           {10, 10, clWhite}});
 }
 
 TEST_F(CanvasTest, LinesLeaveOutTheirEndPoint) {
@@ -157,10 +173,18 @@ TEST_F(CanvasTest, Frame3DDrawsTopLeftThenBottomRightAndShrinksTheRectangle) {
     Frame3D(&Canvas, r, clWhite, clGray, 2);
     EXPECT_EQ(r, (TRect{3, 3, 7, 5}));
     ExpectPixels(Surface, {
-                              {1, 1, clWhite}, {7, 1, clWhite}, {8, 1, clGray},  // the top-right corner is dark
-                              {1, 5, clWhite}, {1, 6, clGray},  {8, 6, clGray},  // so is the bottom-left
-                              {2, 2, clWhite}, {7, 2, clGray},  {2, 5, clGray},  {6, 2, clWhite},
-                              {3, 3, clLime},  {9, 7, clLime},
+                              {1, 1, clWhite},
+                              {7, 1, clWhite},
+                              {8, 1, clGray}, // the top-right corner is dark
+                              {1, 5, clWhite},
+                              {1, 6, clGray},
+                              {8, 6, clGray}, // so is the bottom-left
+                              {2, 2, clWhite},
+                              {7, 2, clGray},
+                              {2, 5, clGray},
+                              {6, 2, clWhite},
+                              {3, 3, clLime},
+                              {9, 7, clLime},
                           });
 }
 
@@ -185,8 +209,13 @@ TEST_F(CanvasTest, ClippingIntersectsExcludesAndResets) {
     Canvas.ExcludeClipRect({4, 4, 6, 6});
     EXPECT_EQ(Canvas.ClipRect(), (TRect{2, 2, 10, 10}));
     Canvas.FillRect({0, 0, 12, 12});
-    ExpectPixels(Surface, {{1, 1, clWhite}, {2, 2, clRed}, {4, 4, clWhite}, {5, 5, clWhite}, {6, 6, clRed},
-                           {9, 9, clRed}, {10, 10, clWhite}});
+    ExpectPixels(Surface, {{1, 1, clWhite},
+                           {2, 2, clRed},
+                           {4, 4, clWhite},
+                           {5, 5, clWhite},
+                           {6, 6, clRed},
+                           {9, 9, clRed},
+                           {10, 10, clWhite}});
     Canvas.ResetClip();
     Canvas.Brush()->SetColor(clBlue);
     Canvas.FillRect({0, 0, 1, 1});
@@ -206,8 +235,9 @@ TEST_F(CanvasTest, OriginAndDeviceClipPlaceAControlThatCannotPaintOutsideIt) {
     Canvas.MoveWindowOrg(1, 1);
     Canvas.SetPixels(0, 0, clBlue); // logical (0, 0) is now one pixel in
     Canvas.RestoreDC(saved);
-    ExpectPixels(Surface, {{3, 3, clWhite}, {4, 3, clRed}, {8, 6, clRed}, {9, 6, clWhite}, {8, 7, clWhite},
-                           {5, 4, clBlue}});
+    ExpectPixels(
+        Surface,
+        {{3, 3, clWhite}, {4, 3, clRed}, {8, 6, clRed}, {9, 6, clWhite}, {8, 7, clWhite}, {5, 4, clBlue}});
     EXPECT_EQ(Canvas.ClipRect(), Surface.BoundsRect());
     EXPECT_EQ(Canvas.ViewportOrg(), TPoint{});
 }
@@ -216,8 +246,14 @@ TEST_F(CanvasTest, RaisedAndSunkenEdges) {
     TRect r{1, 1, 9, 9};
     DrawEdge(&Canvas, r, EDGE_RAISED, BF_RECT | BF_ADJUST | BF_MIDDLE);
     EXPECT_EQ(r, (TRect{3, 3, 7, 7}));
-    ExpectPixels(Surface, {{1, 1, clSilver}, {8, 1, clBlack}, {1, 8, clBlack}, {8, 8, clBlack},
-                           {2, 2, clWhite},  {7, 2, clGray},  {2, 7, clGray},  {5, 5, clSilver}});
+    ExpectPixels(Surface, {{1, 1, clSilver},
+                           {8, 1, clBlack},
+                           {1, 8, clBlack},
+                           {8, 8, clBlack},
+                           {2, 2, clWhite},
+                           {7, 2, clGray},
+                           {2, 7, clGray},
+                           {5, 5, clSilver}});
     r = {1, 1, 9, 9};
     DrawEdge(&Canvas, r, EDGE_SUNKEN, BF_RECT);
     EXPECT_EQ(r, (TRect{1, 1, 9, 9}));
@@ -233,10 +269,17 @@ TEST_F(CanvasTest, ComboButtonArrowFollowsPushedAndInactive) {
     TRect r{0, 0, 17, 17};
     DrawFrameControl(&canvas, r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
     // A seven-pixel-wide arrow of four lines pointing down, centred; a raised button.
-    ExpectPixels(big, {{8, 7, clBlack}, {5, 6, clBlack}, {11, 6, clBlack}, {4, 6, clSilver}, {8, 9, clBlack},
-                       {8, 10, clSilver}, {16, 16, clBlack}, {1, 1, clWhite}});
+    ExpectPixels(big, {{8, 7, clBlack},
+                       {5, 6, clBlack},
+                       {11, 6, clBlack},
+                       {4, 6, clSilver},
+                       {8, 9, clBlack},
+                       {8, 10, clSilver},
+                       {16, 16, clBlack},
+                       {1, 1, clWhite}});
     DrawFrameControl(&canvas, r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_PUSHED);
-    ExpectPixels(big, {{5, 6, clSilver}, {6, 7, clBlack}, {9, 10, clBlack}, {16, 16, clGray}, {0, 0, clGray}});
+    ExpectPixels(big,
+                 {{5, 6, clSilver}, {6, 7, clBlack}, {9, 10, clBlack}, {16, 16, clGray}, {0, 0, clGray}});
     DrawFrameControl(&canvas, r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_INACTIVE | DFCS_FLAT);
     ExpectPixels(big, {{8, 9, clGray}, {9, 10, clWhite}, {0, 0, clGray}, {1, 1, clSilver}});
     test::Keep(big, "combo_button");
@@ -247,8 +290,14 @@ TEST_F(CanvasTest, CheckBoxFrameControl) {
     TCanvas canvas(&box);
     TRect r{0, 0, 13, 13};
     DrawFrameControl(&canvas, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
-    ExpectPixels(box, {{0, 0, clGray}, {1, 1, clBlack}, {12, 12, clWhite}, {2, 2, clWhite}, {9, 3, clBlack},
-                       {3, 5, clBlack}, {5, 9, clBlack}, {3, 3, clWhite}});
+    ExpectPixels(box, {{0, 0, clGray},
+                       {1, 1, clBlack},
+                       {12, 12, clWhite},
+                       {2, 2, clWhite},
+                       {9, 3, clBlack},
+                       {3, 5, clBlack},
+                       {5, 9, clBlack},
+                       {3, 3, clWhite}});
     DrawFrameControl(&canvas, r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE);
     ExpectPixels(box, {{9, 3, clSilver}, {2, 2, clSilver}});
     EXPECT_FALSE(DrawFrameControl(&canvas, r, DFC_CAPTION, 0));
@@ -260,8 +309,9 @@ TEST_F(CanvasTest, CopyRectStretchesThroughTheCopyMode) {
     from.SetPixels(0, 0, clRed);
     from.SetPixels(1, 1, clBlue);
     Canvas.CopyRect({2, 2, 6, 6}, &from, {0, 0, 2, 2});
-    ExpectPixels(Surface, {{2, 2, clRed}, {3, 3, clRed}, {4, 3, clWhite}, {4, 4, clBlue}, {5, 5, clBlue},
-                           {6, 6, clWhite}});
+    ExpectPixels(
+        Surface,
+        {{2, 2, clRed}, {3, 3, clRed}, {4, 3, clWhite}, {4, 4, clBlue}, {5, 5, clBlue}, {6, 6, clWhite}});
     Canvas.SetCopyMode(cmSrcInvert);
     Canvas.CopyRect({2, 2, 6, 6}, &from, {0, 0, 2, 2});
     EXPECT_EQ(At(Surface, 2, 2), clBlack);
@@ -282,8 +332,44 @@ TEST_F(CanvasTest, PolygonAndEllipseFillInsideTheirOutline) {
             EXPECT_EQ(At(Surface, x, y), At(Surface, 10 - x, y)) << x << "," << y;
             EXPECT_EQ(At(Surface, x, y), At(Surface, x, 8 - y)) << x << "," << y;
         }
-    ExpectPixels(Surface, {{5, 1, clBlack}, {1, 4, clBlack}, {9, 4, clBlack}, {5, 4, clYellow}, {1, 1, clWhite},
+    ExpectPixels(Surface, {{5, 1, clBlack},
+                           {1, 4, clBlack},
+                           {9, 4, clBlack},
+                           {5, 4, clYellow},
+                           {1, 1, clWhite},
                            {10, 4, clWhite}});
+}
+
+TEST_F(CanvasTest, ASelectedPaletteShowsItsColoursSolidOnPaletteDevices) {
+    const TPaletteEntries palette{{RGB(17, 34, 51)}};
+    EXPECT_EQ(SelectPalette(&Canvas, &palette, false), nullptr);
+    EXPECT_EQ(RealizePalette(&Canvas), 0u); // true colour: nothing to map
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(17, 34, 51)), RGB(17, 34, 51));
+    SetDeviceColorDepth(8);
+    EXPECT_EQ(RealizePalette(&Canvas), 1u);
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(18, 34, 50)), RGB(17, 34, 51));
+    EXPECT_EQ(SelectPalette(&Canvas, nullptr, false), &palette);
+    EXPECT_EQ(GetNearestColor(&Canvas, RGB(18, 34, 50)), clBlack);
+    SetDeviceColorDepth(32);
+}
+
+TEST(PenAndBrush, PublishTheirPropertiesWithIdentifiers) {
+    TPen pen;
+    int changes = 0;
+    pen.OnChange = [&](TObject*) { ++changes; };
+    SetPropText(&pen, "Style", "psDot");
+    SetPropText(&pen, "Color", "clBtnShadow");
+    SetPropText(&pen, "Color", "clBtnShadow"); // the same value again changes nothing
+    EXPECT_EQ(pen.Style(), psDot);
+    EXPECT_EQ(pen.Color(), clBtnShadow);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(GetPropText(&pen, "Mode"), "pmCopy");
+    TBrush brush;
+    SetPropText(&brush, "Style", "bsClear");
+    EXPECT_EQ(GetPropText(&brush, "Color"), "clWhite");
+    TBrush copy;
+    copy.Assign(&brush);
+    EXPECT_EQ(copy.Style(), bsClear);
 }
 
 TEST_F(CanvasTest, ChangeEventsSurroundEveryDrawing) {

@@ -59,8 +59,8 @@ TBytes MakeBmp(const TBmpSpec& S) {
     TBytes b{'B', 'M'};
     const std::uint32_t headerSize = S.Core ? 12 : 40;
     const std::uint32_t entry = S.Core ? 3 : 4;
-    const std::uint32_t offset =
-        14 + headerSize + entry * static_cast<std::uint32_t>(S.Palette.size()) + 4 * static_cast<std::uint32_t>(S.Masks.size());
+    const std::uint32_t offset = 14 + headerSize + entry * static_cast<std::uint32_t>(S.Palette.size()) +
+                                 4 * static_cast<std::uint32_t>(S.Masks.size());
     Put32(b, offset + static_cast<std::uint32_t>(S.Pixels.size()));
     Put32(b, 0);
     Put32(b, offset);
@@ -132,14 +132,23 @@ TEST(Bmp, ReadsTopDownCoreHeaderAndBitFields) {
     topDown[23] = topDown[24] = topDown[25] = 0xFF;
     EXPECT_EQ(Colors(ReadBmp(topDown).Pixels), (std::vector<TColor>{clRed, clLime}));
 
-    const TBytes core = MakeBmp(TBmpSpec().Size(3, 1).Depth(8).CoreHeader().Colors(std::vector<TColor>(256, clWhite)).Data({0, 1, 2, 0}));
+    const TBytes core = MakeBmp(TBmpSpec()
+                                    .Size(3, 1)
+                                    .Depth(8)
+                                    .CoreHeader()
+                                    .Colors(std::vector<TColor>(256, clWhite))
+                                    .Data({0, 1, 2, 0}));
     TBytes tinted = core;
     tinted[26 + 3 * 1 + 2] = 0; // entry 1: red 0 -> cyan
     const TDecodedImage read = ReadBmp(tinted);
     EXPECT_EQ(read.BitsPerPixel, 8);
     EXPECT_EQ(Colors(read.Pixels), (std::vector<TColor>{clWhite, clAqua, clWhite}));
 
-    const TBytes rgb565 = MakeBmp(TBmpSpec().Size(2, 1).Depth(16, 3).Data({0x00, 0xF8, 0x1F, 0x00}).BitFields({0xF800, 0x07E0, 0x001F}));
+    const TBytes rgb565 = MakeBmp(TBmpSpec()
+                                      .Size(2, 1)
+                                      .Depth(16, 3)
+                                      .Data({0x00, 0xF8, 0x1F, 0x00})
+                                      .BitFields({0xF800, 0x07E0, 0x001F}));
     EXPECT_EQ(Colors(ReadBmp(rgb565).Pixels), (std::vector<TColor>{clRed, clBlue}));
 }
 
@@ -152,14 +161,16 @@ TEST(Bmp, RunLengthEncodedRows) {
     // the line, a delta one right and one up, a blue, the end of the bitmap.
     const TBytes rle8 = MakeBmp(TBmpSpec().Size(5, 3).Depth(8, 1).Colors(palette).Data(
         {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 1}));
-    EXPECT_EQ(Colors(ReadBmp(rle8).Pixels), (std::vector<TColor>{clBlack, clBlue, clBlack, clBlack, clBlack, //
-                                                                clBlack, clBlack, clBlack, clBlack, clBlack, //
-                                                                clRed, clRed, clLime, clBlue, clLime}));
+    EXPECT_EQ(Colors(ReadBmp(rle8).Pixels),
+              (std::vector<TColor>{clBlack, clBlue, clBlack, clBlack, clBlack,  //
+                                   clBlack, clBlack, clBlack, clBlack, clBlack, //
+                                   clRed, clRed, clLime, clBlue, clLime}));
 
     // RLE4, 6 x 1: three pixels alternating 1 and 2, then an absolute run of three nibbles.
     const TBytes rle4 =
         MakeBmp(TBmpSpec().Size(6, 1).Depth(4, 2).Colors(palette).Data({3, 0x12, 0, 3, 0x31, 0x20, 0, 1}));
-    EXPECT_EQ(Colors(ReadBmp(rle4).Pixels), (std::vector<TColor>{clRed, clLime, clRed, clBlue, clRed, clLime}));
+    EXPECT_EQ(Colors(ReadBmp(rle4).Pixels),
+              (std::vector<TColor>{clRed, clLime, clRed, clBlue, clRed, clLime}));
 }
 
 TEST(Bmp, MalformedFilesRaiseInvalidGraphic) {
@@ -182,10 +193,13 @@ TEST(Bmp, MalformedFilesRaiseInvalidGraphic) {
         {"no planes", zeroPlanes},
         {"bad depth", MakeBmp(TBmpSpec().Depth(7).Data(TBytes(16)))},
         {"unknown compression", MakeBmp(TBmpSpec().Depth(24, 9).Data(TBytes(16)))},
-        {"RLE run past the row", MakeBmp(TBmpSpec().Size(2, 1).Depth(8, 1).Colors(palette).Data({5, 1, 0, 1}))},
-        {"RLE delta out of the image", MakeBmp(TBmpSpec().Size(2, 2).Depth(8, 1).Colors(palette).Data({0, 2, 9, 9, 0, 1}))},
+        {"RLE run past the row",
+         MakeBmp(TBmpSpec().Size(2, 1).Depth(8, 1).Colors(palette).Data({5, 1, 0, 1}))},
+        {"RLE delta out of the image",
+         MakeBmp(TBmpSpec().Size(2, 2).Depth(8, 1).Colors(palette).Data({0, 2, 9, 9, 0, 1}))},
         {"RLE cut mid-command", MakeBmp(TBmpSpec().Size(2, 1).Depth(8, 1).Colors(palette).Data({0, 4, 1}))},
-        {"RLE below the image", MakeBmp(TBmpSpec().Size(2, 1).Depth(8, 1).Colors(palette).Data({0, 0, 0, 0, 2, 1}))},
+        {"RLE below the image",
+         MakeBmp(TBmpSpec().Size(2, 1).Depth(8, 1).Colors(palette).Data({0, 0, 0, 0, 2, 1}))},
         {"RLE with the wrong depth", MakeBmp(TBmpSpec().Size(2, 1).Depth(24, 1).Data({0, 1}))},
     };
     for (const auto& c : cases) EXPECT_THROW(ReadBmp(c.Data), EInvalidGraphic) << c.Name;

@@ -1,4 +1,5 @@
 #include "framework/core/exceptions.h"
+#include "framework/core/properties.h"
 #include "framework/graphics/colors.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,20 @@ TEST(Colors, SystemColoursAreNegativeAndResolveInTheClassicScheme) {
         TColor Color;
         TColor Rgb;
     } const cases[] = {
-        {clBtnFace, RGB(192, 192, 192)},     {clBtnShadow, RGB(128, 128, 128)},
-        {clBtnHighlight, RGB(255, 255, 255)}, {clBtnText, clBlack},
-        {clWindow, clWhite},                  {clWindowText, clBlack},
-        {clWindowFrame, clBlack},             {clHighlight, RGB(0, 0, 128)},
-        {clHighlightText, clWhite},           {clGrayText, RGB(128, 128, 128)},
-        {clInactiveCaptionText, clSilver},    {clInfoBk, RGB(255, 255, 225)},
-        {cl3DDkShadow, clBlack},              {cl3DLight, clSilver},
+        {clBtnFace, RGB(192, 192, 192)},
+        {clBtnShadow, RGB(128, 128, 128)},
+        {clBtnHighlight, RGB(255, 255, 255)},
+        {clBtnText, clBlack},
+        {clWindow, clWhite},
+        {clWindowText, clBlack},
+        {clWindowFrame, clBlack},
+        {clHighlight, RGB(0, 0, 128)},
+        {clHighlightText, clWhite},
+        {clGrayText, RGB(128, 128, 128)},
+        {clInactiveCaptionText, clSilver},
+        {clInfoBk, RGB(255, 255, 225)},
+        {cl3DDkShadow, clBlack},
+        {cl3DLight, clSilver},
     };
     for (const auto& c : cases) {
         EXPECT_LT(c.Color, 0);
@@ -58,6 +66,16 @@ TEST(Colors, IdentifiersAndStringsRoundTrip) {
         EXPECT_THROW(StringToColor(bad), EConvertError) << bad;
 }
 
+TEST(Colors, StreamingKnowsTheColourIdentifiers) {
+    std::string ident;
+    ASSERT_TRUE(IntToIdent("TColor", clBtnFace, ident));
+    EXPECT_EQ(ident, "clBtnFace");
+    Int64 value = 0;
+    ASSERT_TRUE(IdentToInt("TColor", "clwindowtext", value));
+    EXPECT_EQ(value, clWindowText);
+    EXPECT_FALSE(IntToIdent("TColor", RGB(1, 2, 3), ident));
+}
+
 TEST(Colors, NearestDeviceColourTellsSolidFromDithered) {
     struct {
         int Depth;
@@ -68,7 +86,7 @@ TEST(Colors, NearestDeviceColourTellsSolidFromDithered) {
         {32, clBtnFace, clSilver},
         {4, clBtnFace, clSilver},
         {4, RGB(250, 10, 10), clRed},
-        {4, RGB(255, 255, 225), clWhite}, // the tooltip colour dithers on 16 colours
+        {4, RGB(255, 255, 225), clWhite},            // the tooltip colour dithers on 16 colours
         {8, RGB(192, 220, 192), RGB(192, 220, 192)}, // a static colour of palette devices
         {8, RGB(190, 219, 195), RGB(192, 220, 192)},
     };

@@ -213,7 +213,8 @@ TEST_F(DrawTextTest, TextColourFollowsTheFont) {
     Canvas.TextOut(10, 10, "I");
     const TRect ink = Ink(Surface);
     bool red = false;
-    for (int x = ink.Left; x < ink.Right; ++x) red |= test::At(Surface, x, ink.Top + ink.Height() / 2) == clRed;
+    for (int x = ink.Left; x < ink.Right; ++x)
+        red |= test::At(Surface, x, ink.Top + ink.Height() / 2) == clRed;
     EXPECT_TRUE(red);
 }
 

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace fw {
 namespace {
 
 using test::At;
+
+// Components end through Free().
+struct TFree {
+    void operator()(TObject* Object) const { Object->Free(); }
+};
+using TImageListPtr = std::unique_ptr<TImageList, TFree>;
 
 // A Width x 3 bitmap filled with Face and a Key-coloured left column (the mask colour).
 void Strip(TBitmap& Bitmap, int Width, TColor Face, TColor Key) {
@@ -18,7 +26,8 @@ void Strip(TBitmap& Bitmap, int Width, TColor Face, TColor Key) {
 }
 
 TEST(ImageList, SizeComesFromTheFirstImageAndWiderBitmapsSplit) {
-    TImageList list;
+    TImageListPtr owned(new TImageList(nullptr));
+    TImageList& list = *owned;
     TBitmap first;
     Strip(first, 4, clRed, clFuchsia);
     EXPECT_EQ(list.AddMasked(&first, clFuchsia), 0);
@@ -34,7 +43,8 @@ TEST(ImageList, SizeComesFromTheFirstImageAndWiderBitmapsSplit) {
 }
 
 TEST(ImageList, DrawsThroughTheMask) {
-    TImageList list;
+    TImageListPtr owned(new TImageList(nullptr));
+    TImageList& list = *owned;
     TBitmap image;
     Strip(image, 4, clRed, clFuchsia);
     list.AddMasked(&image, clFuchsia);
@@ -49,13 +59,14 @@ TEST(ImageList, DrawsThroughTheMask) {
     struct {
         int X, Y;
         TColor Expected;
-    } const probes[] = {{2, 1, clYellow}, {3, 1, clRed},    {5, 3, clRed},  {6, 2, clYellow},
-                        {7, 2, clBlue},   {9, 3, clBlue},   {9, 4, clYellow}, {1, 1, clYellow}};
+    } const probes[] = {{2, 1, clYellow}, {3, 1, clRed},  {5, 3, clRed},    {6, 2, clYellow},
+                        {7, 2, clBlue},   {9, 3, clBlue}, {9, 4, clYellow}, {1, 1, clYellow}};
     for (const auto& p : probes) EXPECT_EQ(At(target, p.X, p.Y), p.Expected) << p.X << "," << p.Y;
 }
 
 TEST(ImageList, SeparateMaskBitmapAndDisabledDrawing) {
-    TImageList list(3, 3);
+    TImageListPtr owned(new TImageList(nullptr, 3, 3));
+    TImageList& list = *owned;
     TBitmap image;
     Strip(image, 3, clBlack, clBlack);
     TBitmap mask;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -13,18 +14,18 @@ using namespace fw;
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t Red = 0xFFFF0000;
 
-struct TFontSpec {
+struct TFontCase {
     const char* Name;
     int Height;
     TFontStyles Style = {};
     int Orientation = 0;
 };
 
-void Apply(TFont& Font, const TFontSpec& Spec) {
-    Font.SetName(Spec.Name);
-    Font.SetHeight(Spec.Height);
-    Font.SetStyle(Spec.Style);
-    Font.SetOrientation(Spec.Orientation);
+void Apply(TFont& Font, const TFontCase& Want) {
+    Font.SetName(Want.Name);
+    Font.SetHeight(Want.Height);
+    Font.SetStyle(Want.Style);
+    Font.SetOrientation(Want.Orientation);
 }
 
 // The smallest rectangle holding every pixel that is no longer Background; empty when none is.
@@ -44,21 +45,24 @@ bool Holds(const TRect& Outer, const TRect& Inner) {
 TEST(TextMetrics, TrueTypeBitFollowsTheFace) {
     struct TCase {
         const char* Name;
+        TFontPitch Pitch;
         bool TrueType;
         bool FixedPitch;
     };
-    for (const TCase c : {TCase{"Arial", true, false},
-                          {"Times New Roman", true, false},
-                          {"Courier New", true, true},
-                          {"MS Sans Serif", false, false},
-                          {"System", false, false},
-                          {"No Such Face Anywhere", true, false}}) {
+    for (const TCase c : {TCase{"Arial", fpDefault, true, false},
+                          {"Times New Roman", fpDefault, true, false},
+                          {"Courier New", fpDefault, true, true},
+                          {"MS Sans Serif", fpDefault, false, false},
+                          {"System", fpDefault, false, false},
+                          {"No Such Face Anywhere", fpDefault, true, false},
+                          {"No Such Face Anywhere", fpFixed, true, true}}) {
         TFont f;
         f.SetName(c.Name);
+        f.SetPitch(c.Pitch);
         const TTextMetric tm = GetTextMetrics(f);
         EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, c.TrueType) << c.Name;
         // The classic API sets the "fixed pitch" bit for fonts that are not fixed.
-        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.FixedPitch) << c.Name;
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, c.FixedPitch) << c.Name << " " << c.Pitch;
     }
 }
 
@@ -70,8 +74,26 @@ TEST(TextMetrics, RasterFaceIsARealBitmapFaceWhenOneIsInstalled) {
         << "a bitmap font is expected to be installed (see scripts/install-deps.sh)";
 }
 
+TEST(TextMetrics, RasterFaceUsesTheNearestStrike) {
+    struct TCase {
+        int Height;
+        int Em;
+    };
+    // The installed strikes are 11, 14, 17, 20, 25 and 34 pixels.
+    for (const TCase c :
+         {TCase{-11, 11}, {-12, 11}, {-13, 14}, {-15, 14}, {-16, 17}, {-21, 20}, {-100, 34}}) {
+        TFont f;
+        f.SetHeight(c.Height);
+        const TTextMetric tm = GetTextMetrics(f);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.Em) << c.Height;
+    }
+    TFont byCell;
+    byCell.SetHeight(GetTextMetrics(TFont()).tmHeight); // a positive height asks for the cell
+    EXPECT_EQ(GetTextMetrics(byCell).tmHeight, GetTextMetrics(TFont()).tmHeight);
+}
+
 TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
-    for (const TFontSpec spec : {TFontSpec{"Arial", -11},
+    for (const TFontCase want : {TFontCase{"Arial", -11},
                                  {"Arial", -16, {fsBold}},
                                  {"Times New Roman", -21},
                                  {"Courier New", -13, {fsItalic}},
@@ -80,23 +102,56 @@ TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
                                  {"System", -16, {fsBold}},
                                  {"Arial", 20}}) {
         TFont f;
-        Apply(f, spec);
+        Apply(f, want);
         const TTextMetric tm = GetTextMetrics(f);
-        const std::string what = std::string(spec.Name) + " " + std::to_string(spec.Height);
+        const std::string what = std::string(want.Name) + " " + std::to_string(want.Height);
         EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << what;
         EXPECT_GT(tm.tmAscent, tm.tmDescent) << what;
         EXPECT_GE(tm.tmInternalLeading, 0) << what;
         EXPECT_GT(tm.tmAveCharWidth, 0) << what;
         EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth) << what;
-        EXPECT_EQ(tm.tmWeight, spec.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL) << what;
-        EXPECT_EQ(tm.tmItalic, spec.Style.Contains(fsItalic)) << what;
+        EXPECT_EQ(tm.tmWeight, want.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL) << what;
+        EXPECT_EQ(tm.tmItalic, want.Style.Contains(fsItalic)) << what;
         EXPECT_EQ(TextExtent(f, "Pp").cy, tm.tmHeight) << what;
         if (tm.tmPitchAndFamily & TMPF_TRUETYPE) {
             // Scalable faces are sized exactly: a negative height is the em, a positive one the cell.
-            const int expected = spec.Height < 0 ? -spec.Height : spec.Height;
-            EXPECT_EQ(spec.Height < 0 ? tm.tmHeight - tm.tmInternalLeading : tm.tmHeight, expected) << what;
+            const int expected = want.Height < 0 ? -want.Height : want.Height;
+            EXPECT_EQ(want.Height < 0 ? tm.tmHeight - tm.tmInternalLeading : tm.tmHeight, expected) << what;
         }
     }
+}
+
+TEST(TextMetrics, AbsurdHeightsAndWidthsStayDrawable) {
+    for (const char* name : {"Arial", "MS Sans Serif"})
+        for (int height : {INT_MIN, INT_MAX, -1000000, 0, 1, -1}) {
+            TFont f;
+            f.SetName(name);
+            f.SetHeight(height);
+            const TTextMetric tm = GetTextMetrics(f);
+            EXPECT_GE(tm.tmHeight, 1) << name << " " << height;
+            EXPECT_LE(tm.tmHeight, 3000) << name << " " << height;
+            TSurface s(16, 16);
+            DrawTextRun(s, s.BoundsRect(), 0, 0, "W", f, Red);
+        }
+    TFont wide;
+    wide.SetName("Arial");
+    wide.SetHandle(CreateFont(-12, INT_MIN, 0, 0, FW_NORMAL, false, false, false, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                              "Arial"));
+    const int w = TextWidth(wide, "W"); // stretched to the largest width that can be drawn
+    EXPECT_GT(w, 1000);
+    EXPECT_LT(w, 4 * 2048);
+}
+
+TEST(TextMetrics, WidthStretchesTheFace) {
+    TFont f;
+    f.SetName("Arial");
+    f.SetHeight(-16);
+    const int natural = GetTextMetrics(f).tmAveCharWidth;
+    f.SetHandle(CreateFont(-16, natural * 2, 0, 0, FW_NORMAL, false, false, false, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial"));
+    EXPECT_NEAR(GetTextMetrics(f).tmAveCharWidth, natural * 2, 1);
+    EXPECT_EQ(GetTextMetrics(f).tmHeight - GetTextMetrics(f).tmInternalLeading, 16) << "the height stays";
 }
 
 TEST(TextMetrics, BiggerFontsAreTaller) {
@@ -158,30 +213,64 @@ TEST(TextExtentTest, WindowsCodePageBytesHaveGlyphs) {
 }
 
 TEST(DrawTextRunTest, InkStaysInTheCellInTheTextColour) {
-    for (const TFontSpec spec : {TFontSpec{"Arial", -11},
+    for (const TFontCase want : {TFontCase{"Arial", -11},
                                  {"Arial", -16, {fsBold}},
                                  {"Times New Roman", -21},
                                  {"MS Sans Serif", -11},
                                  {"Courier New", -13}}) {
         TFont f;
-        Apply(f, spec);
+        Apply(f, want);
         TSurface s(240, 40);
         DrawTextRun(s, s.BoundsRect(), 10, 6, "Hello, Grid", f, Red);
         const TSize extent = TextExtent(f, "Hello, Grid");
         const TRect ink = InkBounds(s);
-        EXPECT_TRUE(Holds(Bounds(10, 6, extent.cx, extent.cy), ink)) << spec.Name;
-        EXPECT_GT(ink.Width(), extent.cx * 3 / 4) << spec.Name;
+        EXPECT_TRUE(Holds(Bounds(10, 6, extent.cx, extent.cy), ink)) << want.Name;
+        EXPECT_GT(ink.Width(), extent.cx * 3 / 4) << want.Name;
         bool solid = false;
         for (int y = ink.Top; y < ink.Bottom; ++y)
             for (int x = ink.Left; x < ink.Right; ++x) {
                 const std::uint32_t p = s.Pixel(x, y);
                 solid |= p == Red;
                 // Every touched pixel lies between the background and the colour.
-                EXPECT_EQ(p & 0xFF0000, 0xFF0000u) << spec.Name;
-                EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF) << spec.Name;
+                EXPECT_EQ(p & 0xFF0000, 0xFF0000u) << want.Name;
+                EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF) << want.Name;
             }
-        EXPECT_TRUE(solid) << spec.Name;
+        EXPECT_TRUE(solid) << want.Name;
     }
+}
+
+// Total coverage of the ink, in 255ths of a pixel of the red on white the tests draw.
+long Ink(const TSurface& Surface) {
+    long ink = 0;
+    for (int y = 0; y < Surface.Height(); ++y)
+        for (int x = 0; x < Surface.Width(); ++x) ink += 255 - (Surface.Pixel(x, y) & 0xFF);
+    return ink;
+}
+
+TEST(DrawTextRunTest, MissingStylesAreSynthesised) {
+    const char* regularOnly = "DejaVu Math TeX Gyre"; // a family with no bold or italic file
+    const TFaceChoice choice = FindFace(regularOnly, true, true, 0);
+    if (!choice.SynthesizeBold || !choice.SynthesizeItalic)
+        GTEST_SKIP() << regularOnly << " is not installed";
+    TFont f;
+    f.SetName(regularOnly);
+    f.SetHeight(-16);
+    const std::string text = "Imitation";
+    TSurface regular(200, 100), styled(200, 100); // the face has a very tall cell
+    DrawTextRun(regular, regular.BoundsRect(), 4, 4, text, f, Red);
+    const int width = TextWidth(f, text);
+    f.SetStyle({fsBold, fsItalic});
+    DrawTextRun(styled, styled.BoundsRect(), 4, 4, text, f, Red);
+    EXPECT_EQ(TextWidth(f, text), width + static_cast<int>(text.size())) << "emboldening widens each advance";
+    EXPECT_GT(Ink(styled), Ink(regular) * 5 / 4) << "heavier strokes";
+    // Slanted: the top of the capital I leans right of its foot.
+    const TRect ink = InkBounds(styled);
+    auto firstInked = [&](int y) {
+        for (int x = 0; x < styled.Width(); ++x)
+            if (styled.Pixel(x, y) != White) return x;
+        return -1;
+    };
+    EXPECT_GT(firstInked(ink.Top + 1), firstInked(ink.Bottom - 2));
 }
 
 TEST(DrawTextRunTest, BitmapFacesDrawUnsmoothed) {
@@ -205,13 +294,16 @@ TEST(DrawTextRunTest, ChangesNothingOutsideTheClip) {
     f.SetStyle({fsUnderline, fsStrikeOut});
     TSurface whole(200, 40);
     DrawTextRun(whole, whole.BoundsRect(), 5, 5, "Clipped text", f, Red);
-    const TRect clip = Rect(30, 12, 90, 25);
-    TSurface clipped(200, 40);
-    DrawTextRun(clipped, clip, 5, 5, "Clipped text", f, Red);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x)
-            EXPECT_EQ(clipped.Pixel(x, y), clip.Contains(Point(x, y)) ? whole.Pixel(x, y) : White)
-                << x << "," << y;
+    // Each left edge splits the glyph rows at another place; the pixels must not depend on it.
+    for (int left = 30; left < 34; ++left) {
+        const TRect clip = Rect(left, 12, 90, 25);
+        TSurface clipped(200, 40);
+        DrawTextRun(clipped, clip, 5, 5, "Clipped text", f, Red);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(clipped.Pixel(x, y), clip.Contains(Point(x, y)) ? whole.Pixel(x, y) : White)
+                    << x << "," << y << " clipped from " << left;
+    }
 
     // Partly or wholly off the surface: only the part on it is drawn.
     TSurface small(10, 10);
@@ -302,6 +394,18 @@ TEST(RotatedText, InkStaysInTheTurnedBoxAtAnyAngle) {
     sheet.SaveToPNG("text_rotated.png");
 }
 
+TEST(RotatedText, ManyAnglesOutgrowTheFaceCacheSafely) {
+    TFont f;
+    f.SetName("Arial");
+    const TRect first = TextRunBounds(f, 100, 100, "Spin");
+    for (int angle = 50; angle < 3600; angle += 50) {
+        f.SetOrientation(angle);
+        EXPECT_FALSE(TextRunBounds(f, 100, 100, "Spin").IsEmpty()) << angle;
+    }
+    f.SetOrientation(0);
+    EXPECT_EQ(TextRunBounds(f, 100, 100, "Spin"), first);
+}
+
 TEST(RotatedText, BitmapFacesStayLevelAsRasterFontsDo) {
     TFont f;
     f.SetOrientation(900);
@@ -313,7 +417,7 @@ TEST(RotatedText, BitmapFacesStayLevelAsRasterFontsDo) {
 TEST(TextSheet, RendersEveryFaceLegibly) {
     TSurface sheet(520, 330);
     int y = 4;
-    for (const TFontSpec spec : {TFontSpec{"MS Sans Serif", -11},
+    for (const TFontCase want : {TFontCase{"MS Sans Serif", -11},
                                  {"MS Sans Serif", -11, {fsBold}},
                                  {"MS Sans Serif", -13, {fsItalic}},
                                  {"System", -16},
@@ -326,12 +430,12 @@ TEST(TextSheet, RendersEveryFaceLegibly) {
                                  {"Courier New", -13, {fsStrikeOut}},
                                  {"Arial", -25, {fsBold}}}) {
         TFont f;
-        Apply(f, spec);
-        const std::string text = std::string(spec.Name) + " " + std::to_string(spec.Height) +
+        Apply(f, want);
+        const std::string text = std::string(want.Name) + " " + std::to_string(want.Height) +
                                  ": AVAST Wavy jiggle 0123 \x80\xE9\x93q\x94";
         DrawTextRun(sheet, sheet.BoundsRect(), 6, y, text, f, 0xFF000000);
         const TRect ink = InkBounds(sheet);
-        EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << spec.Name;
+        EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << want.Name;
         y += GetTextMetrics(f).tmHeight + 4;
     }
     sheet.SaveToPNG("text_sheet.png");
