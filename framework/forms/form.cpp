@@ -140,6 +140,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     w.Resizable = (Params.Style & WS_THICKFRAME) != 0;
     w.Decorated = (Params.Style & WS_CAPTION) != 0;
     w.StayOnTop = (Params.ExStyle & WS_EX_TOPMOST) != 0;
+    w.Popup = (Params.ExStyle & WS_EX_TOOLWINDOW) != 0 && (Params.Style & WS_POPUP) != 0;
     FWindow = Backend().CreateWindow(w);
     inherited::CreateWindowHandle(Params);
 }
@@ -486,6 +487,7 @@ void TCustomForm::HandleBackendEvent(const TBackendEvent& Event) {
     case bekMouseDown:
     case bekMouseUp:
     case bekMouseMove:
+        if (Event.Kind == bekMouseDown) Application()->CancelHint();
         if (Event.Kind == bekMouseDown && Enabled()) Activate();
         RouteMouseEvent(this, Event);
         break;
@@ -494,6 +496,7 @@ void TCustomForm::HandleBackendEvent(const TBackendEvent& Event) {
         break;
     case bekKeyDown:
     case bekKeyUp:
+        if (Event.Kind == bekKeyDown) Application()->CancelHint();
         SetKeyboardShiftState(Event.Shift * TShiftState{ssShift, ssCtrl, ssAlt});
         if (!Enabled()) break;
         if (Event.Kind == bekKeyDown)

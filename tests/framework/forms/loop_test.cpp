@@ -111,6 +111,30 @@ TEST_F(Loop, APaintCopyIsDrawnOnTheGivenCanvasWithTheCopyState) {
     EXPECT_EQ(copy.Pixel(5, 5), ColorToARGB(clFuchsia));
 }
 
+TEST_F(Loop, AHintAppearsAfterThePauseAndGoesOnLeaveOrPress) {
+    auto* button = Add<TButton>("Save", Form, Bounds(10, 10, 75, 25));
+    button->SetHint("Save the table|Writes the changes to disk");
+    button->SetShowHint(true);
+    auto* plain = Add<TButton>("Plain", Form, Bounds(100, 10, 75, 25));
+    Form->Show();
+    Driver.MouseMove(button, 5, 5);
+    Driver.Advance(499);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.Advance(1);
+    ASSERT_NE(Application()->HintWindow(), nullptr);
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "Save the table");
+    EXPECT_TRUE(Application()->HintWindow()->Visible());
+    Driver.MouseMove(plain, 5, 5); // no hint there
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.Advance(1000);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.MouseMove(button, 6, 6);
+    Driver.Advance(500);
+    ASSERT_NE(Application()->HintWindow(), nullptr);
+    Driver.Click(button);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+}
+
 TEST_F(Loop, TheScreenListsFormsActiveFirstAndDataModulesInOrder) {
     auto* second = new TForm(Application());
     second->SetName("Second");

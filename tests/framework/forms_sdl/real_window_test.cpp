@@ -17,6 +17,12 @@
 #include <thread>
 #include <unistd.h>
 
+// SDL's video, X11 and D-Bus drivers keep allocations past exit and some unload with them, so the
+// leak checker cannot tell theirs from ours in this process; the other test programs check ours.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+
 namespace fw {
 namespace {
 
