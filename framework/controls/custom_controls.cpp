@@ -28,14 +28,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 void TGraphicControl::WMPaint(TMessage& Message) {
     auto* dc = reinterpret_cast<HDC>(Message.WParam);
     if (!dc) return;
-    FCanvas->Attach(dc);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
-    }
-    FCanvas->Release();
+    FCanvas->PaintOn(dc, [this] { Paint(); });
 }
 
 // ---- TCustomControl -----------------------------------------------------------------------------
@@ -47,14 +40,7 @@ TCustomControl::~TCustomControl() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    FCanvas->Attach(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
-    }
-    FCanvas->Release();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 // ---- TScrollingWinControl -----------------------------------------------------------------------

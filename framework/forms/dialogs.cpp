@@ -188,16 +188,24 @@ TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TM
     return form;
 }
 
-int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
-    TCustomForm* form = CreateMessageDialog(Msg, DlgType, Buttons);
+namespace {
+
+// Shows a dialog modally and frees it, also when the loop fails.
+int ShowModalAndFree(TCustomForm* Form) {
     try {
-        const int result = form->ShowModal();
-        form->Free();
+        const int result = Form->ShowModal();
+        Form->Free();
         return result;
     } catch (...) {
-        form->Free();
+        Form->Free();
         throw;
     }
+}
+
+} // namespace
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+    return ShowModalAndFree(CreateMessageDialog(Msg, DlgType, Buttons));
 }
 
 void ShowMessage(const std::string& Msg) {
@@ -234,13 +242,11 @@ int MessageBox(const std::string& Text, const std::string& Caption, unsigned Fla
             form->SetActiveControl(shown[defaultIndex]);
         }
         MessageBeep(icon);
-        const int result = form->ShowModal();
-        form->Free();
-        return result;
     } catch (...) {
         form->Free();
         throw;
     }
+    return ShowModalAndFree(form);
 }
 
 } // namespace fw

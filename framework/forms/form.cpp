@@ -554,14 +554,7 @@ bool TCustomForm::PaintInvalidated() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-    FCanvas->Attach(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
-    }
-    FCanvas->Release();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() {
