@@ -23,6 +23,7 @@ const bool Registered = (RegisterClasses({TForm::StaticClass()}), true);
 
 void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+    P.Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
     P.Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
           TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable);
@@ -32,11 +33,13 @@ void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Color("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
     P.Object("Font", &TControl::Font, &TControl::SetFont);
     P.Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal);
+    P.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
     P.Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false);
     P.Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch, 96);
     P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned);
     P.Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, true);
     P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
+    P.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
     P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, false);
     P.Event("OnActivate", &TCustomForm::OnActivate);
     P.Event("OnClick", &TControl::OnClick);
@@ -494,6 +497,15 @@ void TCustomForm::HandleBackendEvent(const TBackendEvent& Event) {
     case bekMouseLeave:
         RouteMouseLeave(this);
         break;
+    case bekMouseWheel: {
+        // The wheel turns what has the focus; the point is in screen coordinates.
+        const TPoint at = ClientToScreen({Event.X, Event.Y});
+        const WPARAM keys = ShiftStateToKeys(Event.Shift) |
+                            static_cast<WPARAM>(static_cast<Word>(static_cast<SmallInt>(Event.WheelDelta)))
+                                << 16;
+        if (Enabled()) SendMessage(KeyboardTarget()->Handle(), WM_MOUSEWHEEL, keys, MakeLParam(at.X, at.Y));
+        break;
+    }
     case bekKeyDown:
     case bekKeyUp:
         if (Event.Kind == bekKeyDown) Application()->CancelHint();
