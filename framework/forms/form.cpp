@@ -68,6 +68,8 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     SetBounds(0, 0, 320, 240);
     SetColor(clBtnFace);
     SetParentFont(false);
+    // The application's exception boundary is in place before the form's first message.
+    Application();
     Screen()->AddForm(this);
 }
 
