@@ -147,6 +147,18 @@ DBIResult Resolve(const TDatabase& Db, io::TFileSystem& Files, const char* Table
     return DBIERR_NONE;
 }
 
+// A cursor on the table with its index definitions loaded.
+DBIResult OpenCursor(TDriverKind& Kind, TSession& Session, const std::string& Path, const TOpenOptions& Options,
+                     std::unique_ptr<TCursor>& Cursor) {
+    std::unique_ptr<TTableDriver> Table;
+    if (DBIResult Code = Kind.Open(*Session.Files, Path, Options, Table)) return Code;
+    auto Opened = std::make_unique<TCursor>(std::move(Table), Path, Options, *Session.Files);
+    std::string Message;
+    if (DBIResult Code = Opened->LoadIndexes(Message)) return Code;
+    Cursor = std::move(Opened);
+    return DBIERR_NONE;
+}
+
 // The cursor a table-level call works on: the one given, or a temporary exclusive one by name.
 struct TTableTarget {
     TCursor* Cursor = nullptr;
@@ -166,9 +178,7 @@ DBIResult Target(hDBIDb hDb, hDBICur hCursor, const char* TableName, const char*
     TDriverKind* Kind;
     if (DBIResult Code = Resolve(*Db, *Session.Files, TableName, DriverType, Path, Kind)) return Code;
     TOpenOptions Options{dbiREADWRITE, dbiOPENEXCL, Session.CodePage};
-    std::unique_ptr<TTableDriver> Table;
-    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Table)) return Code;
-    Out.Owned = std::make_unique<TCursor>(std::move(Table), Path, Options);
+    if (DBIResult Code = OpenCursor(*Kind, Session, Path, Options, Out.Owned)) return Code;
     Out.Cursor = Out.Owned.get();
     return DBIERR_NONE;
 }
@@ -356,10 +366,10 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
     if (DBIResult Code = Resolve(*Db, *Session.Files, pszTableName, pszDriverType, Path, Kind)) return Code;
     DBIOpenMode Mode = Db->OpenMode == dbiREADONLY ? dbiREADONLY : eOpenMode;
     TOpenOptions Options{Mode, eShareMode, Session.CodePage};
-    std::unique_ptr<TTableDriver> Table;
-    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Table)) return Code;
+    std::unique_ptr<TCursor> Cursor;
+    if (DBIResult Code = OpenCursor(*Kind, Session, Path, Options, Cursor)) return Code;
     hDBICur Handle = Engine().NewHandle();
-    Engine().Cursors[Handle] = {Db->Session, std::make_unique<TCursor>(std::move(Table), Path, Options)};
+    Engine().Cursors[Handle] = {Db->Session, std::move(Cursor)};
     if ((pszIndexName && *pszIndexName) || (pszIndexTagName && *pszIndexTagName) || iIndexId) {
         if (DBIResult Code = DbiSwitchToIndex(Handle, pszIndexName, pszIndexTagName, iIndexId, false)) {
             Engine().Cursors.erase(Handle);
@@ -605,16 +615,111 @@ DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, con
     TTableTarget Table;
     if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
     if (Table.Cursor->Options().ShareMode != dbiOPENEXCL) return DBIERR_NEEDEXCLACCESS;
-    if (!IdxDesc.bExpIdx && (IdxDesc.iFldsInKey == 0 || IdxDesc.iFldsInKey > DBIMAXFLDSINKEY))
+    if (IdxDesc.iFldsInKey > DBIMAXFLDSINKEY || (IdxDesc.iFldsInKey == 0 && !*IdxDesc.szKeyExp))
         return DBIERR_INVALIDPARAM;
-    return DBIERR_NOTSUPPORTED;
+    TCallbackProgress Progress;
+    std::string Message;
+    return Table.Cursor->AddIndex(IdxDesc, &Progress, Message);
 }
 
-DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName, std::uint16_t,
-                           bool) {
+namespace {
+
+std::string IndexNameOf(const char* pszIndexName, const char* pszTagName) {
+    return pszTagName && *pszTagName ? pszTagName : pszIndexName ? pszIndexName : "";
+}
+
+} // namespace
+
+DBIResult DbiDeleteIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
+                         const char* pszIndexName, const char* pszIndexTagName, std::uint16_t) {
+    TGuard Guard(Engine().Lock);
+    TTableTarget Table;
+    if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
+    if (Table.Cursor->Options().ShareMode != dbiOPENEXCL) return DBIERR_NEEDEXCLACCESS;
+    return Table.Cursor->DeleteIndex(IndexNameOf(pszIndexName, pszIndexTagName));
+}
+
+DBIResult DbiRegenIndexes(hDBICur hCursor) {
     WITH_CURSOR(hCursor);
-    bool Natural = (!pszIndexName || !*pszIndexName) && (!pszTagName || !*pszTagName);
-    return Natural ? DBIERR_NONE : DBIERR_OBJNOTFOUND;
+    TCallbackProgress Progress;
+    return Cursor->Reindex(&Progress);
+}
+
+DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName,
+                           std::uint16_t iIndexId, bool bCurrRec) {
+    WITH_CURSOR(hCursor);
+    std::string Name = IndexNameOf(pszIndexName, pszTagName);
+    if (Name.empty() && iIndexId) {
+        std::vector<IDXDesc> Descs;
+        int Current;
+        Cursor->IndexDescs(Descs, Current);
+        if (iIndexId > Descs.size()) return DBIERR_OBJNOTFOUND;
+        Name = IndexNameOf(Descs[iIndexId - 1].szName, Descs[iIndexId - 1].szTagName);
+    }
+    return Cursor->SwitchToIndex(Name, bCurrRec);
+}
+
+DBIResult DbiGetIndexDescs(hDBICur hCursor, IDXDesc* pidxDesc) {
+    WITH_CURSOR(hCursor);
+    if (!pidxDesc) return DBIERR_INVALIDPARAM;
+    std::vector<IDXDesc> Descs;
+    int Current;
+    Cursor->IndexDescs(Descs, Current);
+    std::copy(Descs.begin(), Descs.end(), pidxDesc);
+    return DBIERR_NONE;
+}
+
+DBIResult DbiGetIndexDesc(hDBICur hCursor, std::uint16_t iIndexSeqNo, IDXDesc& idxDesc) {
+    WITH_CURSOR(hCursor);
+    std::vector<IDXDesc> Descs;
+    int Current;
+    Cursor->IndexDescs(Descs, Current);
+    if (iIndexSeqNo == 0) {
+        if (Current < 0) return DBIERR_NOTINDEXED;
+        idxDesc = Descs[std::size_t(Current)];
+        return DBIERR_NONE;
+    }
+    if (iIndexSeqNo > Descs.size()) return DBIERR_OBJNOTFOUND;
+    idxDesc = Descs[iIndexSeqNo - 1u];
+    return DBIERR_NONE;
+}
+
+// Key search and ranges -----------------------------------------------------------------------------
+
+DBIResult DbiSetToKeyValues(hDBICur hCursor, DBISearchCond eSearchCond, bool bPartial,
+                            const std::vector<TValue>& Values) {
+    WITH_CURSOR(hCursor);
+    return Cursor->SetToKey(eSearchCond, Values, bPartial);
+}
+
+DBIResult DbiGetRecordForKeyValues(hDBICur hCursor, bool bPartial, const std::vector<TValue>& Values,
+                                   DBILockType eLock, std::uint8_t* pRecBuff, RECProps* precProps) {
+    WITH_CURSOR(hCursor);
+    if (DBIResult Code = Cursor->SetToKey(keySEARCHEQ, Values, bPartial)) return Code;
+    return Cursor->Current(eLock, pRecBuff, precProps);
+}
+
+DBIResult DbiSetRangeValues(hDBICur hCursor, const std::vector<TValue>& Low, bool bLowIncluded,
+                            const std::vector<TValue>& High, bool bHighIncluded, bool bPartial) {
+    WITH_CURSOR(hCursor);
+    return Cursor->SetRange(Low, bLowIncluded, High, bHighIncluded, bPartial);
+}
+
+DBIResult DbiResetRange(hDBICur hCursor) {
+    WITH_CURSOR(hCursor);
+    return Cursor->ResetRange();
+}
+
+// Fractions ----------------------------------------------------------------------------------------------
+
+DBIResult DbiGetFraction(hDBICur hCursor, double& Fraction) {
+    WITH_CURSOR(hCursor);
+    return Cursor->Fraction(Fraction);
+}
+
+DBIResult DbiSetToFraction(hDBICur hCursor, double Fraction) {
+    WITH_CURSOR(hCursor);
+    return Cursor->ToFraction(Fraction);
 }
 
 } // namespace engine
