@@ -19,25 +19,57 @@ DBIResult TCursor::LoadIndexes(std::string& Message) {
     return index::TIndex::Create(Primary, Desc().Fields, FPrimary, Message);
 }
 
+namespace {
+
+// Feeds a bulk read of the table to an index builder, reporting progress every percent.
+class TBuildVisitor : public TRecordVisitor {
+public:
+    TBuildVisitor(index::TIndex& Index, const std::vector<FLDDesc>& Fields, std::uint32_t Count,
+                  TProgress* Progress)
+        : FBuilder(Index), FFields(Fields), FCount(Count), FEvery(std::max<std::uint32_t>(Count / 100, 1)),
+          FProgress(Progress) {
+        const index::TIndexDefinition& D = Index.Definition();
+        FMessage = "Building index " + (D.TagName.empty() ? D.Name : D.TagName);
+        FBuilder.Reserve(Count);
+    }
+    bool Record(std::uint32_t Position, const std::uint8_t* Buffer, bool Deleted) override {
+        if (FProgress && Position % FEvery == 0 && !Report(int(std::uint64_t(Position) * 100 / FCount)))
+            return false;
+        if (!Deleted) FBuilder.Add(index::BufferReader(FFields, Buffer), Position + 1);
+        return true;
+    }
+    bool Report(int Percent) { return !FProgress || FProgress->Report(Percent, FMessage); }
+    DBIResult Finish() { return FBuilder.Finish(); }
+
+private:
+    index::TIndexBuilder FBuilder;
+    const std::vector<FLDDesc>& FFields;
+    std::uint32_t FCount, FEvery;
+    TProgress* FProgress;
+    std::string FMessage;
+};
+
+// The fields a build has to decode: the key fields of a plain index; every field for expressions
+// and conditions, whose fields the compiled form does not list.
+std::vector<bool> FieldsOfKey(const index::TIndexDefinition& D, std::size_t FieldCount) {
+    bool ByNumbers = !D.Expression && !D.KeyFields.empty() && !D.Subset &&
+                     std::find(D.KeyFields.begin(), D.KeyFields.end(), 0) == D.KeyFields.end();
+    if (!ByNumbers) return {};
+    std::vector<bool> Wanted(FieldCount);
+    for (std::uint16_t Field : D.KeyFields)
+        if (Field >= 1 && Field <= FieldCount) Wanted[Field - 1u] = true;
+    return Wanted;
+}
+
+} // namespace
+
 DBIResult TCursor::Build(index::TIndex& Index, TProgress* Progress) {
     Index.Discard();
-    index::TIndexBuilder Builder(Index);
-    std::uint32_t Count = FTable->RecordCount();
-    Builder.Reserve(Count);
-    std::vector<std::uint8_t> Buffer(Desc().RecordBufferSize);
-    index::TFieldReader Record = Reader(Buffer.data());
-    const index::TIndexDefinition& D = Index.Definition();
-    std::string Message = "Building index " + (D.TagName.empty() ? D.Name : D.TagName);
-    std::uint32_t Every = std::max<std::uint32_t>(Count / 100, 1);
-    for (std::uint32_t Position = 0; Position < Count; ++Position) {
-        if (Progress && Position % Every == 0 && !Progress->Report(int(std::uint64_t(Position) * 100 / Count), Message))
-            return DBIERR_USERABORT;
-        bool Deleted = false;
-        if (DBIResult Code = FTable->ReadRecord(Position, Buffer.data(), Deleted)) return Code;
-        if (!Deleted) Builder.Add(Record, Position + 1);
-    }
-    if (DBIResult Code = Builder.Finish()) return Code;
-    if (Progress && !Progress->Report(100, Message)) return Index.Discard(), DBIERR_USERABORT;
+    TBuildVisitor Visitor(Index, Desc().Fields, FTable->RecordCount(), Progress);
+    if (DBIResult Code = FTable->ReadRecords(FieldsOfKey(Index.Definition(), Desc().Fields.size()), Visitor))
+        return Code;
+    if (DBIResult Code = Visitor.Finish()) return Code;
+    if (!Visitor.Report(100)) return Index.Discard(), DBIERR_USERABORT;
     return DBIERR_NONE;
 }
 

@@ -351,7 +351,7 @@ DBIResult TDBaseTable::UnlockRecord(std::uint32_t Position) {
     return FFile->Unlock(RecordLockOffset + Position, 1);
 }
 
-DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
+DBIResult TDBaseTable::ForEachRawRun(const TRawRun& Visit) {
     RefreshCount();
     std::unique_ptr<io::TMapping> Mapping = FFile->Map();
     std::vector<std::uint8_t> Chunk;
@@ -367,6 +367,27 @@ DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
             if (io::ReadExact(*FFile, RecordOffset(First), Chunk.data(), Chunk.size())) return DBIERR_READERR;
             Records = Chunk.data();
         }
+        if (DBIResult Code = Visit(First, N, Records)) return Code;
+    }
+    return DBIERR_NONE;
+}
+
+DBIResult TDBaseTable::ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) {
+    std::vector<std::uint8_t> Buffer(FDesc.RecordBufferSize);
+    const std::size_t Length = FHeader.RecordLength;
+    return ForEachRawRun([&](std::uint32_t First, std::uint32_t N, const std::uint8_t* Records) {
+        for (std::uint32_t I = 0; I < N; ++I) {
+            const std::uint8_t* Raw = Records + I * Length;
+            FCodec.Decode(Raw, Buffer.data(), &Wanted);
+            if (!Visitor.Record(First + I, Buffer.data(), Raw[0] == '*')) return DBIERR_USERABORT;
+        }
+        return DBIERR_NONE;
+    });
+}
+
+DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
+    const std::size_t Length = FHeader.RecordLength;
+    return ForEachRawRun([&](std::uint32_t First, std::uint32_t N, const std::uint8_t* Records) {
         for (std::uint32_t I = 0; I < N; ++I) {
             const std::uint8_t* Raw = Records + I * Length;
             if (Raw[0] == '*') continue;
@@ -382,8 +403,8 @@ DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
         }
         if (Progress && !Progress->Report(int(std::uint64_t(First + N) * 100 / FCount), "Scanning table"))
             return DBIERR_USERABORT;
-    }
-    return DBIERR_NONE;
+        return DBIERR_NONE;
+    });
 }
 
 DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {

@@ -38,10 +38,14 @@ public:
     DBIResult Empty() override;
     DBIResult LockRecord(std::uint32_t Position) override;
     DBIResult UnlockRecord(std::uint32_t Position) override;
+    DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
 
 private:
+    // Hands the raw records to Visit a run at a time, from the mapping when there is one.
+    using TRawRun = std::function<DBIResult(std::uint32_t First, std::uint32_t Count, const std::uint8_t* Records)>;
+    DBIResult ForEachRawRun(const TRawRun& Visit);
     TDBaseTable(io::TFileSystem& Files, std::string Path)
         : FFiles(Files), FPath(std::move(Path)), FJournal(Files, FPath + ".journal") {}
     DBIResult Load(const TOpenOptions& Options);
