@@ -3,7 +3,9 @@
 #include "engine/config.h"
 #include "engine/cursor.h"
 #include "engine/driver.h"
+#include "engine/query.h"
 #include "engine/record.h"
+#include "engine/sql/parser.h"
 
 #include <cstring>
 #include <map>
@@ -605,6 +607,38 @@ DBIResult DbiTruncateBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t 
 DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iField) {
     WITH_CURSOR(hCursor);
     return Cursor->FreeBlob(pRecBuf, iField);
+}
+
+// Local SQL queries --------------------------------------------------------------------------------------
+
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TValue>& Params, hDBICur& phCur,
+                         std::string& Message) {
+    TGuard Guard(Engine().Lock);
+    Message.clear();
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    if (!pszQuery) return DBIERR_INVALIDPARAM;
+    sql::TStatement Statement;
+    if (DBIResult Code = sql::Parse(pszQuery, Statement, Message)) return Code;
+    auto* Select = std::get_if<sql::TSelect>(&Statement);
+    if (!Select) {
+        Message = "only a SELECT opens a cursor; CREATE TABLE and DROP TABLE run without one";
+        return DBIERR_SQLUNSUPPORTED;
+    }
+    if (DBIResult Code = BindParameters(*Select, Params, Message)) return Code;
+    TSession& Session = SessionOf(Db->Session);
+    std::string Path;
+    TDriverKind* Kind;
+    if (DBIResult Code = Resolve(*Db, *Session.Files, Select->Table.c_str(), nullptr, Path, Kind)) return Code;
+    TOpenOptions Options{dbiREADONLY, dbiOPENSHARED, Session.CodePage};
+    std::unique_ptr<TTableDriver> Base, Result;
+    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Base)) return Code;
+    TCallbackProgress Progress;
+    if (DBIResult Code = OpenQuery(std::move(Base), std::move(*Select), &Progress, Result, Message)) return Code;
+    hDBICur Handle = Engine().NewHandle();
+    Engine().Cursors[Handle] = {Db->Session, std::make_unique<TCursor>(std::move(Result), Path, Options, *Session.Files)};
+    phCur = Handle;
+    return DBIERR_NONE;
 }
 
 // Indexes ------------------------------------------------------------------------------------------------

@@ -144,6 +144,14 @@ DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFie
 // Runs CREATE TABLE (the quoted name's extension picks the table kind) or DROP TABLE against the
 // database's directory. Bad SQL gives DBIERR_SQLSYNTAX with Message naming the position.
 DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message);
+// Runs a SELECT (columns or *, one table of the database, WHERE, ORDER BY) and opens a read-only
+// cursor on its rows: a snapshot taken now, with sequence numbers, bookmarks and the blob calls
+// as on a table; close it with DbiCloseCursor. Params give the placeholders' values (? or :name,
+// each occurrence one value, in statement order); they are values, never SQL text. Bad SQL or a
+// name the table lacks gives DBIERR_SQLSYNTAX / DBIERR_INVALIDFIELDNAME with Message naming the
+// position; a wrong number of parameters DBIERR_INVALIDPARAM.
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TValue>& Params, hDBICur& phCur,
+                         std::string& Message);
 
 // Indexes ------------------------------------------------------------------------------------
 // A table's indexes are named by szTagName (or szName when it has no tag); their definitions live
