@@ -217,33 +217,30 @@ DBIResult TDBaseTable::InsertRecord(const std::uint8_t* Buffer, const TBlobChang
     return Code;
 }
 
-DBIResult TDBaseTable::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
-                                    const TBlobChanges& Blobs) {
+DBIResult TDBaseTable::ChangeRecord(std::uint32_t Position, const TBlobChanges& Blobs, const TRawChange& Change) {
     if (DBIResult Code = CheckWritable()) return Code;
     if (DBIResult Code = LockWriter()) return Code;
     std::vector<std::uint8_t> Raw(FHeader.RecordLength);
     DBIResult Code = RefreshCount();
     if (Code == DBIERR_NONE && Position >= FCount) Code = DBIERR_EOF;
     if (Code == DBIERR_NONE) Code = io::ReadExact(*FFile, RecordOffset(Position), Raw.data(), Raw.size());
-    if (Code == DBIERR_NONE) Code = FCodec.Encode(Buffer, Raw.data());
+    if (Code == DBIERR_NONE) Code = Change(Raw);
     if (Code == DBIERR_NONE) Code = WriteRecord(Position, Raw, Blobs, false);
     UnlockWriter();
     return Code;
 }
 
+DBIResult TDBaseTable::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
+                                    const TBlobChanges& Blobs) {
+    return ChangeRecord(Position, Blobs,
+                        [&](std::vector<std::uint8_t>& Raw) { return FCodec.Encode(Buffer, Raw.data()); });
+}
+
 DBIResult TDBaseTable::DeleteRecord(std::uint32_t Position) {
-    if (DBIResult Code = CheckWritable()) return Code;
-    if (DBIResult Code = LockWriter()) return Code;
-    std::vector<std::uint8_t> Raw(FHeader.RecordLength);
-    DBIResult Code = RefreshCount();
-    if (Code == DBIERR_NONE && Position >= FCount) Code = DBIERR_EOF;
-    if (Code == DBIERR_NONE) Code = io::ReadExact(*FFile, RecordOffset(Position), Raw.data(), Raw.size());
-    if (Code == DBIERR_NONE) {
+    return ChangeRecord(Position, {}, [](std::vector<std::uint8_t>& Raw) {
         Raw[0] = '*';
-        Code = WriteRecord(Position, Raw, {}, false);
-    }
-    UnlockWriter();
-    return Code;
+        return DBIERR_NONE;
+    });
 }
 
 DBIResult TDBaseTable::BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t& Size) {

@@ -292,35 +292,18 @@ TEST_P(IndexTest, ExpressionsConditionsAndDescendingOrders) {
     EXPECT_EQ(Walk().front(), "Miller/1");
 }
 
-// The callback answers continue until the percentage passes a limit, then abort.
-struct TProgressLog {
-    std::vector<int> Percents;
-    std::vector<std::string> Messages;
-    int AbortAbove = 1000;
-    static CBRType Callback(CBType, std::uintptr_t Data, void* Info) {
-        auto* Log = reinterpret_cast<TProgressLog*>(Data);
-        auto* Report = static_cast<CBPROGRESSDesc*>(Info);
-        Log->Percents.push_back(Report->iPercentDone);
-        Log->Messages.push_back(Report->szMsg);
-        return Report->iPercentDone > Log->AbortAbove ? cbrABORT : cbrCONTINUE;
-    }
-};
-
 TEST_P(IndexTest, BuildReportsProgressAndAnAbortLeavesNoIndex) {
     for (int I = 0; I < 1000; ++I) Insert("N" + std::to_string(I), I + 10);
-    TProgressLog Log;
+    enginetest::TProgressLog Log;
     Log.AbortAbove = 40;
-    std::uint8_t Buffer[130];
-    ASSERT_EQ(DbiRegisterCallBack(0, cbGENPROGRESS, reinterpret_cast<std::uintptr_t>(&Log), 130, Buffer,
-                                  &TProgressLog::Callback),
-              0);
+    ASSERT_EQ(Log.Register(), 0);
     EXPECT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1), nullptr), DBIERR_USERABORT);
     EXPECT_TRUE(IndexTags().empty());
     EXPECT_EQ(DbiSwitchToIndex(Cursor, nullptr, "NAME", 0, false), DBIERR_OBJNOTFOUND);
     ASSERT_FALSE(Log.Percents.empty());
     EXPECT_EQ(Log.Messages.front(), "Building index NAME");
 
-    Log = TProgressLog();
+    Log.Clear();
     ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1), nullptr), 0);
     EXPECT_TRUE(std::is_sorted(Log.Percents.begin(), Log.Percents.end()));
     EXPECT_EQ(Log.Percents.back(), 100);
