@@ -4,13 +4,47 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
+
+namespace {
+
+// One change count per table path, for as long as some cursor has the table open.
+std::shared_ptr<std::uint64_t> ChangeCount(const std::string& Path) {
+    static std::mutex Lock;
+    static std::map<std::string, std::weak_ptr<std::uint64_t>> Counts;
+    std::lock_guard<std::mutex> Guard(Lock);
+    std::shared_ptr<std::uint64_t> Count = Counts[Path].lock();
+    if (!Count) Counts[Path] = Count = std::make_shared<std::uint64_t>(0);
+    return Count;
+}
+
+} // namespace
 
 TCursor::TCursor(std::unique_ptr<TTableDriver> Table, std::string Path, TOpenOptions Options,
                  io::TFileSystem& Files)
     : FTable(std::move(Table)), FPath(std::move(Path)), FOptions(Options),
-      FIndexes(Files, FPath, FTable->Desc().Fields) {}
+      FIndexes(Files, FPath, FTable->Desc().Fields), FChanges(ChangeCount(FPath)), FSeenChanges(*FChanges) {}
+
+void TCursor::Changed() {
+    FSeenChanges = ++*FChanges;
+}
+
+void TCursor::Refresh() {
+    if (*FChanges == FSeenChanges) return;
+    FSeenChanges = *FChanges;
+    FBoundsStale = true;
+    if (!FIndex) return PositionsShifted(); // natural places are table positions: they hold
+    std::optional<std::uint32_t> Record;
+    if (FState == sOn && !FCrack) Record = RecordAt(FPosition);
+    PositionsShifted();
+    FState = sBOF, FCrack = false;
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    if (Record && FTable->ReadRecord(*Record, FScratch.data(), Deleted) == DBIERR_NONE && !Deleted)
+        if (std::optional<std::uint32_t> Place = PlaceOfRecord(*Record, FScratch.data())) PlaceOn(*Place);
+}
 
 TCursor::~TCursor() {
     ReleaseLocks(true);
@@ -48,6 +82,7 @@ void TCursor::Reset() {
     ReleaseLocks(true);
     FBlobs.clear();
     PositionsShifted(); // a read failure here leaves the order empty until the next reindex
+    Changed();
     FState = sBOF;
     FCrack = false;
 }
@@ -216,6 +251,7 @@ DBIResult TCursor::Insert(DBILockType Lock, std::uint8_t* Buffer) {
         Code = FIndexes.Insert(Reader(FScratch.data()), Position + 1);
     if (Code) PositionsShifted(); // the stored record differs from what was checked: start over
     FBoundsStale = true;
+    Changed();
     std::optional<std::uint32_t> Place = PlaceOfRecord(Position, FScratch.data());
     if (Place)
         PlaceOn(*Place);
@@ -250,6 +286,7 @@ DBIResult TCursor::Modify(std::uint8_t* Buffer, bool FreeLock) {
         FIndexes.Update(Reader(Buffer), Reader(FScratch.data()), Old + 1))
         PositionsShifted();
     FBoundsStale = true;
+    Changed();
     std::optional<std::uint32_t> Place = PlaceOfRecord(Position, FScratch.data());
     if (Place)
         PlaceOn(*Place);
@@ -272,6 +309,7 @@ DBIResult TCursor::Delete() {
     FIndexes.Remove(Reader(FOldRecord.data()), Position + 1);
     if (!Desc().SoftDeletes && Position + 1 != Count) PositionsShifted();
     FBoundsStale = true;
+    Changed();
     FCrack = true;
     return DBIERR_NONE;
 }

@@ -69,6 +69,9 @@ public:
 
     // After a pack or empty: positions no longer mean what they did.
     void Reset();
+    // Catches up with changes other cursors of this process made to the table: this cursor's
+    // orders are rebuilt when next needed, and it stays on its record.
+    void Refresh();
 
     // Indexes (cursor_index.cpp) ------------------------------------------------------------
 
@@ -141,6 +144,8 @@ private:
     DBIResult BuildCurrent();
     // A driver that moves other records' positions (Paradox) invalidates every order's identifiers.
     void PositionsShifted();
+    // Tells the other cursors on the table that it changed (Refresh).
+    void Changed();
     index::TFieldReader Reader(const std::uint8_t* Buffer) const;
 
     std::unique_ptr<TTableDriver> FTable;
@@ -162,6 +167,8 @@ private:
     std::map<TBlobKey, TOpenBlob> FBlobs;
     std::vector<std::uint8_t> FScratch;
     std::vector<std::uint8_t> FOldRecord;
+    std::shared_ptr<std::uint64_t> FChanges; // shared by the cursors of this process on the table
+    std::uint64_t FSeenChanges = 0;
 };
 
 } // namespace engine

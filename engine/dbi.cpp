@@ -445,7 +445,8 @@ DBIResult DbiPackTable(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, co
 #define WITH_CURSOR(Handle)                                                                                  \
     TGuard Guard(Engine().Lock);                                                                             \
     TCursor* Cursor = CursorOf(Handle);                                                                      \
-    if (!Cursor) return DBIERR_INVALIDHNDL
+    if (!Cursor) return DBIERR_INVALIDHNDL;                                                                  \
+    Cursor->Refresh()
 
 DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps& curProps) {
     WITH_CURSOR(hCursor);

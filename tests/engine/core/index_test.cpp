@@ -114,6 +114,29 @@ TEST_P(IndexTest, IndexGivesKeyOrderAndSurvivesReopening) {
     EXPECT_EQ(DbiSwitchToIndex(Cursor, nullptr, "NOSUCH", 0, false), DBIERR_OBJNOTFOUND);
 }
 
+TEST_P(IndexTest, CursorsOnOneTableSeeEachOthersChanges) {
+    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("AGE", 2, true), nullptr), 0);
+    DbiCloseCursor(Cursor);
+    Cursor = Db.Open(Table);
+    hDBICur Other = Db.Open(Table);
+    Switch("AGE");
+    ASSERT_EQ(DbiSwitchToIndex(Other, nullptr, "AGE", 0, false), 0);
+    ASSERT_EQ(DbiSetToSeqNo(Cursor, 2), 0);
+    EXPECT_EQ(Here(), "adams/2");
+
+    std::swap(Cursor, Other);
+    ASSERT_EQ(Insert("First", 0), 0);
+    EXPECT_EQ(Insert("Twice", 0), DBIERR_KEYVIOL);
+    std::swap(Cursor, Other);
+    EXPECT_EQ(Here(), "adams/2") << "the other cursor stays on its record";
+    RECProps Props;
+    ASSERT_EQ(DbiGetRecord(Cursor, dbiNOLOCK, nullptr, &Props), 0);
+    EXPECT_EQ(Props.iSeqNum, 3u);
+    EXPECT_EQ(Insert("Again", 0), DBIERR_KEYVIOL) << "its unique order knows the new key";
+    EXPECT_EQ(Walk().front(), "First/0");
+    DbiCloseCursor(Other);
+}
+
 TEST_P(IndexTest, AddingNeedsExclusiveUse) {
     DbiCloseCursor(Cursor);
     Cursor = Db.Open(Table);
