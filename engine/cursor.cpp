@@ -211,20 +211,41 @@ DBIResult TCursor::Bookmark(std::uint8_t* Out) {
     return DBIERR_NONE;
 }
 
-DBIResult TCursor::ToBookmark(const std::uint8_t* Bookmark) {
+DBIResult TCursor::PlaceOfBookmark(const std::uint8_t* Bookmark, std::uint32_t& Position,
+                                   std::optional<std::uint32_t>& Place) {
     std::uint32_t Marks[2];
     std::memcpy(Marks, Bookmark, sizeof Marks);
     if (Marks[1] != 0x4B4D4B42u) return DBIERR_INVALIDPARAM;
-    if (Marks[0] >= FTable->RecordCount()) return DBIERR_RECDELETED;
+    Position = Marks[0];
+    if (Position >= FTable->RecordCount()) return DBIERR_RECDELETED;
     FScratch.resize(Desc().RecordBufferSize);
     bool Deleted = false;
     if (FIndex) {
-        if (DBIResult Code = FTable->ReadRecord(Marks[0], FScratch.data(), Deleted)) return Code;
+        if (DBIResult Code = FTable->ReadRecord(Position, FScratch.data(), Deleted)) return Code;
         if (Deleted) return DBIERR_RECDELETED;
     }
-    std::optional<std::uint32_t> Place = PlaceOfRecord(Marks[0], FScratch.data());
+    Place = PlaceOfRecord(Position, FScratch.data());
+    return DBIERR_NONE;
+}
+
+DBIResult TCursor::ToBookmark(const std::uint8_t* Bookmark) {
+    std::uint32_t Position;
+    std::optional<std::uint32_t> Place;
+    if (DBIResult Code = PlaceOfBookmark(Bookmark, Position, Place)) return Code;
     if (!Place) return DBIERR_RECNOTFOUND;
     PlaceOn(*Place);
+    return DBIERR_NONE;
+}
+
+DBIResult TCursor::CompareBookmarks(const std::uint8_t* A, const std::uint8_t* B, std::int32_t& Result) {
+    std::uint32_t Positions[2];
+    std::optional<std::uint32_t> Places[2];
+    for (int I = 0; I < 2; ++I)
+        if (DBIResult Code = PlaceOfBookmark(I ? B : A, Positions[I], Places[I]))
+            if (Code != DBIERR_RECDELETED) return Code;
+    // Records the order does not hold compare by table position, after those it holds.
+    auto Rank = [&](int I) { return std::pair(Places[I] ? 0 : 1, Places[I] ? *Places[I] : Positions[I]); };
+    Result = Rank(0) < Rank(1) ? -1 : Rank(1) < Rank(0) ? 1 : 0;
     return DBIERR_NONE;
 }
 

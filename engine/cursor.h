@@ -52,6 +52,8 @@ public:
     std::uint16_t BookmarkSize() const { return 8; }
     DBIResult Bookmark(std::uint8_t* Out);
     DBIResult ToBookmark(const std::uint8_t* Bookmark);
+    // Which of two bookmarks comes first in the current order (<0, 0, >0).
+    DBIResult CompareBookmarks(const std::uint8_t* A, const std::uint8_t* B, std::int32_t& Result);
 
     DBIResult Insert(DBILockType Lock, std::uint8_t* Buffer);
     DBIResult Modify(std::uint8_t* Buffer, bool FreeLock);
@@ -131,6 +133,9 @@ private:
     void PlaceOn(std::uint32_t Place) { FState = sOn, FPosition = Place, FCrack = false; }
     // The view place of a table position: itself in natural order, its entry under an index.
     std::optional<std::uint32_t> PlaceOfRecord(std::uint32_t Position, const std::uint8_t* Buffer);
+    // The table position a bookmark names, and its place in the view (none when it is not there).
+    DBIResult PlaceOfBookmark(const std::uint8_t* Bookmark, std::uint32_t& Position,
+                              std::optional<std::uint32_t>& Place);
 
     DBIResult FieldOf(std::uint16_t Field, const FLDDesc*& Desc) const;
     DBIResult Loaded(std::uint8_t* Buffer, std::uint16_t Field, TOpenBlob*& Blob);

@@ -537,10 +537,7 @@ DBIResult DbiCompareBookMarks(hDBICur hCursor, const std::uint8_t* pBookMark1, c
                               std::int32_t& CmpBkmkResult) {
     WITH_CURSOR(hCursor);
     if (!pBookMark1 || !pBookMark2) return DBIERR_INVALIDPARAM;
-    std::uint32_t A, B;
-    std::memcpy(&A, pBookMark1, 4), std::memcpy(&B, pBookMark2, 4);
-    CmpBkmkResult = A < B ? -1 : A > B ? 1 : 0;
-    return DBIERR_NONE;
+    return Cursor->CompareBookmarks(pBookMark1, pBookMark2, CmpBkmkResult);
 }
 
 DBIResult DbiInitRecord(hDBICur hCursor, std::uint8_t* pRecBuff) {

@@ -212,6 +212,16 @@ TEST_P(IndexTest, OrdersFollowInsertsChangesAndDeletes) {
     ASSERT_EQ(DbiSetToBookMark(Cursor, Mark), 0);
     ASSERT_EQ(DbiGetRecord(Cursor, dbiNOLOCK, nullptr, &Props), 0);
     EXPECT_EQ(Props.iSeqNum, 2u);
+    // Bookmarks compare in the current order: adams/2 before Miller/1 by name, after it naturally.
+    std::uint8_t Later[8];
+    ASSERT_EQ(DbiSetToSeqNo(Cursor, 5), 0);
+    ASSERT_EQ(DbiGetBookMark(Cursor, Later), 0);
+    std::int32_t Order = 0;
+    ASSERT_EQ(DbiCompareBookMarks(Cursor, Mark, Later, Order), 0);
+    EXPECT_LT(Order, 0);
+    ASSERT_EQ(DbiSwitchToIndex(Cursor, nullptr, nullptr, 0, false), 0);
+    ASSERT_EQ(DbiCompareBookMarks(Cursor, Mark, Later, Order), 0);
+    EXPECT_GT(Order, 0);
 }
 
 TEST_P(IndexTest, KeySearchExactPartialAndNearest) {
