@@ -112,7 +112,8 @@ DBIResult TCursor::Step(int Direction) {
     if (FState == sBOF) return DBIERR_BOF;
     std::int64_t P = FState == sEOF ? std::int64_t(B.End) - 1 : std::int64_t(FPosition) - 1;
     for (P = std::min(P, std::int64_t(B.End) - 1); P >= std::int64_t(B.First); --P)
-        if (Visible(std::uint32_t(P), FScratch.data(), Deleted)) return PlaceOn(std::uint32_t(P)), DBIERR_NONE;
+        if (Visible(std::uint32_t(P), FScratch.data(), Deleted))
+            return PlaceOn(std::uint32_t(P)), DBIERR_NONE;
     FState = sBOF, FCrack = false;
     return DBIERR_BOF;
 }
@@ -121,7 +122,7 @@ DBIResult TCursor::Move(std::int32_t Offset) {
     if (Offset == 0) return FState == sOn && !FCrack ? DBIERR_NONE : DBIERR_NOCURRREC;
     if (FIndex) { // every place shows: jump
         TBounds B = Bounds();
-        std::int64_t From = FState == sBOF ? std::int64_t(B.First) - 1
+        std::int64_t From = FState == sBOF   ? std::int64_t(B.First) - 1
                             : FState == sEOF ? std::int64_t(B.End)
                                              : std::int64_t(FPosition) - (FCrack && Offset > 0 ? 1 : 0);
         std::int64_t To = From + Offset;

@@ -23,7 +23,8 @@ namespace engine {
 
 class TCursor {
 public:
-    TCursor(std::unique_ptr<TTableDriver> Table, std::string Path, TOpenOptions Options, io::TFileSystem& Files);
+    TCursor(std::unique_ptr<TTableDriver> Table, std::string Path, TOpenOptions Options,
+            io::TFileSystem& Files);
     ~TCursor();
 
     TTableDriver& Table() { return *FTable; }

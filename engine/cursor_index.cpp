@@ -206,8 +206,10 @@ TCursor::TBounds TCursor::Bounds() {
     }
     if (FBoundsStale) {
         FBounds = {0, FTable->RecordCount()};
-        if (!R.Low.empty()) FBounds.First = PrimaryBound(FPrimary->SearchKey(R.Low, R.Partial), !R.LowIncluded);
-        if (!R.High.empty()) FBounds.End = PrimaryBound(FPrimary->SearchKey(R.High, R.Partial), R.HighIncluded);
+        if (!R.Low.empty())
+            FBounds.First = PrimaryBound(FPrimary->SearchKey(R.Low, R.Partial), !R.LowIncluded);
+        if (!R.High.empty())
+            FBounds.End = PrimaryBound(FPrimary->SearchKey(R.High, R.Partial), R.HighIncluded);
         FBounds.End = std::max(FBounds.First, FBounds.End);
         FBoundsStale = false;
     }

@@ -150,8 +150,8 @@ DBIResult Resolve(const TDatabase& Db, io::TFileSystem& Files, const char* Table
 }
 
 // A cursor on the table with its index definitions loaded.
-DBIResult OpenCursor(TDriverKind& Kind, TSession& Session, const std::string& Path, const TOpenOptions& Options,
-                     std::unique_ptr<TCursor>& Cursor) {
+DBIResult OpenCursor(TDriverKind& Kind, TSession& Session, const std::string& Path,
+                     const TOpenOptions& Options, std::unique_ptr<TCursor>& Cursor) {
     std::unique_ptr<TTableDriver> Table;
     if (DBIResult Code = Kind.Open(*Session.Files, Path, Options, Table)) return Code;
     auto Opened = std::make_unique<TCursor>(std::move(Table), Path, Options, *Session.Files);
@@ -627,14 +627,17 @@ DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TVa
     TSession& Session = SessionOf(Db->Session);
     std::string Path;
     TDriverKind* Kind;
-    if (DBIResult Code = Resolve(*Db, *Session.Files, Select->Table.c_str(), nullptr, Path, Kind)) return Code;
+    if (DBIResult Code = Resolve(*Db, *Session.Files, Select->Table.c_str(), nullptr, Path, Kind))
+        return Code;
     TOpenOptions Options{dbiREADONLY, dbiOPENSHARED, Session.CodePage};
     std::unique_ptr<TTableDriver> Base, Result;
     if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Base)) return Code;
     TCallbackProgress Progress;
-    if (DBIResult Code = OpenQuery(std::move(Base), std::move(*Select), &Progress, Result, Message)) return Code;
+    if (DBIResult Code = OpenQuery(std::move(Base), std::move(*Select), &Progress, Result, Message))
+        return Code;
     hDBICur Handle = Engine().NewHandle();
-    Engine().Cursors[Handle] = {Db->Session, std::make_unique<TCursor>(std::move(Result), Path, Options, *Session.Files)};
+    Engine().Cursors[Handle] = {Db->Session,
+                                std::make_unique<TCursor>(std::move(Result), Path, Options, *Session.Files)};
     phCur = Handle;
     return DBIERR_NONE;
 }

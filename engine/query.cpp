@@ -59,7 +59,8 @@ public:
         } Collect;
         std::uint32_t Count = FBase->RecordCount();
         Collect.Select = &Select, Collect.Fields = &Fields, Collect.Rows = &FRows, Collect.Size = Size;
-        Collect.Count = Count, Collect.Every = std::max<std::uint32_t>(Count / 100, 1), Collect.Progress = Progress;
+        Collect.Count = Count, Collect.Every = std::max<std::uint32_t>(Count / 100, 1),
+        Collect.Progress = Progress;
         if (DBIResult Code = FBase->ReadRecords({}, Collect)) return Code;
         FOrder.resize(FRows.size() / Size);
         std::iota(FOrder.begin(), FOrder.end(), 0u);
@@ -80,12 +81,17 @@ public:
         const std::uint8_t* Source = Row(FOrder[Position]);
         const std::vector<FLDDesc>& Base = FBase->Desc().Fields;
         ClearRecord(FDesc.Fields, Buffer, FDesc.RecordBufferSize);
-        for (std::size_t I = 0; I < FSelected.size(); ++I) Copy(Base[FSelected[I]], Source, FDesc.Fields[I], Buffer);
+        for (std::size_t I = 0; I < FSelected.size(); ++I)
+            Copy(Base[FSelected[I]], Source, FDesc.Fields[I], Buffer);
         return DBIERR_NONE;
     }
 
-    DBIResult InsertRecord(const std::uint8_t*, const TBlobChanges&, std::uint32_t&) override { return ReadOnly(); }
-    DBIResult ModifyRecord(std::uint32_t&, const std::uint8_t*, const TBlobChanges&) override { return ReadOnly(); }
+    DBIResult InsertRecord(const std::uint8_t*, const TBlobChanges&, std::uint32_t&) override {
+        return ReadOnly();
+    }
+    DBIResult ModifyRecord(std::uint32_t&, const std::uint8_t*, const TBlobChanges&) override {
+        return ReadOnly();
+    }
     DBIResult DeleteRecord(std::uint32_t) override { return ReadOnly(); }
     DBIResult Pack(TProgress*) override { return ReadOnly(); }
     DBIResult Empty() override { return ReadOnly(); }
@@ -96,8 +102,8 @@ public:
         const FLDDesc& Base = BaseBlob(Field, Buffer);
         return FBase->BlobSize(Base, FBaseBuffer.data(), Size);
     }
-    DBIResult ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset, std::uint32_t Length,
-                       std::uint8_t* Dest, std::uint32_t& Read) override {
+    DBIResult ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset,
+                       std::uint32_t Length, std::uint8_t* Dest, std::uint32_t& Read) override {
         const FLDDesc& Base = BaseBlob(Field, Buffer);
         return FBase->ReadBlob(Base, FBaseBuffer.data(), Offset, Length, Dest, Read);
     }
@@ -108,7 +114,8 @@ public:
             bool Deleted = false;
             ReadRecord(Position, Buffer.data(), Deleted);
             for (const FLDDesc& Field : FDesc.Fields) {
-                std::string Text = Field.iFldType == fldBLOB ? std::string() : ToText(GetField(Field, Buffer.data()));
+                std::string Text =
+                    Field.iFldType == fldBLOB ? std::string() : ToText(GetField(Field, Buffer.data()));
                 std::size_t First = Text.find_first_not_of(' '), Last = Text.find_last_not_of(' ');
                 if (First == std::string::npos) First = Last = 0, Text.clear();
                 Sink.Field(Text.data() + First, Text.empty() ? 0 : Last - First + 1);
@@ -121,9 +128,12 @@ public:
 
 private:
     static DBIResult ReadOnly() { return DBIERR_TABLEREADONLY; }
-    const std::uint8_t* Row(std::uint32_t I) const { return FRows.data() + std::size_t(I) * FBaseBuffer.size(); }
+    const std::uint8_t* Row(std::uint32_t I) const {
+        return FRows.data() + std::size_t(I) * FBaseBuffer.size();
+    }
 
-    static void Copy(const FLDDesc& From, const std::uint8_t* Source, const FLDDesc& To, std::uint8_t* Target) {
+    static void Copy(const FLDDesc& From, const std::uint8_t* Source, const FLDDesc& To,
+                     std::uint8_t* Target) {
         std::memcpy(Target + To.iOffset, Source + From.iOffset, From.iLen);
         SetFieldNull(To, Target, IsFieldNull(From, Source));
     }

@@ -255,7 +255,8 @@ void TRecordCodec::SetMemoBlock(int Field, std::uint8_t* Raw, std::uint32_t Bloc
     std::memcpy(P, Text + (N - F.Length), F.Length);
 }
 
-void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer, const std::vector<bool>* Wanted) const {
+void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer,
+                          const std::vector<bool>* Wanted) const {
     if (Wanted && Wanted->empty()) Wanted = nullptr;
     ClearRecord(*Fields, Buffer, BufferSize);
     int NullBit = 0;

@@ -217,7 +217,8 @@ DBIResult TDBaseTable::InsertRecord(const std::uint8_t* Buffer, const TBlobChang
     return Code;
 }
 
-DBIResult TDBaseTable::ChangeRecord(std::uint32_t Position, const TBlobChanges& Blobs, const TRawChange& Change) {
+DBIResult TDBaseTable::ChangeRecord(std::uint32_t Position, const TBlobChanges& Blobs,
+                                    const TRawChange& Change) {
     if (DBIResult Code = CheckWritable()) return Code;
     if (DBIResult Code = LockWriter()) return Code;
     std::vector<std::uint8_t> Raw(FHeader.RecordLength);

@@ -44,7 +44,8 @@ public:
 
 private:
     // Hands the raw records to Visit a run at a time, from the mapping when there is one.
-    using TRawRun = std::function<DBIResult(std::uint32_t First, std::uint32_t Count, const std::uint8_t* Records)>;
+    using TRawRun =
+        std::function<DBIResult(std::uint32_t First, std::uint32_t Count, const std::uint8_t* Records)>;
     DBIResult ForEachRawRun(const TRawRun& Visit);
     // Reads the stored record at Position under the writer lock, lets Change alter its raw bytes
     // and writes it back with Blobs.

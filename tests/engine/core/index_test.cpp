@@ -13,7 +13,8 @@ using enginetest::TScratchDatabase;
 namespace {
 
 // Names whose key order differs from insertion order; AGE is the insertion number.
-const std::vector<std::string> Names = {"Miller", "adams", "Baker", "Young", "Clark", "miller", "Evans", "Baker"};
+const std::vector<std::string> Names = {"Miller", "adams",  "Baker", "Young",
+                                        "Clark",  "miller", "Evans", "Baker"};
 
 IDXDesc FieldIndex(const char* Tag, std::uint16_t Field, bool Unique = false) {
     IDXDesc Desc;
@@ -93,9 +94,10 @@ protected:
 
 TEST_P(IndexTest, IndexGivesKeyOrderAndSurvivesReopening) {
     ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("BYNAME", 1), nullptr), 0);
-    EXPECT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("byname", 2), nullptr), DBIERR_INDEXEXISTS);
+    EXPECT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("byname", 2), nullptr),
+              DBIERR_INDEXEXISTS);
     Switch("ByName");
-    std::vector<std::string> Expected = {"Baker/3", "Baker/8", "Clark/5", "Evans/7",
+    std::vector<std::string> Expected = {"Baker/3",  "Baker/8", "Clark/5", "Evans/7",
                                          "Miller/1", "Young/4", "adams/2", "miller/6"};
     EXPECT_EQ(Walk(), Expected);
     CURProps Props;
@@ -147,7 +149,8 @@ TEST_P(IndexTest, AddingNeedsExclusiveUse) {
 
 TEST_P(IndexTest, UniqueKeysAreRefusedAndNothingChanges) {
     // Building over a repeated key fails and leaves no index behind.
-    EXPECT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1, true), nullptr), DBIERR_KEYVIOL);
+    EXPECT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1, true), nullptr),
+              DBIERR_KEYVIOL);
     EXPECT_TRUE(IndexTags().empty());
     EXPECT_FALSE(std::filesystem::exists(Db.PathOf(Table) + ".ord"));
 
@@ -171,7 +174,8 @@ TEST_P(IndexTest, UniqueKeysAreRefusedAndNothingChanges) {
 }
 
 TEST_P(IndexTest, OrdersFollowInsertsChangesAndDeletes) {
-    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, ExpressionIndex("UNAME", "UPPER(NAME)"), nullptr), 0);
+    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, ExpressionIndex("UNAME", "UPPER(NAME)"), nullptr),
+              0);
     Switch("UNAME");
     ASSERT_EQ(Insert("Aaron", 9), 0);
     EXPECT_EQ(Here(), "Aaron/9");
@@ -234,7 +238,8 @@ TEST_P(IndexTest, KeySearchExactPartialAndNearest) {
     EXPECT_EQ(Current(R), "Baker/3") << "the first of equal keys";
     ASSERT_EQ(DbiGetRecordForKeyValues(Cursor, true, {"Mil"}, dbiNOLOCK, R.Data(), nullptr), 0);
     EXPECT_EQ(Current(R), "Miller/1");
-    EXPECT_EQ(DbiGetRecordForKeyValues(Cursor, false, {"Mil"}, dbiNOLOCK, R.Data(), nullptr), DBIERR_RECNOTFOUND);
+    EXPECT_EQ(DbiGetRecordForKeyValues(Cursor, false, {"Mil"}, dbiNOLOCK, R.Data(), nullptr),
+              DBIERR_RECNOTFOUND);
     EXPECT_EQ(Here(), "Miller/1") << "a failed search leaves the cursor";
 
     struct TCase {

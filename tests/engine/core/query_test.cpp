@@ -19,8 +19,8 @@ protected:
                                     Field("NOTES", fldBLOB, 0, 0, fldstMEMO)}),
                   0);
         hDBICur Cursor = Db.Open(Table);
-        const std::pair<const char*, int> Rows[] = {{"Miller", 40}, {"Adams", 25}, {"Baker", 61},
-                                                    {"Young", 25},  {"Clark", 33}};
+        const std::pair<const char*, int> Rows[] = {
+            {"Miller", 40}, {"Adams", 25}, {"Baker", 61}, {"Young", 25}, {"Clark", 33}};
         for (auto [Name, Age] : Rows) {
             TRecord R(Cursor);
             R.Set(1, Name);
