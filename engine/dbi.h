@@ -7,6 +7,20 @@
 // Moves answer DBIERR_BOF / DBIERR_EOF when they leave the records and leave the cursor there.
 // dBASE cursors hide records marked deleted unless DbiSetShowDeleted says otherwise.
 // Record buffers have the layout of record.h and CURProps::iRecBufSize bytes.
+//
+// Orders: a cursor walks natural order or one index (DbiSwitchToIndex), optionally limited to a key
+// range; record counts, sequence numbers (RECProps::iSeqNum, DbiSetToSeqNo), relative moves,
+// fractions and bookmark comparisons all follow the current order and range.
+//
+// Calls beyond the classic set, for the dataset layer (each described where it is declared):
+//   DbiDeleteIndex, DbiRegenIndexes, DbiGetIndexDescs, DbiGetIndexDesc     index upkeep and lists
+//   DbiSetToKeyValues, DbiGetRecordForKeyValues                              key search (FindKey,
+//                                                                            GotoKey, GotoNearest)
+//   DbiSetRangeValues, DbiResetRange                                         ranges (SetRange)
+//   DbiGetFraction, DbiSetToFraction                                         scroll-bar positions
+//   DbiQExecDirect with Params and a cursor                                  SELECT as a cursor
+// Keys travel as TValue lists (value.h), one value per key field, so that callers need no key
+// buffer layout.
 #pragma once
 
 #include "engine/io/file.h"
