@@ -1,6 +1,6 @@
 // Scanning a Paradox table of 10 fields (146-byte records, like the dBASE scan benchmark) at
-// 250,000, 500,000 and 1,000,000 records: the engine's scan (every field's text, trimmed, into
-// zlib's crc32) beside pxlib reading the same tables record by record and checksumming the same
+// 250,000, 500,000 and 1,000,000 records, and opening the largest: the engine's scan (every field's text,
+// trimmed, into zlib's crc32) beside pxlib reading the same tables record by record and checksumming the same
 // texts. Both report records and crc, which must agree. Tables are generated once in the
 // temporary directory.
 #include <benchmark/benchmark.h>
@@ -146,6 +146,19 @@ BENCHMARK(BM_EngineParadoxScan)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// Opening reads the header only: nothing scales with the table's size until records are read.
+void BM_EngineParadoxOpen(benchmark::State& State) {
+    const std::string& path = TablePath(1000000);
+    for (auto _ : State) {
+        std::unique_ptr<TTableDriver> table;
+        TOpenOptions options{dbiREADONLY, dbiOPENSHARED, 0};
+        if (DriverForPath(path)->Open(io::RealFileSystem(), path, options, table))
+            return State.SkipWithError("open failed");
+        benchmark::DoNotOptimize(table->RecordCount());
+    }
+}
+BENCHMARK(BM_EngineParadoxOpen)->Unit(benchmark::kMicrosecond);
 
 #if VANTIC_HAVE_PXLIB
 // pxlib's reader: every record by number, every field decoded and given the same text.
