@@ -2,6 +2,8 @@
 // numbers and fractions in the current order, key search, ranges and progress with abort.
 #include "tests/engine/core/scratch.h"
 
+#include "engine/io/fault.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -346,6 +348,34 @@ TEST_P(IndexTest, BuildReportsProgressAndAnAbortLeavesNoIndex) {
     EXPECT_TRUE(std::is_sorted(Log.Percents.begin(), Log.Percents.end()));
     EXPECT_EQ(Log.Percents.back(), 100);
     EXPECT_EQ(IndexTags(), std::vector<std::string>{"NAME"});
+}
+
+TEST_P(IndexTest, AnInterruptedAddLeavesTheOldDefinitionsOrTheNew) {
+    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1), nullptr), 0);
+    DbiCloseCursor(Cursor);
+    std::vector<std::uint8_t> Old = enginetest::ReadFile(Db.PathOf(Table) + ".ord");
+    bool Crashed = true;
+    for (int N = 1; Crashed; ++N) {
+        io::TFaultyFileSystem Faulty(io::RealFileSystem());
+        ASSERT_EQ(DbiSetSessionFileSystem(0, &Faulty), 0);
+        Cursor = Db.Open(Table, dbiOPENEXCL);
+        Faulty.FailWrite(N);
+        DBIResult Code = DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("AGE", 2), nullptr);
+        Crashed = Faulty.Crashed();
+        EXPECT_EQ(Code == DBIERR_NONE, !Crashed) << "write " << N;
+        DbiCloseCursor(Cursor);
+        ASSERT_EQ(DbiSetSessionFileSystem(0, nullptr), 0);
+
+        Cursor = Db.Open(Table, dbiOPENEXCL);
+        std::vector<std::string> Tags = IndexTags();
+        if (Crashed) {
+            EXPECT_EQ(Tags, std::vector<std::string>{"NAME"}) << "write " << N;
+            EXPECT_EQ(enginetest::ReadFile(Db.PathOf(Table) + ".ord"), Old);
+        } else {
+            EXPECT_EQ(Tags, (std::vector<std::string>{"NAME", "AGE"}));
+        }
+        DbiCloseCursor(Cursor);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, IndexTest, testing::Values(".dbf", ".db"),
