@@ -272,10 +272,7 @@ DBIResult TCursor::Insert(DBILockType Lock, std::uint8_t* Buffer) {
     else if (Code == DBIERR_NONE)
         Code = FIndexes.Insert(Reader(FScratch.data()), Position + 1);
     if (Code) PositionsShifted(); // the stored record differs from what was checked: start over
-    FBoundsStale = true;
-    Changed();
-    std::optional<std::uint32_t> Place = PlaceOfRecord(Position, FScratch.data());
-    if (Place)
+    if (std::optional<std::uint32_t> Place = Written(Position))
         PlaceOn(*Place);
     else
         FState = sBOF, FCrack = false;
@@ -304,17 +301,21 @@ DBIResult TCursor::Modify(std::uint8_t* Buffer, bool FreeLock) {
         return Code;
     }
     FScratch.resize(Desc().RecordBufferSize);
-    if (Position != Old || FTable->ReadRecord(Position, FScratch.data(), Deleted) ||
-        FIndexes.Update(Reader(Buffer), Reader(FScratch.data()), Old + 1))
+    bool Reread = FTable->ReadRecord(Position, FScratch.data(), Deleted) == DBIERR_NONE;
+    // Orders hold what was written; the table may store it slightly otherwise (widths, rounding).
+    if (Position != Old || !Reread || FIndexes.Update(Reader(Buffer), Reader(FScratch.data()), Old + 1))
         PositionsShifted();
-    FBoundsStale = true;
-    Changed();
-    std::optional<std::uint32_t> Place = PlaceOfRecord(Position, FScratch.data());
-    if (Place)
+    if (std::optional<std::uint32_t> Place = Written(Position))
         PlaceOn(*Place);
     else
         FCrack = true; // the record left the order or the range
     return DBIERR_NONE;
+}
+
+std::optional<std::uint32_t> TCursor::Written(std::uint32_t Position) {
+    FBoundsStale = true;
+    Changed();
+    return PlaceOfRecord(Position, FScratch.data());
 }
 
 DBIResult TCursor::Delete() {

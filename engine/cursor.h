@@ -152,6 +152,9 @@ private:
     void PositionsShifted();
     // Tells the other cursors on the table that it changed (Refresh).
     void Changed();
+    // After a write through this cursor, with the stored record in FScratch: Changed, and the
+    // record's place in the view.
+    std::optional<std::uint32_t> Written(std::uint32_t Position);
     index::TFieldReader Reader(const std::uint8_t* Buffer) const;
 
     std::unique_ptr<TTableDriver> FTable;

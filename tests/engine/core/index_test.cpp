@@ -411,6 +411,26 @@ TEST(PrimaryKey, NaturalOrderIsKeyOrderAndTakesKeySearches) {
     EXPECT_EQ(Props.iSeqNum, 1u);
     EXPECT_EQ(DbiSetToKeyValues(Cursor, keySEARCHGT, false, {"K30"}), DBIERR_EOF);
     DbiCloseCursor(Cursor);
+
+    // A changed key moves the record in the table; a secondary order follows it there.
+    Cursor = Db.Open("keyed.db", dbiOPENEXCL);
+    ASSERT_EQ(
+        DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, ExpressionIndex("BYQTY", "STR(QTY,3)+CODE"), nullptr),
+        0);
+    ASSERT_EQ(DbiSwitchToIndex(Cursor, nullptr, "BYQTY", 0, false), 0);
+    ASSERT_EQ(DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), 0);
+    EXPECT_EQ(R.Get(1).Get<std::string>(), "K10");
+    R.Set(1, "K99");
+    ASSERT_EQ(DbiModifyRecord(Cursor, R.Data(), true), 0);
+    ASSERT_EQ(DbiGetRecord(Cursor, dbiNOLOCK, R.Data(), &Props), 0);
+    EXPECT_EQ(R.Get(1).Get<std::string>(), "K99");
+    EXPECT_EQ(Props.iSeqNum, 5u);
+    std::vector<std::string> Codes;
+    DbiSetToBegin(Cursor);
+    while (DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr) == 0)
+        Codes.push_back(R.Get(1).Get<std::string>());
+    EXPECT_EQ(Codes, (std::vector<std::string>{"K20", "K30", "K40", "K50", "K99"}));
+    DbiCloseCursor(Cursor);
 }
 
 } // namespace
