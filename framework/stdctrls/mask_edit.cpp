@@ -153,6 +153,7 @@ const TCaption& TCustomMaskEdit::GetText() const {
 
 void TCustomMaskEdit::SetText(const TCaption& Value) {
     inherited::SetText(IsMasked() ? Formatted(Value) : Value);
+    FOldValue = FText;
 }
 
 void TCustomMaskEdit::SetEditText(const std::string& Value) {
@@ -170,14 +171,17 @@ void TCustomMaskEdit::SetEditText(const std::string& Value) {
     FOldValue = FText;
 }
 
+int TCustomMaskEdit::FirstMissingPlace() const {
+    for (std::size_t i = 0; i < FPlaces.size(); ++i)
+        if (IsRequired(FPlaces[i].Kind) && (i >= FText.size() || FText[i] == FBlank))
+            return static_cast<int>(i);
+    return -1;
+}
+
 void TCustomMaskEdit::ValidateEdit() {
     if (!IsMasked() || !Modified()) return;
-    for (std::size_t i = 0; i < FPlaces.size(); ++i) {
-        if (IsRequired(FPlaces[i].Kind) && (i >= FText.size() || FText[i] == FBlank)) {
-            SetSelStart(static_cast<int>(i));
-            throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
-        }
-    }
+    if (FirstMissingPlace() >= 0)
+        throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
 }
 
 void TCustomMaskEdit::Reset() {
@@ -272,6 +276,7 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
         ValidateEdit();
     } catch (...) {
         SetFocus();
+        if (const int missing = FirstMissingPlace(); missing >= 0) SetSelStart(missing);
         throw;
     }
     inherited::CMExit(Message);

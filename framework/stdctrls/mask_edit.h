@@ -7,7 +7,8 @@
 // EditText is what the edit shows: literals in place, blanks where nothing was typed. Typed
 // characters overwrite the next place that accepts them and skip the literals; a character the
 // place does not accept beeps. Leaving the edit after a change validates it: an empty required
-// place raises EDBEditError and the focus stays; Esc puts back the text it had on entry.
+// place raises EDBEditError and the focus stays; Esc puts back the text from before the user's
+// changes (as entered, or as code last set it).
 // Without a mask it is a plain edit.
 #pragma once
 
@@ -35,7 +36,7 @@ public:
     void SetText(const TCaption& Value) override;
     // Raises EDBEditError when a required place is empty.
     virtual void ValidateEdit();
-    // Puts back the text the edit had when it was entered.
+    // Puts back the text from before the user's changes.
     void Reset();
 
     static void Published(TPublisher<TCustomMaskEdit>& P);
@@ -62,6 +63,8 @@ private:
     char Cased(const TPlace& Place, char C) const;
     // The first editable place at or after Position (forward), before it (backward); -1 for none.
     int EditablePlace(int Position, bool Forward) const;
+    // The first required place that is empty; -1 for none.
+    int FirstMissingPlace() const;
     std::string Formatted(const std::string& Value) const;
     void BlankRange(int Start, int End);
     // Types a character at the caret; answers whether it was taken.
