@@ -70,15 +70,22 @@ void TCustomGrid::PaintLines(const TDrawInfo& Info, const TRect& Clip) {
     TCanvas* canvas = Canvas();
     const TRect client = GetClientRect();
     canvas->Brush()->SetStyle(bsSolid);
-    // Lines are the gaps after each cell, filled as bands across the painted area.
+    // Lines are the gaps after each cell. A line crossing the fixed band across it is a fixed
+    // line there and a data line (unless its own cell is fixed) beyond it.
     auto band = [&](bool Vertical, int Index, int Pos) {
-        const bool fixed = Index < (Vertical ? FFixedRows : FFixedCols);
-        const int w = LineWidth(fixed, Vertical);
-        if (w == 0) return;
-        canvas->Brush()->SetColor(fixed && Ctl3D() ? clBlack : clSilver);
-        const TRect r = Vertical ? Rect(Clip.Left, Pos, std::min(Clip.Right, client.Left + Info.Horz.GridBoundary), Pos + w)
-                                 : Rect(Pos, Clip.Top, Pos + w, std::min(Clip.Bottom, client.Top + Info.Vert.GridBoundary));
-        canvas->FillRect(IntersectRect(r, Clip));
+        const bool fixedCell = Index < (Vertical ? FFixedRows : FFixedCols);
+        const int across = Vertical ? Info.Horz.FixedBoundary : Info.Vert.FixedBoundary;
+        const int start = Vertical ? client.Left : client.Top;
+        const int end = start + (Vertical ? Info.Horz.GridBoundary : Info.Vert.GridBoundary);
+        auto segment = [&](int From, int To, bool Fixed) {
+            const int w = LineWidth(Fixed, Vertical);
+            if (w == 0 || From >= To) return;
+            canvas->Brush()->SetColor(Fixed && Ctl3D() ? clBlack : clSilver);
+            const TRect r = Vertical ? Rect(From, Pos, To, Pos + w) : Rect(Pos, From, Pos + w, To);
+            canvas->FillRect(IntersectRect(r, Clip));
+        };
+        segment(start, start + across, true);
+        segment(start + across, end, fixedCell);
     };
     for (int pass = 0; pass < 2; ++pass) {
         const bool vertical = pass == 1;
