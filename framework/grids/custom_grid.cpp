@@ -236,14 +236,10 @@ TCustomGrid::TAxisInfo TCustomGrid::CalcAxis(bool Vertical, int First) const {
     for (int i = 0; i < fixedCount; ++i) a.FixedBoundary += Extent(Vertical, i) + LineWidth(true, Vertical);
     int pos = a.FixedBoundary;
     a.LastFullVisible = First - 1;
-    a.FullVisBoundary = pos;
     int i = First;
     while (i < count && pos < a.GridExtent) {
         pos += Extent(Vertical, i) + LineWidth(false, Vertical);
-        if (pos <= a.GridExtent) {
-            a.LastFullVisible = i;
-            a.FullVisBoundary = pos;
-        }
+        if (pos <= a.GridExtent) a.LastFullVisible = i;
         ++i;
     }
     a.GridBoundary = std::min(pos, a.GridExtent);

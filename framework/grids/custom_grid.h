@@ -178,7 +178,6 @@ private:
         int GridExtent = 0;    // the client area's extent
         int LastFullVisible = 0;
         int GridBoundary = 0;  // where the last visible cell (and its line) ends
-        int FullVisBoundary = 0;
     };
     struct TDrawInfo {
         TAxisInfo Horz;

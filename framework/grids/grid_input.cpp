@@ -240,10 +240,12 @@ TGridState TCustomGrid::SizingStateAt(int X, int Y, int& Index, int& LinePos) co
     Index = -1;
     if (FOptions.Contains(goColSizing) && y >= 0 && y < info.Vert.FixedBoundary) {
         lineNear(false, x, Index, LinePos);
+        LinePos += client.Left;
         if (Index >= 0) return gsColSizing;
     }
     if (FOptions.Contains(goRowSizing) && x >= 0 && x < info.Horz.FixedBoundary) {
         lineNear(true, y, Index, LinePos);
+        LinePos += client.Top;
         if (Index >= 0) return gsRowSizing;
     }
     return gsNormal;

@@ -35,7 +35,7 @@ public:
     // Bounds is the bar's rectangle in the control.
     TScrollBarPart PartAt(const TRect& Bounds, TPoint P) const;
     TRect ThumbRect(const TRect& Bounds) const;
-    // The position a thumb dragged to along the bar's axis (Offset: the pointer's offset in it).
+    // The position for a thumb whose leading edge is Along pixels from the bar's start.
     int PositionAt(const TRect& Bounds, int Along) const;
     void Paint(TCanvas* Canvas, const TRect& Bounds, TScrollBarPart Pressed) const;
 
