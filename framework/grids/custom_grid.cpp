@@ -219,7 +219,8 @@ int TCustomGrid::StartOf(bool Vertical, int Index) const {
     // Offset of a cell from the client's start, following the fixed cells and then the view.
     const int fixedCount = Vertical ? FFixedRows : FFixedCols;
     int pos = 0;
-    for (int i = 0; i < std::min(Index, fixedCount); ++i) pos += Extent(Vertical, i) + LineWidth(true, Vertical);
+    for (int i = 0; i < std::min(Index, fixedCount); ++i)
+        pos += Extent(Vertical, i) + LineWidth(true, Vertical);
     if (Index < fixedCount) return pos;
     const int first = Vertical ? FTopLeft.Y : FTopLeft.X;
     if (Index < first) return -1;
@@ -359,8 +360,10 @@ void TCustomGrid::ClampInView(TGridCoord Coord) {
         }
         return First;
     };
-    if (Coord.X > info.Horz.LastFullVisible) topLeft.X = forward(false, Coord.X, topLeft.X, info.Horz.LastFullVisible);
-    if (Coord.Y > info.Vert.LastFullVisible) topLeft.Y = forward(true, Coord.Y, topLeft.Y, info.Vert.LastFullVisible);
+    if (Coord.X > info.Horz.LastFullVisible)
+        topLeft.X = forward(false, Coord.X, topLeft.X, info.Horz.LastFullVisible);
+    if (Coord.Y > info.Vert.LastFullVisible)
+        topLeft.Y = forward(true, Coord.Y, topLeft.Y, info.Vert.LastFullVisible);
     MoveTopLeft(topLeft.X, topLeft.Y);
 }
 
@@ -434,9 +437,8 @@ void TCustomGrid::InvalidateRect(const TGridRect& Cells) {
                              std::min(Cells.Bottom, CalcAxis(true, FTopLeft.Y).LastFullVisible + 1));
     const TRect start = a.IsEmpty() ? client : a;
     const TRect end = b.IsEmpty() ? client : b;
-    TControl::InvalidateRect(IntersectRect(Rect(start.Left, start.Top, end.Right + FGridLineWidth,
-                                                end.Bottom + FGridLineWidth),
-                                           client));
+    TControl::InvalidateRect(IntersectRect(
+        Rect(start.Left, start.Top, end.Right + FGridLineWidth, end.Bottom + FGridLineWidth), client));
 }
 
 void TCustomGrid::InvalidateCell(int ACol, int ARow) {

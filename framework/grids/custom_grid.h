@@ -177,7 +177,7 @@ private:
         int FixedBoundary = 0; // the end of the fixed cells, lines included (from the client's start)
         int GridExtent = 0;    // the client area's extent
         int LastFullVisible = 0;
-        int GridBoundary = 0;  // where the last visible cell (and its line) ends
+        int GridBoundary = 0; // where the last visible cell (and its line) ends
     };
     struct TDrawInfo {
         TAxisInfo Horz;

@@ -62,7 +62,8 @@ void TCustomGrid::HideEditor() {
 }
 
 void TCustomGrid::UpdateText() {
-    if (FInplaceCell.X >= 0 && FInplaceCell.Y >= 0) SetEditText(FInplaceCell.X, FInplaceCell.Y, FInplaceEdit->Text());
+    if (FInplaceCell.X >= 0 && FInplaceCell.Y >= 0)
+        SetEditText(FInplaceCell.X, FInplaceCell.Y, FInplaceEdit->Text());
 }
 
 void TCustomGrid::UpdateEditor() {

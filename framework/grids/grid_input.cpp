@@ -88,29 +88,58 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     bool moved = true;
     if (Shift.Contains(ssCtrl)) {
         switch (Key) {
-        case VK_UP: --topLeft.Y; break;
-        case VK_DOWN: ++topLeft.Y; break;
+        case VK_UP:
+            --topLeft.Y;
+            break;
+        case VK_DOWN:
+            ++topLeft.Y;
+            break;
         case VK_LEFT:
-            if (rowSelect) --topLeft.X; else current.X = topLeft.X;
+            if (rowSelect)
+                --topLeft.X;
+            else
+                current.X = topLeft.X;
             break;
         case VK_RIGHT:
-            if (rowSelect) ++topLeft.X; else current.X = info.Horz.LastFullVisible;
+            if (rowSelect)
+                ++topLeft.X;
+            else
+                current.X = info.Horz.LastFullVisible;
             break;
-        case VK_PRIOR: current.Y = topLeft.Y; break;
-        case VK_NEXT: current.Y = info.Vert.LastFullVisible; break;
-        case VK_HOME: current = {FFixedCols, FFixedRows}; break;
-        case VK_END: current = {FColCount - 1, FRowCount - 1}; break;
-        default: moved = false;
+        case VK_PRIOR:
+            current.Y = topLeft.Y;
+            break;
+        case VK_NEXT:
+            current.Y = info.Vert.LastFullVisible;
+            break;
+        case VK_HOME:
+            current = {FFixedCols, FFixedRows};
+            break;
+        case VK_END:
+            current = {FColCount - 1, FRowCount - 1};
+            break;
+        default:
+            moved = false;
         }
     } else {
         switch (Key) {
-        case VK_UP: --current.Y; break;
-        case VK_DOWN: ++current.Y; break;
+        case VK_UP:
+            --current.Y;
+            break;
+        case VK_DOWN:
+            ++current.Y;
+            break;
         case VK_LEFT:
-            if (rowSelect) --topLeft.X; else --current.X;
+            if (rowSelect)
+                --topLeft.X;
+            else
+                --current.X;
             break;
         case VK_RIGHT:
-            if (rowSelect) ++topLeft.X; else ++current.X;
+            if (rowSelect)
+                ++topLeft.X;
+            else
+                ++current.X;
             break;
         case VK_NEXT:
             current.Y += pageHeight;
@@ -121,10 +150,16 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
             topLeft.Y -= pageHeight;
             break;
         case VK_HOME:
-            if (rowSelect) current.Y = FFixedRows; else current.X = FFixedCols;
+            if (rowSelect)
+                current.Y = FFixedRows;
+            else
+                current.X = FFixedCols;
             break;
         case VK_END:
-            if (rowSelect) current.Y = FRowCount - 1; else current.X = FColCount - 1;
+            if (rowSelect)
+                current.Y = FRowCount - 1;
+            else
+                current.X = FColCount - 1;
             break;
         case VK_TAB:
             if (Shift.Contains(ssAlt) || !FOptions.Contains(goTabs)) {
@@ -153,7 +188,8 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
             }
             moved = false;
             break;
-        default: moved = false;
+        default:
+            moved = false;
         }
     }
     if (!moved) return;
@@ -163,8 +199,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     current.X = std::clamp(current.X, FFixedCols, FColCount - 1);
     current.Y = std::clamp(current.Y, FFixedRows, FRowCount - 1);
     if (!(topLeft == FTopLeft)) MoveTopLeft(topLeft.X, topLeft.Y);
-    if (!(current == FCurrent))
-        FocusCell(current.X, current.Y, !(Shift.Contains(ssShift) && Key != VK_TAB));
+    if (!(current == FCurrent)) FocusCell(current.X, current.Y, !(Shift.Contains(ssShift) && Key != VK_TAB));
     Key = 0;
 }
 
@@ -233,7 +268,8 @@ TGridState TCustomGrid::SizingStateAt(int X, int Y, int& Index, int& LinePos) co
             pos += LineWidth(Fixed, Vertical);
         };
         for (int i = 0; i < fixedCount; ++i) test(i, true);
-        for (int i = Vertical ? FTopLeft.Y : FTopLeft.X; i < count && pos <= boundary + SizingZone; ++i) test(i, false);
+        for (int i = Vertical ? FTopLeft.Y : FTopLeft.X; i < count && pos <= boundary + SizingZone; ++i)
+            test(i, false);
     };
     const int x = X - client.Left;
     const int y = Y - client.Top;
@@ -280,19 +316,22 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         } else {
             const TGridCoord cell = MouseCoord(X, Y);
             if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
-                const bool onCurrent = cell == FCurrent ||
-                                       (FOptions.Contains(goRowSelect) && cell.Y == FCurrent.Y);
+                const bool onCurrent =
+                    cell == FCurrent || (FOptions.Contains(goRowSelect) && cell.Y == FCurrent.Y);
                 if (FOptions.Contains(goEditing) && onCurrent && !Shift.Contains(ssShift)) {
                     ShowEditor();
                 } else {
-                    MoveColRow(cell.X, cell.Y, !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect)), true);
+                    MoveColRow(cell.X, cell.Y, !(Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect)),
+                               true);
                     FGridState = gsSelecting;
                 }
-            } else if (FOptions.Contains(goRowMoving) && cell.X >= 0 && cell.X < FFixedCols && cell.Y >= FFixedRows) {
+            } else if (FOptions.Contains(goRowMoving) && cell.X >= 0 && cell.X < FFixedCols &&
+                       cell.Y >= FFixedRows) {
                 FGridState = gsRowMoving;
                 FMoveIndex = cell.Y;
                 FMovePos = cell.Y;
-            } else if (FOptions.Contains(goColMoving) && cell.Y >= 0 && cell.Y < FFixedRows && cell.X >= FFixedCols) {
+            } else if (FOptions.Contains(goColMoving) && cell.Y >= 0 && cell.Y < FFixedRows &&
+                       cell.X >= FFixedCols) {
                 FGridState = gsColMoving;
                 FMoveIndex = cell.X;
                 FMovePos = cell.X;
@@ -398,7 +437,8 @@ void TCustomGrid::SetScrollRange(int ABar, int AMin, int AMax) {
     (ABar == SB_VERT ? FVertBarOwned : FHorzBarOwned) = true;
     const TRect before = GetClientRect();
     if (Bar(ABar).SetRange(AMin, AMax)) Invalidate();
-    if (!(GetClientRect() == before)) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+    if (!(GetClientRect() == before))
+        Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
 }
 
 void TCustomGrid::GetScrollRange(int ABar, int& AMin, int& AMax) const {
@@ -443,11 +483,13 @@ void TCustomGrid::UpdateScrollPos() {
 }
 
 void TCustomGrid::WMHScroll(TMessage& Message) {
-    ModifyScrollBar(SB_HORZ, static_cast<Word>(Message.WParam & 0xFFFF), static_cast<int>(Message.WParam >> 16));
+    ModifyScrollBar(SB_HORZ, static_cast<Word>(Message.WParam & 0xFFFF),
+                    static_cast<int>(Message.WParam >> 16));
 }
 
 void TCustomGrid::WMVScroll(TMessage& Message) {
-    ModifyScrollBar(SB_VERT, static_cast<Word>(Message.WParam & 0xFFFF), static_cast<int>(Message.WParam >> 16));
+    ModifyScrollBar(SB_VERT, static_cast<Word>(Message.WParam & 0xFFFF),
+                    static_cast<int>(Message.WParam >> 16));
 }
 
 void TCustomGrid::ModifyScrollBar(int ABar, Word Code, int Thumb) {
@@ -458,18 +500,33 @@ void TCustomGrid::ModifyScrollBar(int ABar, Word Code, int Thumb) {
     const TGridCoord maxTopLeft = MaxTopLeft();
     int target = first;
     switch (Code) {
-    case SB_LINEUP: target = first - 1; break;
-    case SB_LINEDOWN: target = first + 1; break;
-    case SB_PAGEUP: target = first - page; break;
-    case SB_PAGEDOWN: target = first + page; break;
-    case SB_THUMBPOSITION: target = fixed + Thumb; break;
+    case SB_LINEUP:
+        target = first - 1;
+        break;
+    case SB_LINEDOWN:
+        target = first + 1;
+        break;
+    case SB_PAGEUP:
+        target = first - page;
+        break;
+    case SB_PAGEDOWN:
+        target = first + page;
+        break;
+    case SB_THUMBPOSITION:
+        target = fixed + Thumb;
+        break;
     case SB_THUMBTRACK:
         if (!FOptions.Contains(goThumbTracking)) return;
         target = fixed + Thumb;
         break;
-    case SB_TOP: target = fixed; break;
-    case SB_BOTTOM: target = vert ? maxTopLeft.Y : maxTopLeft.X; break;
-    default: return;
+    case SB_TOP:
+        target = fixed;
+        break;
+    case SB_BOTTOM:
+        target = vert ? maxTopLeft.Y : maxTopLeft.X;
+        break;
+    default:
+        return;
     }
     if (vert)
         MoveTopLeft(FTopLeft.X, target);
@@ -478,7 +535,8 @@ void TCustomGrid::ModifyScrollBar(int ABar, Word Code, int Thumb) {
 }
 
 void TCustomGrid::ScrollMessage(int ABar, Word Code, int Thumb) {
-    Perform(ABar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(Code) | (static_cast<WPARAM>(Thumb) << 16));
+    Perform(ABar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+            static_cast<WPARAM>(Code) | (static_cast<WPARAM>(Thumb) << 16));
 }
 
 bool TCustomGrid::ScrollBarMouseDown(TPoint P) {
@@ -493,11 +551,20 @@ bool TCustomGrid::ScrollBarMouseDown(TPoint P) {
         FThumbGrab = bar == SB_VERT ? P.Y - thumb.Top : P.X - thumb.Left;
         SetMouseCapture(true);
         switch (part) {
-        case sbpLineUp: ScrollMessage(bar, SB_LINEUP); break;
-        case sbpLineDown: ScrollMessage(bar, SB_LINEDOWN); break;
-        case sbpPageUp: ScrollMessage(bar, SB_PAGEUP); break;
-        case sbpPageDown: ScrollMessage(bar, SB_PAGEDOWN); break;
-        default: break;
+        case sbpLineUp:
+            ScrollMessage(bar, SB_LINEUP);
+            break;
+        case sbpLineDown:
+            ScrollMessage(bar, SB_LINEDOWN);
+            break;
+        case sbpPageUp:
+            ScrollMessage(bar, SB_PAGEUP);
+            break;
+        case sbpPageDown:
+            ScrollMessage(bar, SB_PAGEDOWN);
+            break;
+        default:
+            break;
         }
         TControl::InvalidateRect(bounds);
         return true;

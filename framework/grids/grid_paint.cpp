@@ -50,14 +50,18 @@ void TCustomGrid::Paint() {
         canvas->Brush()->SetColor(Color());
         canvas->Brush()->SetStyle(bsSolid);
         if (info.Horz.GridBoundary < info.Horz.GridExtent)
-            canvas->FillRect(Rect(client.Left + info.Horz.GridBoundary, client.Top, client.Right, client.Bottom));
+            canvas->FillRect(
+                Rect(client.Left + info.Horz.GridBoundary, client.Top, client.Right, client.Bottom));
         if (info.Vert.GridBoundary < info.Vert.GridExtent)
-            canvas->FillRect(Rect(client.Left, client.Top + info.Vert.GridBoundary, client.Right, client.Bottom));
+            canvas->FillRect(
+                Rect(client.Left, client.Top + info.Vert.GridBoundary, client.Right, client.Bottom));
         if (FOptions.Contains(goRowSelect) && Focused() && FDefaultDrawing) {
             const TGridRect sel = Selection();
             const TRect first = CellRect(std::max(sel.Left, FTopLeft.X), FCurrent.Y);
             const TRect last = CellRect(std::min(sel.Right, info.Horz.LastFullVisible + 1), FCurrent.Y);
-            if (!first.IsEmpty()) canvas->DrawFocusRect(Rect(first.Left, first.Top, last.IsEmpty() ? client.Right : last.Right, first.Bottom));
+            if (!first.IsEmpty())
+                canvas->DrawFocusRect(
+                    Rect(first.Left, first.Top, last.IsEmpty() ? client.Right : last.Right, first.Bottom));
         }
         PaintMoveMark();
         canvas->RestoreDC(-1);
@@ -129,7 +133,8 @@ void TCustomGrid::PaintCells(int FirstCol, int LastCol, int FirstRow, int LastRo
                 canvas->SetFont(Font());
                 if (fixed)
                     canvas->Brush()->SetColor(FFixedColor);
-                else if (state.Contains(gdSelected) && (!state.Contains(gdFocused) || !(FOptions * focusSelected).Empty())) {
+                else if (state.Contains(gdSelected) &&
+                         (!state.Contains(gdFocused) || !(FOptions * focusSelected).Empty())) {
                     canvas->Brush()->SetColor(clHighlight);
                     canvas->Font()->SetColor(clHighlightText);
                 } else {
@@ -169,8 +174,10 @@ void TCustomGrid::PaintMoveMark() {
 
 void TCustomGrid::PaintFrame() {
     TCanvas* canvas = Canvas();
-    if (VertBarShown()) FVertBar.Paint(canvas, ScrollBarRect(SB_VERT), FTrackingBar == SB_VERT ? FTrackingPart : sbpNone);
-    if (HorzBarShown()) FHorzBar.Paint(canvas, ScrollBarRect(SB_HORZ), FTrackingBar == SB_HORZ ? FTrackingPart : sbpNone);
+    if (VertBarShown())
+        FVertBar.Paint(canvas, ScrollBarRect(SB_VERT), FTrackingBar == SB_VERT ? FTrackingPart : sbpNone);
+    if (HorzBarShown())
+        FHorzBar.Paint(canvas, ScrollBarRect(SB_HORZ), FTrackingBar == SB_HORZ ? FTrackingPart : sbpNone);
     if (VertBarShown() && HorzBarShown()) {
         const TRect v = ScrollBarRect(SB_VERT);
         const TRect h = ScrollBarRect(SB_HORZ);

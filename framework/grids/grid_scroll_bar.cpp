@@ -44,7 +44,8 @@ TRect TGridScrollBar::ThumbRect(const TRect& Bounds) const {
     const int button = ButtonLength(Bounds);
     const int thumb = ThumbLength(Bounds);
     const int travel = Length(Bounds) - 2 * button - thumb;
-    const int offset = FMax > FMin ? static_cast<int>(static_cast<Int64>(travel) * (FPosition - FMin) / (FMax - FMin)) : 0;
+    const int offset =
+        FMax > FMin ? static_cast<int>(static_cast<Int64>(travel) * (FPosition - FMin) / (FMax - FMin)) : 0;
     const int start = button + offset;
     return FVertical ? Rect(Bounds.Left, Bounds.Top + start, Bounds.Right, Bounds.Top + start + thumb)
                      : Rect(Bounds.Left + start, Bounds.Top, Bounds.Left + start + thumb, Bounds.Bottom);
@@ -85,7 +86,8 @@ void TGridScrollBar::Paint(TCanvas* Canvas, const TRect& Bounds, TScrollBarPart 
     Canvas->FillRect(trough);
     const unsigned inactive = HasRange() ? 0 : DFCS_INACTIVE;
     DrawFrameControl(Canvas, first, DFC_SCROLL,
-                     (FVertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive | (Pressed == sbpLineUp ? DFCS_PUSHED : 0));
+                     (FVertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive |
+                         (Pressed == sbpLineUp ? DFCS_PUSHED : 0));
     DrawFrameControl(Canvas, last, DFC_SCROLL,
                      (FVertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive |
                          (Pressed == sbpLineDown ? DFCS_PUSHED : 0));

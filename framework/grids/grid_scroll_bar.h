@@ -12,8 +12,8 @@ inline constexpr int ScrollBarSize = 16;
 
 enum TScrollBarPart : Byte {
     sbpNone,
-    sbpLineUp,   // the first arrow (up or left)
-    sbpPageUp,   // the trough before the thumb
+    sbpLineUp, // the first arrow (up or left)
+    sbpPageUp, // the trough before the thumb
     sbpThumb,
     sbpPageDown, // the trough after the thumb
     sbpLineDown, // the last arrow

@@ -23,7 +23,9 @@ struct TGridRect {
     int Right = 0;
     int Bottom = 0;
     bool operator==(const TGridRect&) const = default;
-    bool Contains(int ACol, int ARow) const { return ACol >= Left && ACol <= Right && ARow >= Top && ARow <= Bottom; }
+    bool Contains(int ACol, int ARow) const {
+        return ACol >= Left && ACol <= Right && ARow >= Top && ARow <= Bottom;
+    }
 };
 
 // The rectangle spanned by two corners in either order.
@@ -49,8 +51,8 @@ enum TGridOption : Byte {
     goThumbTracking,     // the grid follows the scroll thumb while it is dragged
 };
 FW_ENUM_INFO(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
-             "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing", "goTabs",
-             "goRowSelect", "goAlwaysShowEditor", "goThumbTracking")
+             "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing",
+             "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking")
 using TGridOptions = TSet<TGridOption>;
 
 // What the left button is doing since it went down on the grid.

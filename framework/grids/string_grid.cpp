@@ -124,8 +124,8 @@ void TStringGrid::CellChanged(int ACol, int ARow) {
     if (!FEditUpdate && EditorMode() && ACol == Col() && ARow == Row()) InvalidateEditor();
 }
 
-TStrings* TStringGrid::Lines(std::vector<std::unique_ptr<TStringGridStrings>>& Lists, bool IsColumn, int Index,
-                             int Count) {
+TStrings* TStringGrid::Lines(std::vector<std::unique_ptr<TStringGridStrings>>& Lists, bool IsColumn,
+                             int Index, int Count) {
     if (Index < 0 || Index >= Count) throw EInvalidGridOperation("Grid index out of range");
     if (Lists.size() < static_cast<std::size_t>(Count)) Lists.resize(static_cast<std::size_t>(Count));
     auto& list = Lists[static_cast<std::size_t>(Index)];
@@ -144,7 +144,8 @@ TStrings* TStringGrid::Rows(int Index) {
 void TStringGrid::SizeChanged(int OldColCount, int OldRowCount) {
     FCells.resize(static_cast<std::size_t>(RowCount()));
     for (TRowCells& row : FCells)
-        if (row.size() > static_cast<std::size_t>(ColCount())) row.resize(static_cast<std::size_t>(ColCount()));
+        if (row.size() > static_cast<std::size_t>(ColCount()))
+            row.resize(static_cast<std::size_t>(ColCount()));
     inherited::SizeChanged(OldColCount, OldRowCount);
 }
 

@@ -79,7 +79,8 @@ private:
     const TCell* Find(int ACol, int ARow) const;
     TCell& Ensure(int ACol, int ARow);
     void CellChanged(int ACol, int ARow);
-    TStrings* Lines(std::vector<std::unique_ptr<TStringGridStrings>>& Lists, bool IsColumn, int Index, int Count);
+    TStrings* Lines(std::vector<std::unique_ptr<TStringGridStrings>>& Lists, bool IsColumn, int Index,
+                    int Count);
 
     std::vector<TRowCells> FCells;
     std::vector<std::unique_ptr<TStringGridStrings>> FColLists;

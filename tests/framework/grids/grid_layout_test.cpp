@@ -32,12 +32,12 @@ TEST_F(GridLayout, MouseCoordFindsTheCellUnderAPoint) {
         TGridCoord Cell;
     };
     const Case cases[] = {
-        {{5, 5}, {0, 0}},       // the fixed corner
-        {{70, 5}, {3, 0}},      // the fixed row over the first scrolled column
-        {{5, 30}, {0, 10}},     // the fixed column beside the first scrolled row
-        {{140, 60}, {4, 11}},   // a data cell
-        {{1, 1}, {-1, -1}},     // the border
-        {{290, 60}, {-1, -1}},  // the vertical scroll bar
+        {{5, 5}, {0, 0}},      // the fixed corner
+        {{70, 5}, {3, 0}},     // the fixed row over the first scrolled column
+        {{5, 30}, {0, 10}},    // the fixed column beside the first scrolled row
+        {{140, 60}, {4, 11}},  // a data cell
+        {{1, 1}, {-1, -1}},    // the border
+        {{290, 60}, {-1, -1}}, // the vertical scroll bar
     };
     for (const Case& c : cases) {
         const TGridCoord got = Grid->MouseCoord(c.P.X, c.P.Y);
@@ -75,9 +75,10 @@ TEST_F(GridLayout, ScrollMessagesMoveTheView) {
         int TopRow;
     };
     const Case cases[] = {
-        {SB_LINEDOWN, 0, 2},  {SB_LINEDOWN, 0, 3},   {SB_PAGEDOWN, 0, 9},  {SB_LINEUP, 0, 8},
-        {SB_PAGEUP, 0, 2},    {SB_THUMBPOSITION, 20, 21}, {SB_THUMBTRACK, 5, 21}, {SB_BOTTOM, 0, 44},
-        {SB_LINEDOWN, 0, 44}, {SB_TOP, 0, 1},        {SB_LINEUP, 0, 1},
+        {SB_LINEDOWN, 0, 2},    {SB_LINEDOWN, 0, 3}, {SB_PAGEDOWN, 0, 9},
+        {SB_LINEUP, 0, 8},      {SB_PAGEUP, 0, 2},   {SB_THUMBPOSITION, 20, 21},
+        {SB_THUMBTRACK, 5, 21}, {SB_BOTTOM, 0, 44},  {SB_LINEDOWN, 0, 44},
+        {SB_TOP, 0, 1},         {SB_LINEUP, 0, 1},
     };
     int expectedChanges = 0;
     int previous = Grid->TopRow();
