@@ -1,6 +1,7 @@
-// The demo: a form showing what the framework draws and does so far. It prints the form's
-// component tree as form text, then opens the form in a real window and runs until the window is
-// closed; without a display it renders the form headless to a PNG and says where it wrote it.
+// The demo: first a designed form through the streaming system, then a form showing what the
+// framework draws and does so far, opened in a real window until the window is closed; without a
+// display the form is rendered headless to a PNG and the demo says where it wrote it.
+#include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
 #include "framework/core/datetime.h"
 #include "framework/core/sysutils.h"
@@ -102,9 +103,9 @@ protected:
     }
 };
 
-class TDemoForm : public TForm {
+class TShowcaseForm : public TForm {
 public:
-    explicit TDemoForm(TComponent* AOwner) : TForm(AOwner) {
+    explicit TShowcaseForm(TComponent* AOwner) : TForm(AOwner) {
         SetName("DemoForm");
         SetCaption("DB Vantic demo");
         SetPosition(poScreenCenter);
@@ -171,13 +172,15 @@ private:
 } // namespace
 
 int main() {
+    if (!demo::RunStreamingTour()) return 1;
     try {
-        TDemoForm* form = nullptr;
+        TShowcaseForm* form = nullptr;
         Application()->SetTitle("DB Vantic demo");
         Application()->CreateForm(form);
-        std::printf("%s\n", WriteComponentToText(form).c_str());
+        std::printf("\nThe showcase form:\n%s\n", WriteComponentToText(form).c_str());
         if (!Backend().IsHeadless()) {
-            std::printf("Showing the demo in a window (%s back end); close it to end.\n", Backend().Name().c_str());
+            std::printf("Showing the demo in a window (%s back end); close it to end.\n",
+                        Backend().Name().c_str());
             Application()->Run();
             form->Free();
             return 0;

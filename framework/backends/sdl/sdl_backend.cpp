@@ -297,7 +297,8 @@ public:
         Pixels.SetSize(argb->w, argb->h);
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                     y * argb->pitch);
             for (int x = 0; x < argb->w; ++x) Pixels.SetPixel(x, y, row[x] | 0xFF000000u);
         }
         SDL_UnlockSurface(argb);
