@@ -14,7 +14,7 @@ protected:
         Grid->SetCells(1, 1, "alpha");
         Grid->SetCells(2, 1, "beta");
     }
-    TInplaceEdit* Editor() const { return Exposed()->InplaceEditor(); }
+    TInplaceEdit* Editor() const { return Grid->InplaceEditor(); }
     bool EditorShown() const { return Editor() && Editor()->Visible(); }
 };
 
@@ -24,7 +24,7 @@ TEST_F(GridEditor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
     Press(VK_F2);
     ASSERT_TRUE(EditorShown());
     EXPECT_TRUE(Grid->EditorMode());
-    EXPECT_EQ(Editor()->BoundsRect(), Exposed()->CellRect(1, 1));
+    EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(1, 1));
     EXPECT_EQ(Editor()->Text(), "alpha");
     EXPECT_EQ(Editor()->SelLength(), 5);
     EXPECT_TRUE(Editor()->Focused());
@@ -77,7 +77,7 @@ TEST_F(GridEditor, MovingAwayWritesTheTextBackAndHidesTheEditor) {
     Driver.Advance(GetDoubleClickTime() + 1);
     ClickCell(2, 2);
     ASSERT_TRUE(EditorShown());
-    EXPECT_EQ(Editor()->BoundsRect(), Exposed()->CellRect(2, 2));
+    EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 2));
 }
 
 TEST_F(GridEditor, AnAlwaysShownEditorFollowsTheCurrentCellAndTheView) {
@@ -91,16 +91,16 @@ TEST_F(GridEditor, AnAlwaysShownEditorFollowsTheCurrentCellAndTheView) {
     EXPECT_EQ(Grid->Col(), 2);
     ASSERT_TRUE(EditorShown());
     EXPECT_EQ(Editor()->Text(), "beta");
-    EXPECT_EQ(Editor()->BoundsRect(), Exposed()->CellRect(2, 1));
+    EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 1));
     Press(VK_NEXT);
     EXPECT_EQ(Grid->Row(), 7);
-    EXPECT_EQ(Editor()->BoundsRect(), Exposed()->CellRect(2, 7));
+    EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 7));
     // Scrolled out of view it hides; back in view it returns.
     Grid->Perform(WM_VSCROLL, SB_BOTTOM);
     EXPECT_FALSE(EditorShown());
     Grid->Perform(WM_VSCROLL, SB_TOP);
     ASSERT_TRUE(EditorShown());
-    EXPECT_EQ(Editor()->BoundsRect(), Exposed()->CellRect(2, 7));
+    EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 7));
 }
 
 // A draw grid that edits through its events, with a mask and a veto on changes.
@@ -148,10 +148,10 @@ TEST_F(GridEditor, PictureOfAStringGridWithFixedRowsSelectionAndEditor) {
     Driver.TypeText(Form, "edit");
     Driver.ProcessMessages();
     ASSERT_TRUE(EditorShown());
-    const TRect cell = Exposed()->CellRect(3, 4);
+    const TRect cell = Grid->CellRect(3, 4);
     // The editor paints the window colour over the highlight of its cell.
     EXPECT_EQ(Shown(cell.Right - 3, cell.Bottom - 3), ColorToRGB(clWindow));
-    const TRect selected = Exposed()->CellRect(2, 3);
+    const TRect selected = Grid->CellRect(2, 3);
     EXPECT_EQ(Shown(selected.Right - 3, selected.Bottom - 3), ColorToRGB(clHighlight));
     const auto dir = std::filesystem::temp_directory_path() / "vantic-grids";
     std::filesystem::create_directories(dir);

@@ -7,10 +7,20 @@
 
 namespace fw::test {
 
+// A grid whose protected operations the tests reach, as a subclass would.
+template <class TGrid> class TExposedGrid : public TGrid {
+public:
+    using TCustomGrid::CellRect;
+    using TCustomGrid::InplaceEditor;
+    using TCustomGrid::MaxTopLeft;
+    using TCustomGrid::MoveColRow;
+    using TGrid::TGrid;
+};
+
 template <class TGrid> class GridTest : public UiTest {
 protected:
     GridTest() {
-        Grid = Add<TGrid>("Grid", Form, Bounds(10, 10, 300, 200));
+        Grid = Add<TExposedGrid<TGrid>>("Grid", Form, Bounds(10, 10, 300, 200));
         Grid->SetColCount(10);
         Grid->SetRowCount(50);
     }
@@ -44,16 +54,7 @@ protected:
         return ARGBToColor(Driver.Shown(Form).Pixel(p.X, p.Y));
     }
 
-    // The grid's protected operations, reached as a subclass would.
-    struct Access : TGrid {
-        using TCustomGrid::CellRect;
-        using TCustomGrid::InplaceEditor;
-        using TCustomGrid::MaxTopLeft;
-        using TCustomGrid::MoveColRow;
-    };
-    Access* Exposed() const { return static_cast<Access*>(Grid); }
-
-    TGrid* Grid;
+    TExposedGrid<TGrid>* Grid;
 };
 
 } // namespace fw::test

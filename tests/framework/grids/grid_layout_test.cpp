@@ -12,15 +12,15 @@ TEST_F(GridLayout, CellRectanglesFollowWidthsHeightsAndLines) {
     Show();
     Grid->SetColWidths(2, 30);
     Grid->SetRowHeights(1, 10);
-    EXPECT_EQ(Exposed()->CellRect(0, 0), Rect(2, 2, 66, 26));
-    EXPECT_EQ(Exposed()->CellRect(1, 0), Rect(67, 2, 131, 26));
-    EXPECT_EQ(Exposed()->CellRect(2, 1), Rect(132, 27, 162, 37));
-    EXPECT_EQ(Exposed()->CellRect(3, 2), Rect(163, 38, 227, 62));
+    EXPECT_EQ(Grid->CellRect(0, 0), Rect(2, 2, 66, 26));
+    EXPECT_EQ(Grid->CellRect(1, 0), Rect(67, 2, 131, 26));
+    EXPECT_EQ(Grid->CellRect(2, 1), Rect(132, 27, 162, 37));
+    EXPECT_EQ(Grid->CellRect(3, 2), Rect(163, 38, 227, 62));
     // Cut at the client's edge; nothing for a cell out of view.
-    EXPECT_EQ(Exposed()->CellRect(4, 2), Rect(228, 38, 282, 62));
-    EXPECT_TRUE(Exposed()->CellRect(5, 2).IsEmpty());
+    EXPECT_EQ(Grid->CellRect(4, 2), Rect(228, 38, 282, 62));
+    EXPECT_TRUE(Grid->CellRect(5, 2).IsEmpty());
     Grid->SetGridLineWidth(0);
-    EXPECT_EQ(Exposed()->CellRect(1, 1), Rect(66, 26, 130, 36));
+    EXPECT_EQ(Grid->CellRect(1, 1), Rect(66, 26, 130, 36));
 }
 
 TEST_F(GridLayout, MouseCoordFindsTheCellUnderAPoint) {
@@ -55,7 +55,7 @@ TEST_F(GridLayout, VisibleCountsAndTheLastTopLeftComeFromTheClientArea) {
     EXPECT_EQ(Grid->ClientRect(), Rect(2, 2, 282, 182));
     EXPECT_EQ(Grid->VisibleColCount(), 3);
     EXPECT_EQ(Grid->VisibleRowCount(), 6);
-    EXPECT_EQ(Exposed()->MaxTopLeft(), (TGridCoord{7, 44}));
+    EXPECT_EQ(Grid->MaxTopLeft(), (TGridCoord{7, 44}));
     Grid->SetTopRow(1000);
     EXPECT_EQ(Grid->TopRow(), 44);
     // Without anything to scroll the bars go and the cells get their room.
@@ -137,14 +137,14 @@ TEST_F(GridLayout, ASubclassCanOwnTheVerticalBar) {
 TEST_F(GridLayout, DefaultDrawingShowsFixedCellsSelectionAndLines) {
     Grid->SetOptions(Grid->Options() + goDrawFocusSelected);
     Show();
-    const TRect fixed = Exposed()->CellRect(1, 0);
-    const TRect current = Exposed()->CellRect(1, 1);
+    const TRect fixed = Grid->CellRect(1, 0);
+    const TRect current = Grid->CellRect(1, 1);
     EXPECT_EQ(Shown(fixed.Left + 10, fixed.Top + 10), ColorToRGB(clBtnFace));
     EXPECT_EQ(Shown(fixed.Left, fixed.Top + 10), ColorToRGB(clBtnHighlight)); // raised edge
     EXPECT_EQ(Shown(fixed.Right, fixed.Top + 10), ColorToRGB(clBlack));       // fixed line
     EXPECT_EQ(Shown(current.Left + 10, current.Top + 10), ColorToRGB(clHighlight));
     EXPECT_EQ(Shown(current.Right, current.Top + 10), ColorToRGB(clSilver)); // data line
-    const TRect other = Exposed()->CellRect(2, 2);
+    const TRect other = Grid->CellRect(2, 2);
     EXPECT_EQ(Shown(other.Left + 10, other.Top + 10), ColorToRGB(clWindow));
     EXPECT_EQ(Shown(0, 0), ColorToRGB(clBtnShadow)); // the sunken border
 }

@@ -120,16 +120,16 @@ TEST_F(GridNavigation, MoveColRowCanKeepTheAnchorAndTheView) {
     Show();
     int clicks = 0;
     Grid->OnClick = [&](TObject*) { ++clicks; };
-    Exposed()->MoveColRow(3, 30, false, false);
+    Grid->MoveColRow(3, 30, false, false);
     EXPECT_EQ(Grid->Col(), 3);
     EXPECT_EQ(Grid->Row(), 30);
     EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 3, 30}));
     EXPECT_EQ(Grid->TopRow(), 1);
     EXPECT_EQ(clicks, 0);
-    Exposed()->MoveColRow(2, 40, true, true);
+    Grid->MoveColRow(2, 40, true, true);
     EXPECT_EQ(Grid->Selection(), (TGridRect{2, 40, 2, 40}));
     EXPECT_EQ(Grid->TopRow(), 35);
-    EXPECT_THROW(Exposed()->MoveColRow(10, 1, true, true), EInvalidGridOperation);
+    EXPECT_THROW(Grid->MoveColRow(10, 1, true, true), EInvalidGridOperation);
     // Setting Col or Row in code moves like the user does.
     Grid->SetRow(5);
     EXPECT_EQ(clicks, 1);

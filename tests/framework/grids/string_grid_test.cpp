@@ -98,7 +98,7 @@ TEST_F(StringGrid, DraggingAColumnLineInTheFixedRowSizesTheColumn) {
     Grid->SetOptions(Grid->Options() + goColSizing + goRowSizing);
     Show();
     // The line after column 1 in the fixed row.
-    const TRect title = Exposed()->CellRect(1, 0);
+    const TRect title = Grid->CellRect(1, 0);
     Driver.MouseMove(Grid, title.Right, title.Top + 5);
     EXPECT_EQ(Driver.Backend().Cursor(), crHSplit);
     Driver.MouseDown(Grid, title.Right, title.Top + 5);
@@ -106,15 +106,15 @@ TEST_F(StringGrid, DraggingAColumnLineInTheFixedRowSizesTheColumn) {
     Driver.MouseMove(Grid, title.Right + 30, title.Top + 5, {ssLeft});
     Driver.MouseUp(Grid, title.Right + 30, title.Top + 5);
     EXPECT_EQ(Grid->ColWidths(1), 94);
-    EXPECT_EQ(Exposed()->CellRect(2, 0).Left, title.Right + 31);
+    EXPECT_EQ(Grid->CellRect(2, 0).Left, title.Right + 31);
     // Never narrower than the zone that takes the line again.
     Drag({title.Right + 30, title.Top + 5}, {title.Left - 50, title.Top + 5});
     EXPECT_EQ(Grid->ColWidths(1), 4);
     // Rows size from the fixed column; data cells never size.
-    const TRect side = Exposed()->CellRect(0, 1);
+    const TRect side = Grid->CellRect(0, 1);
     Drag({side.Left + 5, side.Bottom}, {side.Left + 5, side.Bottom + 10});
     EXPECT_EQ(Grid->RowHeights(1), 34);
-    const TRect data = Exposed()->CellRect(2, 2);
+    const TRect data = Grid->CellRect(2, 2);
     Drag({data.Right, data.Top + 5}, {data.Right + 30, data.Top + 5});
     EXPECT_EQ(Grid->ColWidths(2), 64);
 }
