@@ -465,16 +465,6 @@ int Moved(int Index, int From, int To) {
     return Index;
 }
 
-void MoveEntry(std::vector<int>& Sizes, int From, int To) {
-    if (Sizes.empty()) return;
-    const auto f = Sizes.begin() + From;
-    const auto t = Sizes.begin() + To;
-    if (From < To)
-        std::rotate(f, f + 1, t + 1);
-    else
-        std::rotate(t, f, f + 1);
-}
-
 } // namespace
 
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
@@ -482,7 +472,7 @@ void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FColCount || ToIndex >= FColCount)
         throw EInvalidGridOperation("Grid index out of range");
     if (FInplaceEdit && FEditorMode) HideEditor();
-    MoveEntry(FColWidths, FromIndex, ToIndex);
+    if (!FColWidths.empty()) MoveGridEntry(FColWidths, FromIndex, ToIndex);
     FCurrent.X = Moved(FCurrent.X, FromIndex, ToIndex);
     if (!FOptions.Contains(goRowSelect)) FAnchor.X = Moved(FAnchor.X, FromIndex, ToIndex);
     ColumnMoved(FromIndex, ToIndex);
@@ -495,7 +485,7 @@ void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
     if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FRowCount || ToIndex >= FRowCount)
         throw EInvalidGridOperation("Grid index out of range");
     if (FInplaceEdit && FEditorMode) HideEditor();
-    MoveEntry(FRowHeights, FromIndex, ToIndex);
+    if (!FRowHeights.empty()) MoveGridEntry(FRowHeights, FromIndex, ToIndex);
     FCurrent.Y = Moved(FCurrent.Y, FromIndex, ToIndex);
     FAnchor.Y = Moved(FAnchor.Y, FromIndex, ToIndex);
     RowMoved(FromIndex, ToIndex);

@@ -6,6 +6,9 @@
 #include "framework/core/properties.h"
 #include "framework/core/set.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace fw {
 
 FW_DECLARE_EXCEPTION(EInvalidGridOperation, Exception);
@@ -31,6 +34,16 @@ struct TGridRect {
 // The rectangle spanned by two corners in either order.
 inline TGridRect GridRect(TGridCoord A, TGridCoord B) {
     return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+}
+
+// Moves the entry at From to To, shifting those between (columns, rows and their sizes move so).
+template <class T> void MoveGridEntry(std::vector<T>& Items, int From, int To) {
+    const auto f = Items.begin() + From;
+    const auto t = Items.begin() + To;
+    if (From < To)
+        std::rotate(f, f + 1, t + 1);
+    else
+        std::rotate(t, f, f + 1);
 }
 
 enum TGridOption : Byte {

@@ -149,32 +149,18 @@ void TStringGrid::SizeChanged(int OldColCount, int OldRowCount) {
     inherited::SizeChanged(OldColCount, OldRowCount);
 }
 
-namespace {
-
-// Moves the entry at From to To, shifting those between.
-template <class T> void MoveItem(std::vector<T>& Items, int From, int To) {
-    const auto f = Items.begin() + From;
-    const auto t = Items.begin() + To;
-    if (From < To)
-        std::rotate(f, f + 1, t + 1);
-    else
-        std::rotate(t, f, f + 1);
-}
-
-} // namespace
-
 void TStringGrid::ColumnMoved(int FromIndex, int ToIndex) {
     const auto needed = static_cast<std::size_t>(std::max(FromIndex, ToIndex)) + 1;
     for (TRowCells& row : FCells) {
         if (row.size() <= static_cast<std::size_t>(std::min(FromIndex, ToIndex))) continue;
         if (row.size() < needed) row.resize(needed);
-        MoveItem(row, FromIndex, ToIndex);
+        MoveGridEntry(row, FromIndex, ToIndex);
     }
     inherited::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowMoved(int FromIndex, int ToIndex) {
-    MoveItem(FCells, FromIndex, ToIndex);
+    MoveGridEntry(FCells, FromIndex, ToIndex);
     inherited::RowMoved(FromIndex, ToIndex);
 }
 

@@ -103,26 +103,19 @@ TEST_F(GridEditor, AnAlwaysShownEditorFollowsTheCurrentCellAndTheView) {
     EXPECT_EQ(Editor()->BoundsRect(), Grid->CellRect(2, 7));
 }
 
-// A draw grid that edits through its events, with a mask and a veto on changes.
-TEST(GridEditorEvents, TheMaskAndTheModifyTestComeFromTheGrid) {
-    THeadlessDriver driver;
-    auto* form = new TForm(Application());
-    form->SetBounds(0, 0, 300, 200);
-    auto* grid = new TDrawGrid(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 300, 200);
-    grid->SetOptions(grid->Options() + goEditing);
+using GridEditorEvents = GridTest<TDrawGrid>;
+
+// A draw grid edits through its events; the mask they give shapes what can be typed.
+TEST_F(GridEditorEvents, TheTextAndTheMaskComeFromTheEvents) {
+    Grid->SetOptions(Grid->Options() + goEditing);
     std::string stored = "12";
-    grid->OnGetEditMask = [](TObject*, int, int, std::string& Value) { Value = "00;1;_"; };
-    grid->OnGetEditText = [&](TObject*, int, int, std::string& Value) { Value = stored; };
-    grid->OnSetEditText = [&](TObject*, int, int, const std::string& Value) { stored = Value; };
-    form->Show();
-    grid->SetFocus();
-    driver.PressKey(form, VK_F2);
-    driver.TypeText(form, "4x5");
+    Grid->OnGetEditMask = [](TObject*, int, int, std::string& Value) { Value = "00;1;_"; };
+    Grid->OnGetEditText = [&](TObject*, int, int, std::string& Value) { Value = stored; };
+    Grid->OnSetEditText = [&](TObject*, int, int, const std::string& Value) { stored = Value; };
+    Show();
+    Press(VK_F2);
+    Driver.TypeText(Form, "4x5");
     EXPECT_EQ(stored, "45");
-    form->Free();
-    driver.ProcessMessages();
 }
 
 TEST_F(GridEditor, RowSelectionNeverEdits) {

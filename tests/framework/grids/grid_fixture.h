@@ -11,6 +11,7 @@ namespace fw::test {
 template <class TGrid> class TExposedGrid : public TGrid {
 public:
     using TCustomGrid::CellRect;
+    using TCustomGrid::DeleteRow;
     using TCustomGrid::InplaceEditor;
     using TCustomGrid::MaxTopLeft;
     using TCustomGrid::MoveColRow;

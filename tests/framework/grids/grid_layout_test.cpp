@@ -149,28 +149,19 @@ TEST_F(GridLayout, DefaultDrawingShowsFixedCellsSelectionAndLines) {
     EXPECT_EQ(Shown(0, 0), ColorToRGB(clBtnShadow)); // the sunken border
 }
 
-// A draw grid that counts the cells it is asked to draw.
-TEST(GridPainting, AFullRepaintDrawsOnlyTheVisibleCells) {
-    THeadlessDriver driver;
-    auto* form = new TForm(Application());
-    form->SetBounds(0, 0, 400, 300);
-    auto* grid = new TDrawGrid(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 400, 300);
-    grid->SetColCount(1000);
-    grid->SetRowCount(1000000);
+using GridPainting = GridTest<TDrawGrid>;
+
+TEST_F(GridPainting, AFullRepaintDrawsOnlyTheVisibleCells) {
+    Grid->SetColCount(1000);
+    Grid->SetRowCount(1000000);
     int drawn = 0;
-    grid->OnDrawCell = [&](TObject*, int, int, const TRect&, TGridDrawState) { ++drawn; };
-    form->Show();
-    driver.ProcessMessages();
+    Grid->OnDrawCell = [&](TObject*, int, int, const TRect&, TGridDrawState) { ++drawn; };
+    Show();
+    Grid->SetTopRow(500000);
     drawn = 0;
-    grid->SetTopRow(500000);
-    grid->Repaint();
-    const int maxVisible = (grid->VisibleColCount() + 2) * (grid->VisibleRowCount() + 2);
+    Grid->Repaint();
     EXPECT_GT(drawn, 0);
-    EXPECT_LE(drawn, maxVisible);
-    form->Free();
-    driver.ProcessMessages();
+    EXPECT_LE(drawn, (Grid->VisibleColCount() + 2) * (Grid->VisibleRowCount() + 2));
 }
 
 } // namespace

@@ -94,6 +94,17 @@ TEST_F(StringGrid, MovingAColumnMovesItsCellsAndItsWidth) {
     EXPECT_EQ(Grid->ColWidths(1), 64);
 }
 
+TEST_F(StringGrid, DeletingARowShiftsTheRowsBelowAndKeepsTheCurrentCell) {
+    for (int r = 1; r <= 4; ++r) Grid->SetCells(1, r, "row " + std::to_string(r));
+    Show();
+    Grid->SetRow(4);
+    Grid->DeleteRow(2);
+    EXPECT_EQ(Grid->RowCount(), 49);
+    EXPECT_EQ(Grid->Cells(1, 2), "row 3");
+    EXPECT_EQ(Grid->Cells(1, 3), "row 4");
+    EXPECT_EQ(Grid->Row(), 3); // still on "row 4"
+}
+
 TEST_F(StringGrid, DraggingAColumnLineInTheFixedRowSizesTheColumn) {
     Grid->SetOptions(Grid->Options() + goColSizing + goRowSizing);
     Show();
