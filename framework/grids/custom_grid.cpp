@@ -2,6 +2,8 @@
 #include "framework/grids/custom_grid.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/reader.h"
+#include "framework/core/writer.h"
 #include "framework/grids/inplace_edit.h"
 
 #include <algorithm>
@@ -501,6 +503,36 @@ void TCustomGrid::DeleteColumn(int ACol) {
 void TCustomGrid::DeleteRow(int ARow) {
     MoveRow(ARow, FRowCount - 1);
     SetRowCount(FRowCount - 1);
+}
+
+void TCustomGrid::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    auto sizes = [this, Filer](const char* Name, bool Vertical) {
+        std::vector<int>& list = Vertical ? FRowHeights : FColWidths;
+        Filer->DefineProperty(
+            Name,
+            [this, Vertical](TReader* Reader) {
+                // Entries past the count (a damaged form) are read and dropped.
+                Reader->ReadListBegin();
+                for (int i = 0; !Reader->EndOfList(); ++i) {
+                    const int value = Reader->ReadInteger();
+                    if (i >= (Vertical ? FRowCount : FColCount)) continue;
+                    if (Vertical)
+                        SetRowHeights(i, value);
+                    else
+                        SetColWidths(i, value);
+                }
+                Reader->ReadListEnd();
+            },
+            [&list](TWriter* Writer) {
+                Writer->WriteListBegin();
+                for (const int value : list) Writer->WriteInteger(value);
+                Writer->WriteListEnd();
+            },
+            !list.empty());
+    };
+    sizes("ColWidths", false);
+    sizes("RowHeights", true);
 }
 
 void TCustomGrid::Loaded() {

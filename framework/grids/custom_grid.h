@@ -156,6 +156,8 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DoExit() override;
     void Loaded() override;
+    // Widths and heights that differ from the defaults stream as "ColWidths" and "RowHeights".
+    void DefineProperties(TFiler* Filer) override;
     void WMLButtonDown(TMessage& Message) override;
     void WMLButtonDblClk(TMessage& Message) override;
     void WMMouseMove(TMessage& Message) override;

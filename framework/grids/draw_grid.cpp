@@ -1,10 +1,15 @@
 #include "framework/grids/draw_grid.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TDrawGrid)
+
+namespace {
+const bool Registered = (RegisterClasses({TDrawGrid::StaticClass()}), true);
+}
 
 void TDrawGrid::Published(TPublisher<TDrawGrid>& P) {
     PublishGridProperties(P);

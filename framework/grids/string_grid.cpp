@@ -1,6 +1,7 @@
 #include "framework/grids/string_grid.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 
 #include <algorithm>
 
@@ -8,6 +9,10 @@ namespace fw {
 
 FW_IMPLEMENT_CLASS(TStringGridStrings)
 FW_IMPLEMENT_CLASS(TStringGrid)
+
+namespace {
+const bool Registered = (RegisterClasses({TStringGrid::StaticClass()}), true);
+}
 
 // ---- TStringGridStrings ------------------------------------------------------------------------
 

@@ -2,6 +2,9 @@
 // by mouse, which moves the cells with their rows and columns.
 #include "tests/framework/grids/grid_fixture.h"
 
+#include "framework/core/reader.h"
+#include "framework/core/writer.h"
+
 namespace fw::test {
 namespace {
 
@@ -22,6 +25,27 @@ TEST_F(StringGrid, CellsAndObjectsAreKeptPerCell) {
     Grid->SetColCount(10);
     EXPECT_EQ(Grid->Cells(3, 4), "");
     EXPECT_EQ(Grid->Objects(3, 4), nullptr);
+}
+
+TEST_F(StringGrid, StreamsItsPropertiesAndTheSizesThatDiffer) {
+    Grid->SetColCount(3);
+    Grid->SetDefaultColWidth(15);
+    Grid->SetColWidths(1, 80);
+    Grid->SetRowHeights(2, 30);
+    Grid->SetOptions(Grid->Options() + goRowSelect + goColSizing);
+    const std::string text = WriteComponentToText(Form);
+    EXPECT_NE(text.find("ColWidths = (\n      15\n      80\n      15)"), std::string::npos) << text;
+    auto* copy = new TForm(nullptr);
+    ReadComponentFromText(text, copy);
+    auto* read = Driver.Find<TStringGrid>(copy, "Grid");
+    EXPECT_EQ(read->ColCount(), 3);
+    EXPECT_EQ(read->DefaultColWidth(), 15);
+    EXPECT_EQ(read->ColWidths(1), 80);
+    EXPECT_EQ(read->ColWidths(2), 15);
+    EXPECT_EQ(read->RowHeights(2), 30);
+    EXPECT_EQ(read->RowHeights(3), 24);
+    EXPECT_TRUE(read->Options().Contains(goRowSelect));
+    copy->Free();
 }
 
 TEST_F(StringGrid, ColsAndRowsAreListsOverTheCells) {
