@@ -16,6 +16,20 @@ public:
     using TCustomGrid::MaxTopLeft;
     using TCustomGrid::MoveColRow;
     using TGrid::TGrid;
+
+    // How often the sizes were reported changed.
+    int WidthChanges = 0;
+    int HeightChanges = 0;
+
+protected:
+    void ColWidthsChanged() override {
+        ++WidthChanges;
+        TGrid::ColWidthsChanged();
+    }
+    void RowHeightsChanged() override {
+        ++HeightChanges;
+        TGrid::RowHeightsChanged();
+    }
 };
 
 template <class TGrid> class GridTest : public UiTest {

@@ -147,6 +147,10 @@ TEST_F(GridLayout, DefaultDrawingShowsFixedCellsSelectionAndLines) {
     const TRect other = Grid->CellRect(2, 2);
     EXPECT_EQ(Shown(other.Left + 10, other.Top + 10), ColorToRGB(clWindow));
     EXPECT_EQ(Shown(0, 0), ColorToRGB(clBtnShadow)); // the sunken border
+    // Without goDrawFocusSelected the focused cell is not highlighted but framed by dots.
+    Grid->SetOptions(Grid->Options() - goDrawFocusSelected);
+    EXPECT_EQ(Shown(current.Left + 10, current.Top + 10), ColorToRGB(clWindow));
+    EXPECT_NE(Shown(current.Left, current.Top), ColorToRGB(clWindow));
 }
 
 using GridPainting = GridTest<TDrawGrid>;

@@ -141,6 +141,7 @@ TEST_F(StringGrid, DraggingAColumnLineInTheFixedRowSizesTheColumn) {
     Driver.MouseMove(Grid, title.Right + 30, title.Top + 5, {ssLeft});
     Driver.MouseUp(Grid, title.Right + 30, title.Top + 5);
     EXPECT_EQ(Grid->ColWidths(1), 94);
+    EXPECT_EQ(Grid->WidthChanges, 1);
     EXPECT_EQ(Grid->CellRect(2, 0).Left, title.Right + 31);
     // Never narrower than the zone that takes the line again.
     Drag({title.Right + 30, title.Top + 5}, {title.Left - 50, title.Top + 5});
@@ -149,6 +150,7 @@ TEST_F(StringGrid, DraggingAColumnLineInTheFixedRowSizesTheColumn) {
     const TRect side = Grid->CellRect(0, 1);
     Drag({side.Left + 5, side.Bottom}, {side.Left + 5, side.Bottom + 10});
     EXPECT_EQ(Grid->RowHeights(1), 34);
+    EXPECT_EQ(Grid->HeightChanges, 2);
     const TRect data = Grid->CellRect(2, 2);
     Drag({data.Right, data.Top + 5}, {data.Right + 30, data.Top + 5});
     EXPECT_EQ(Grid->ColWidths(2), 64);
