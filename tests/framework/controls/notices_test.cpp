@@ -172,6 +172,16 @@ TEST_F(Notices, APrivateMessageIsHandledByNumberAndTheRestFallsBack) {
     EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED"}));
 }
 
+TEST_F(Notices, AKeySentToTheWindowReachesKeyDownWithoutTheFocus) {
+    Form->Show();
+    auto* c = Add<TLogControl>("C", Form, Bounds(0, 0, 50, 20));
+    std::vector<Word> keys;
+    c->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { keys.push_back(Key); };
+    SendMessage(c->Handle(), WM_KEYDOWN, static_cast<Word>(-5)); // a negative percent, as 16 bits
+    EXPECT_FALSE(c->Focused());
+    EXPECT_EQ(keys, (std::vector<Word>{65531}));
+}
+
 TEST_F(Notices, RenamingKeepsACaptionThatFollowsTheName) {
     auto* c = Add<TButton>("Button1", Form, Bounds(0, 0, 75, 25));
     c->SetCaption("Button1");
