@@ -3,7 +3,9 @@
 #pragma once
 
 #include "framework/core/object.h"
+#include "framework/core/properties.h"
 
+#include <concepts>
 #include <type_traits>
 
 namespace fw::detail {
@@ -16,6 +18,12 @@ template <class Self> TCollectionItem* ConstructItem(TCollection* ACollection) {
     return new Self(ACollection);
 }
 
+// True when Self declares its own Published(TPublisher<Self>&), not only inherits one.
+template <class Self>
+concept DeclaresPublished = requires {
+    { &Self::Published } -> std::same_as<void (*)(TPublisher<Self>&)>;
+};
+
 template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     TClassInfo info;
     info.Name = Name;
@@ -26,6 +34,12 @@ template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     if constexpr (!std::is_abstract_v<Self> && requires(TCollection * c) { new Self(c); } &&
                   std::is_base_of_v<TCollectionItem, Self>)
         info.ItemFactory = &ConstructItem<Self>;
+    if constexpr (DeclaresPublished<Self>) {
+        static TPropertyTable table;
+        TPublisher<Self> publisher(table);
+        Self::Published(publisher);
+        info.Properties = &table;
+    }
     return info;
 }
 

@@ -1,0 +1,20 @@
+// The class registry: classes that streams create by name. A class registers once, before any
+// stream that names it is read (typically from the initialisation code of its module).
+#pragma once
+
+#include "framework/core/object.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace fw {
+
+void RegisterClass(TClass Class);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+void UnRegisterClass(TClass Class);
+// The registered class of that name (compared without case), or nullptr.
+TClass GetClass(const std::string& ClassName);
+// As GetClass, but a missing class raises EClassNotFound.
+TClass FindClass(const std::string& ClassName);
+
+} // namespace fw
