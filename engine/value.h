@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,5 +52,39 @@ public:
 private:
     Storage FData;
 };
+
+// How text compares: byte for byte, or with letters folded (ASCII and the Latin-1 letters of UTF-8).
+enum TCollation : std::uint8_t {
+    coExact,
+    coCaseInsensitive,
+};
+
+// Orders two values: null first, numbers across integer and floating kinds, text without regard to
+// trailing blanks (fixed-width fields are blank-padded), dates against timestamps by their instant.
+// Values of kinds that cannot be compared order by kind, so sorting stays total. Returns <0, 0, >0.
+int Compare(const TValue& A, const TValue& B, TCollation Collation = coExact);
+
+// True when both are non-null and Compare can order them by meaning rather than by kind.
+bool Comparable(const TValue& A, const TValue& B);
+
+// Upper-cases ASCII letters and the Latin-1 letters of UTF-8 text in place.
+void FoldCase(std::string& Text);
+
+// The value as a number: integers, floating values and booleans (1/0); nothing for other kinds.
+std::optional<double> ToNumber(const TValue& Value);
+
+// The value as text for display and concatenation: numbers in their shortest exact form, dates as
+// YYYY-MM-DD, times as HH:MM:SS(.mmm), booleans as T/F, null as empty.
+std::string ToText(const TValue& Value);
+
+// Calendar helpers over the proleptic Gregorian calendar (day 1 = 1 January of year 1).
+TDate DateFromParts(int Year, int Month, int Day);
+void DateToParts(TDate Date, int& Year, int& Month, int& Day);
+bool IsValidDate(int Year, int Month, int Day);
+
+// Reads YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY; nothing for anything else or an impossible date.
+std::optional<TDate> ParseDate(std::string_view Text);
+
+constexpr std::int64_t MillisecondsPerDay = 86'400'000;
 
 } // namespace engine

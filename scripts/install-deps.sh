@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation xfonts-base libpng-dev zlib1g-dev
   libsdl2-dev xvfb xdotool
   python3 python3-dbf python3-dbfread pxlib-dev
+  libsqlite3-dev
 )
 
 missing=()

@@ -1,0 +1,16 @@
+// The engine: a record-level database engine for dBASE (.dbf/.dbt) and Paradox (.db/.mb/.px)
+// tables, reached through the Dbi API (dbi.h). It promises files that independent tools open, reads
+// damaged files without crashing or changing them, and crash-safe writes: a record write, a pack, an
+// empty and a table creation either complete or leave the previous contents readable; exclusive
+// opens and record locks hold between processes. Records, blobs and indexes are read on demand, so
+// opening a large table costs nothing that grows with it. The engine depends on nothing of the
+// framework above it; every file goes through its own seam (io/file.h).
+//
+// Layout: types.h (result codes, field types, descriptors), record.h (the logical record buffer),
+// driver.h (what a table kind provides), dbase/ and paradox/ (the kinds), index/ (orders and key
+// expressions), sql/ (local SQL), config.h (aliases), cursor.h and dbi.h (the API).
+#pragma once
+
+#include "engine/dbi.h"
+#include "engine/record.h"
+#include "engine/types.h"
