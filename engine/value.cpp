@@ -92,6 +92,12 @@ void FoldCase(std::string& Text) {
     }
 }
 
+bool SameText(std::string_view A, std::string_view B) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+    return A.size() == B.size() &&
+           std::equal(A.begin(), A.end(), B.begin(), [&](char a, char b) { return upper(a) == upper(b); });
+}
+
 std::optional<double> ToNumber(const TValue& Value) {
     if (Value.Holds<std::int64_t>()) return double(Value.Get<std::int64_t>());
     if (Value.Holds<double>()) return Value.Get<double>();

@@ -70,6 +70,9 @@ bool Comparable(const TValue& A, const TValue& B);
 // Upper-cases ASCII letters and the Latin-1 letters of UTF-8 text in place.
 void FoldCase(std::string& Text);
 
+// Equal but for the case of ASCII letters: how names of fields, indexes and keywords match.
+bool SameText(std::string_view A, std::string_view B);
+
 // The value as a number: integers, floating values and booleans (1/0); nothing for other kinds.
 std::optional<double> ToNumber(const TValue& Value);
 

@@ -1,5 +1,7 @@
 #include "engine/index/definition.h"
 
+#include "engine/value.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,13 +19,6 @@ template <std::size_t N> void CopyText(char (&To)[N], const std::string& From) {
 
 template <std::size_t N> std::string TextOf(const char (&From)[N]) {
     return std::string(From, strnlen(From, N));
-}
-
-bool SameText(std::string_view A, std::string_view B) {
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-               auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-               return up(a) == up(b);
-           });
 }
 
 // Fields are separated by tabs and records by newlines, so those and the backslash are escaped.

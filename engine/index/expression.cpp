@@ -263,28 +263,20 @@ private:
         TParser& FParser;
     };
 
-    TNodePtr Or() {
-        TNodePtr left = And();
-        while (Peek().Kind == tkOr) {
+    // One level of .OR. or .AND.: logical operands joined from left to right.
+    TNodePtr Logical(TTokenKind Token, TOp Op, const char* Role, TNodePtr (TParser::*Operand)()) {
+        TNodePtr left = (this->*Operand)();
+        while (Peek().Kind == Token) {
             std::size_t at = Take().Offset;
-            TNodePtr right = And();
-            Require(*left, ekLogical, at, ".OR. operand");
-            Require(*right, ekLogical, at, ".OR. operand");
-            left = Binary(opOr, ekLogical, std::move(left), std::move(right));
+            TNodePtr right = (this->*Operand)();
+            Require(*left, ekLogical, at, Role);
+            Require(*right, ekLogical, at, Role);
+            left = Binary(Op, ekLogical, std::move(left), std::move(right));
         }
         return left;
     }
-    TNodePtr And() {
-        TNodePtr left = Not();
-        while (Peek().Kind == tkAnd) {
-            std::size_t at = Take().Offset;
-            TNodePtr right = Not();
-            Require(*left, ekLogical, at, ".AND. operand");
-            Require(*right, ekLogical, at, ".AND. operand");
-            left = Binary(opAnd, ekLogical, std::move(left), std::move(right));
-        }
-        return left;
-    }
+    TNodePtr Or() { return Logical(tkOr, opOr, ".OR. operand", &TParser::And); }
+    TNodePtr And() { return Logical(tkAnd, opAnd, ".AND. operand", &TParser::Not); }
     TNodePtr Not() {
         TDepth depth(*this);
         if (Peek().Kind != tkNot) return Comparison();
@@ -386,7 +378,7 @@ private:
     }
     TNodePtr FieldRef(const TToken& Name) {
         for (std::size_t i = 0; i < FFields.size(); ++i) {
-            if (Upper(FFields[i].szName) != Name.Text) continue;
+            if (!SameText(FFields[i].szName, Name.Text)) continue;
             std::optional<TExprKind> kind = KindOfField(FFields[i]);
             if (!kind)
                 throw TSyntaxError(Name.Offset, "Field '" + Name.Text + "' cannot be used in an expression");

@@ -128,12 +128,6 @@ TMapped ParadoxColumn(const TColumnDef& C) {
     }
 }
 
-bool SameName(std::string_view A, std::string_view B) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [&](char a, char b) { return up(a) == up(b); });
-}
-
 std::uint16_t KeyFieldCount(const TCreateTable& Create, bool Paradox) {
     if (Create.PrimaryKey.empty()) return 0;
     if (!Paradox)
@@ -141,7 +135,7 @@ std::uint16_t KeyFieldCount(const TCreateTable& Create, bool Paradox) {
     for (std::size_t i = 0; i < Create.PrimaryKey.size(); ++i) {
         const std::string& name = Create.PrimaryKey[i];
         auto found = std::find_if(Create.Columns.begin(), Create.Columns.end(),
-                                  [&](const TColumnDef& c) { return SameName(c.Name, name); });
+                                  [&](const TColumnDef& c) { return SameText(c.Name, name); });
         if (found == Create.Columns.end())
             throw Fail(DBIERR_INVALIDFIELDNAME, Create.PrimaryKeyOffset,
                        "Key field '" + name + "' is not defined");
@@ -156,8 +150,8 @@ std::uint16_t KeyFieldCount(const TCreateTable& Create, bool Paradox) {
 
 DBIResult ToTableShape(const TCreateTable& Create, const std::string& Kind, TTableShape& Shape,
                        std::string& Message) {
-    bool paradox = SameName(Kind, szPARADOX);
-    if (!paradox && !SameName(Kind, szDBASE)) {
+    bool paradox = SameText(Kind, szPARADOX);
+    if (!paradox && !SameText(Kind, szDBASE)) {
         Message = "Unknown table type " + Kind;
         return DBIERR_UNKNOWNTBLTYPE;
     }
@@ -168,7 +162,7 @@ DBIResult ToTableShape(const TCreateTable& Create, const std::string& Kind, TTab
             if (c.Name.size() > DBIMAXNAMELEN)
                 throw Fail(DBIERR_INVALIDFIELDNAME, c.Offset, "Field name '" + c.Name + "' is too long");
             for (std::size_t j = 0; j < i; ++j)
-                if (SameName(Create.Columns[j].Name, c.Name))
+                if (SameText(Create.Columns[j].Name, c.Name))
                     throw Fail(DBIERR_INVALIDFIELDNAME, c.Offset, "Field '" + c.Name + "' is defined twice");
             TMapped m = paradox ? ParadoxColumn(c) : DBaseColumn(c);
             if (!m.Native)

@@ -1,6 +1,7 @@
 #include "engine/sql/lexer.h"
 
 #include "engine/index/syntax.h"
+#include "engine/value.h"
 
 namespace engine::sql {
 
@@ -11,9 +12,6 @@ bool IsNameStart(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 32) : c;
 }
 
 // Reads a quoted run starting at Text[At] (the opening quote); a doubled quote stands for one.
@@ -37,10 +35,7 @@ std::string Quoted(std::string_view Text, std::size_t& At, const char* What) {
 } // namespace
 
 bool TToken::IsKeyword(std::string_view Word) const {
-    if (Kind != tkName || Text.size() != Word.size()) return false;
-    for (std::size_t i = 0; i < Word.size(); ++i)
-        if (Upper(Text[i]) != Word[i]) return false;
-    return true;
+    return Kind == tkName && SameText(Text, Word);
 }
 
 std::vector<TToken> Tokenize(std::string_view Text) {

@@ -215,22 +215,17 @@ private:
         return p;
     }
 
-    TPredicate Or() {
-        TPredicate left = And();
-        while (Peek().IsKeyword("OR")) {
+    // One level of OR or AND: operands joined from left to right.
+    TPredicate Joined(const char* Keyword, TPredicateOp Op, TPredicate (TParser::*Operand)()) {
+        TPredicate left = (this->*Operand)();
+        while (Peek().IsKeyword(Keyword)) {
             std::size_t at = Take().Offset;
-            left = Join(poOr, std::move(left), And(), at);
+            left = Join(Op, std::move(left), (this->*Operand)(), at);
         }
         return left;
     }
-    TPredicate And() {
-        TPredicate left = Not();
-        while (Peek().IsKeyword("AND")) {
-            std::size_t at = Take().Offset;
-            left = Join(poAnd, std::move(left), Not(), at);
-        }
-        return left;
-    }
+    TPredicate Or() { return Joined("OR", poOr, &TParser::And); }
+    TPredicate And() { return Joined("AND", poAnd, &TParser::Not); }
     TPredicate Not() {
         if (++FDepth > MaxDepth) throw TSyntaxError(Peek().Offset, "Condition nested too deeply");
         TPredicate result;

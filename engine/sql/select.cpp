@@ -17,12 +17,6 @@ enum TTruth : std::uint8_t {
     tvUnknown,
 };
 
-bool SameName(std::string_view A, std::string_view B) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-    return A.size() == B.size() &&
-           std::equal(A.begin(), A.end(), B.begin(), [&](char a, char b) { return up(a) == up(b); });
-}
-
 class TUnknownField : public TSyntaxError {
 public:
     using TSyntaxError::TSyntaxError;
@@ -34,7 +28,7 @@ public:
 
     std::size_t Resolve(const std::string& Name, std::size_t Offset) const {
         for (std::size_t i = 0; i < FFields.size(); ++i)
-            if (SameName(FFields[i].szName, Name)) return i;
+            if (SameText(FFields[i].szName, Name)) return i;
         throw TUnknownField(Offset, "Unknown field '" + Name + "'");
     }
 

@@ -107,9 +107,9 @@ TEST_P(OrderModelTest, RandomInsertAndRemoveMatchSortedVector) {
             if (grow || model.Entries.empty()) {
                 TEntry e{unique ? std::to_string(rng() % 40000) : RandomKey(rng), next++};
                 if (model.Unique && model.HasKey(e.first)) {
-                    auto before = Contents(order);
+                    // The model stays as it was, so the next full comparison catches any change.
                     ASSERT_FALSE(order.Insert(e.first, e.second));
-                    ASSERT_EQ(Contents(order), before) << "a refused insert changed the order";
+                    ASSERT_EQ(order.Size(), model.Entries.size());
                 } else {
                     ASSERT_TRUE(order.Insert(e.first, e.second));
                     model.Insert(e);
@@ -120,7 +120,7 @@ TEST_P(OrderModelTest, RandomInsertAndRemoveMatchSortedVector) {
                 ASSERT_TRUE(model.Remove(e));
                 ASSERT_FALSE(order.Remove(e.first, e.second));
             }
-            if (step % 4000 == 0) ExpectMatches(order, model, rng);
+            if (step % 2000 == 0) ExpectMatches(order, model, rng);
         }
         ExpectMatches(order, model, rng);
     }
