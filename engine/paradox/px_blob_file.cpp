@@ -26,7 +26,9 @@ constexpr unsigned LargeHeader = 9;
 constexpr unsigned GraphicPrefix = 8; // graphic blobs store 8 bytes before the picture
 constexpr std::uint8_t LargeIndex = 0xFF;
 
-unsigned Leader(const TPxField& Field) { return Field.Size - PxBlobPointerSize; }
+unsigned Leader(const TPxField& Field) {
+    return Field.Size - PxBlobPointerSize;
+}
 
 [[noreturn]] void BadPointer(const TPxField& Field, const std::string& Why) {
     PxFail(pxeBlobCorrupt, "bad blob pointer in field \"" + Field.Name + "\": " + Why);
@@ -69,7 +71,8 @@ TBytes TPxBlobFile::Read(const TPxField& Field, const std::uint8_t* FieldData) {
     if (!FStore.Has(FSlot)) PxFail(pxeBlobMissing, "the table's blob file (.mb) is missing");
     const std::uint64_t offset = where & ~std::uint32_t{0xFF};
     const unsigned index = where & 0xFF;
-    if (offset == 0 || offset + LargeHeader > FStore.Size(FSlot)) BadPointer(Field, "past the end of the blob file");
+    if (offset == 0 || offset + LargeHeader > FStore.Size(FSlot))
+        BadPointer(Field, "past the end of the blob file");
     std::uint8_t head[LargeHeader];
     FStore.Read(FSlot, offset, head, sizeof head);
     std::uint64_t dataAt = 0;
@@ -86,13 +89,15 @@ TBytes TPxBlobFile::Read(const TPxField& Field, const std::uint8_t* FieldData) {
         const unsigned chunks = slot[1], last = slot[4];
         if (last < 1 || last > SmallChunk || chunks == 0) BadPointer(Field, "the slot is empty");
         if ((chunks - 1) * SmallChunk + last != length) BadPointer(Field, "the lengths disagree");
-        if (slot[0] < SmallDataStart || slot[0] + chunks > SmallDataEnd) BadPointer(Field, "the slot is out of its block");
+        if (slot[0] < SmallDataStart || slot[0] + chunks > SmallDataEnd)
+            BadPointer(Field, "the slot is out of its block");
         dataAt = offset + slot[0] * SmallChunk;
     }
     if (dataAt + length > FStore.Size(FSlot)) BadPointer(Field, "past the end of the blob file");
     TBytes data(length);
     FStore.Read(FSlot, dataAt, data.data(), length);
-    if (Field.Type == pftGraphic) data.erase(data.begin(), data.begin() + std::min<std::size_t>(GraphicPrefix, data.size()));
+    if (Field.Type == pftGraphic)
+        data.erase(data.begin(), data.begin() + std::min<std::size_t>(GraphicPrefix, data.size()));
     return data;
 }
 
@@ -150,7 +155,8 @@ std::uint64_t TPxBlobFile::AllocateChunks(unsigned Chunks) {
     return FileEnd();
 }
 
-void TPxBlobFile::WriteLarge(std::uint8_t* Pointer, const std::uint8_t* Data, std::uint32_t Length, std::uint16_t Mod) {
+void TPxBlobFile::WriteLarge(std::uint8_t* Pointer, const std::uint8_t* Data, std::uint32_t Length,
+                             std::uint16_t Mod) {
     const unsigned chunks = (Length + LargeHeader + PxBlobChunk - 1) / PxBlobChunk;
     if (chunks > 0xFFFF) PxFail(pxeValue, "a blob of " + std::to_string(Length) + " bytes is too large");
     const std::uint64_t at = AllocateChunks(chunks);
@@ -165,7 +171,8 @@ void TPxBlobFile::WriteLarge(std::uint8_t* Pointer, const std::uint8_t* Data, st
     PxPut32(Pointer, static_cast<std::uint32_t>(at) | LargeIndex);
 }
 
-void TPxBlobFile::WriteSmall(std::uint8_t* Pointer, const std::uint8_t* Data, std::uint32_t Length, std::uint16_t Mod) {
+void TPxBlobFile::WriteSmall(std::uint8_t* Pointer, const std::uint8_t* Data, std::uint32_t Length,
+                             std::uint16_t Mod) {
     const unsigned need = (Length + SmallChunk - 1) / SmallChunk;
     auto place = [need](const TSmallBlock& b, unsigned& Slot, unsigned& Start) {
         bool used[SmallDataEnd] = {};
@@ -192,7 +199,8 @@ void TPxBlobFile::WriteSmall(std::uint8_t* Pointer, const std::uint8_t* Data, st
         return false;
     };
     unsigned slot = 0, start = 0;
-    auto block = std::find_if(FSmall.begin(), FSmall.end(), [&](const TSmallBlock& b) { return place(b, slot, start); });
+    auto block = std::find_if(FSmall.begin(), FSmall.end(),
+                              [&](const TSmallBlock& b) { return place(b, slot, start); });
     if (block == FSmall.end()) {
         TSmallBlock fresh{AllocateChunks(1), {}};
         std::vector<std::uint8_t> empty(PxBlobChunk, 0);
@@ -253,11 +261,13 @@ void TPxBlobFile::Free(const TPxField& Field, const std::uint8_t* FieldData) {
         FFree.push_back({offset, PxGet16(head + 1)});
         return;
     }
-    auto block = std::find_if(FSmall.begin(), FSmall.end(), [offset](const TSmallBlock& b) { return b.Offset == offset; });
+    auto block = std::find_if(FSmall.begin(), FSmall.end(),
+                              [offset](const TSmallBlock& b) { return b.Offset == offset; });
     if (index >= SmallSlots || head[0] != btSmall || block == FSmall.end()) return;
     std::memset(block->Slots[index], 0, 5);
     FStore.Write(FSlot, offset + 12 + 5 * index, block->Slots[index], 5);
-    const bool empty = std::all_of(std::begin(block->Slots), std::end(block->Slots), [](const std::uint8_t* s) { return s[4] == 0; });
+    const bool empty = std::all_of(std::begin(block->Slots), std::end(block->Slots),
+                                   [](const std::uint8_t* s) { return s[4] == 0; });
     if (!empty) return;
     head[0] = btFree;
     FStore.Write(FSlot, offset, head, 1);

@@ -7,9 +7,12 @@
 
 namespace engine::paradox {
 
-inline std::uint16_t PxGet16(const std::uint8_t* P) { return static_cast<std::uint16_t>(P[0] | P[1] << 8); }
+inline std::uint16_t PxGet16(const std::uint8_t* P) {
+    return static_cast<std::uint16_t>(P[0] | P[1] << 8);
+}
 inline std::uint32_t PxGet32(const std::uint8_t* P) {
-    return std::uint32_t{P[0]} | std::uint32_t{P[1]} << 8 | std::uint32_t{P[2]} << 16 | std::uint32_t{P[3]} << 24;
+    return std::uint32_t{P[0]} | std::uint32_t{P[1]} << 8 | std::uint32_t{P[2]} << 16 |
+           std::uint32_t{P[3]} << 24;
 }
 inline void PxPut16(std::uint8_t* P, std::uint32_t V) {
     P[0] = static_cast<std::uint8_t>(V);

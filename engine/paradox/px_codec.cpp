@@ -1,10 +1,10 @@
 #include "engine/paradox/px_codec.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "engine/paradox/px_bytes.h"
@@ -29,8 +29,10 @@ void EncodeFlipped(const TPxField& Field, std::int64_t Value, std::uint8_t* Data
     const std::int64_t limit = (std::int64_t{1} << bits) - 1;
     // The most negative value would be all zero bytes, which is the blank.
     if (Value < -limit || Value > limit)
-        BadValue(Field, std::to_string(Value) + " is outside " + std::to_string(-limit) + ".." + std::to_string(limit));
-    const std::uint64_t mask = Field.Size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * Field.Size)) - 1;
+        BadValue(Field, std::to_string(Value) + " is outside " + std::to_string(-limit) + ".." +
+                            std::to_string(limit));
+    const std::uint64_t mask =
+        Field.Size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * Field.Size)) - 1;
     PxPutBE(Data, Field.Size, (static_cast<std::uint64_t>(Value) & mask) ^ (std::uint64_t{1} << bits));
 }
 
@@ -84,7 +86,8 @@ TValue PxDecode(const TPxField& Field, const std::uint8_t* Data) {
     switch (Field.Type) {
     case pftAlpha: {
         const void* end = std::memchr(Data, 0, Field.Size);
-        std::size_t n = end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - Data) : Field.Size;
+        std::size_t n =
+            end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - Data) : Field.Size;
         if (n == 0) return {};
         return std::string(reinterpret_cast<const char*>(Data), n);
     }
@@ -218,9 +221,11 @@ void PxBcdFromText(const std::string& Text, unsigned Decimals, std::uint8_t* Dat
     if (roundUp) digits.insert(digits.begin(), '1');
     std::size_t first = digits.find_first_not_of('0');
     if (first != std::string::npos && digits.size() - first > 32)
-        PxFail(pxeValue, "\"" + Text + "\" has more than 32 digits with " + std::to_string(Decimals) + " decimals");
+        PxFail(pxeValue,
+               "\"" + Text + "\" has more than 32 digits with " + std::to_string(Decimals) + " decimals");
     if (first == std::string::npos) negative = false;
-    digits = std::string(32 - std::min<std::size_t>(32, digits.size()), '0') + digits.substr(digits.size() > 32 ? digits.size() - 32 : 0);
+    digits = std::string(32 - std::min<std::size_t>(32, digits.size()), '0') +
+             digits.substr(digits.size() > 32 ? digits.size() - 32 : 0);
     const unsigned flip = negative ? 0xF : 0;
     Data[0] = static_cast<std::uint8_t>((negative ? 0x40 : 0xC0) | Decimals);
     for (unsigned k = 0; k < 16; ++k) {

@@ -156,7 +156,9 @@ DBIResult PxNativeField(const FLDDesc& Logical, TPxField& Field) {
     Field = TPxField{};
     Field.Name = std::string(Logical.szName, strnlen(Logical.szName, sizeof Logical.szName));
     if (Field.Name.empty() || Field.Name.size() > 25) return DBIERR_INVALIDFIELDNAME;
-    const char letter = Logical.cNativeType ? static_cast<char>(std::toupper(static_cast<unsigned char>(Logical.cNativeType))) : LetterOfLogical(Logical);
+    const char letter = Logical.cNativeType
+                            ? static_cast<char>(std::toupper(static_cast<unsigned char>(Logical.cNativeType)))
+                            : LetterOfLogical(Logical);
     Field.Type = TypeOfLetter(letter);
     if (!Field.Type) return DBIERR_INVALIDFLDTYPE;
     const int units = Logical.iUnits1;

@@ -21,7 +21,9 @@ TPxProgress Relay(TProgress* Progress) {
     return [Progress](int Percent, const std::string& Message) { return Progress->Report(Percent, Message); };
 }
 
-bool IsTextBlob(TPxFieldType Type) { return Type == pftMemoBlob || Type == pftFormattedMemo; }
+bool IsTextBlob(TPxFieldType Type) {
+    return Type == pftMemoBlob || Type == pftFormattedMemo;
+}
 
 } // namespace
 
@@ -77,7 +79,8 @@ DBIResult TParadoxDriver::Open(io::TFileSystem& Files, const std::string& Path, 
                                std::unique_ptr<TTableDriver>& Table) {
     std::unique_ptr<TPxTable> table;
     try {
-        table = TPxTable::Open(Files, Path, Options.OpenMode == dbiREADONLY, Options.ShareMode == dbiOPENEXCL);
+        table =
+            TPxTable::Open(Files, Path, Options.OpenMode == dbiREADONLY, Options.ShareMode == dbiOPENEXCL);
     } catch (const EParadoxError& e) {
         // Nothing past the header is read while opening.
         return e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e);
@@ -139,7 +142,8 @@ std::vector<std::uint8_t> TParadoxDriver::FromBuffer(const std::uint8_t* Buffer)
 TPxBlobWrites TParadoxDriver::BlobWrites(const TBlobChanges& Blobs) const {
     TPxBlobWrites writes;
     for (const TBlobChange& c : Blobs) {
-        if (c.FieldNo < 1 || c.FieldNo > FTable->Fields().size() || !PxIsBlob(FTable->Fields()[c.FieldNo - 1].Type))
+        if (c.FieldNo < 1 || c.FieldNo > FTable->Fields().size() ||
+            !PxIsBlob(FTable->Fields()[c.FieldNo - 1].Type))
             PxFail(pxeValue, "blob data for a field that is not a blob");
         writes.emplace_back(c.FieldNo - 1u, c.Data);
     }
@@ -161,11 +165,13 @@ DBIResult TParadoxDriver::ReadRecord(std::uint32_t Position, std::uint8_t* Buffe
     });
 }
 
-DBIResult TParadoxDriver::InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs, std::uint32_t& Position) {
+DBIResult TParadoxDriver::InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
+                                       std::uint32_t& Position) {
     return PxGuard([&] { Position = FTable->Insert(FromBuffer(Buffer), BlobWrites(Blobs)); });
 }
 
-DBIResult TParadoxDriver::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer, const TBlobChanges& Blobs) {
+DBIResult TParadoxDriver::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
+                                       const TBlobChanges& Blobs) {
     return PxGuard([&] { Position = FTable->Modify(Position, FromBuffer(Buffer), BlobWrites(Blobs)); });
 }
 
@@ -246,7 +252,8 @@ DBIResult TParadoxDriver::ScanTexts(TTextSink& Sink, TProgress* Progress) {
                     } else if (PxIsBlob(f.Type)) {
                         const TBytes blob = FTable->ReadBlob(static_cast<unsigned>(i), data);
                         if (IsTextBlob(f.Type))
-                            DecodeText(FCodePage, reinterpret_cast<const char*>(blob.data()), blob.size(), text);
+                            DecodeText(FCodePage, reinterpret_cast<const char*>(blob.data()), blob.size(),
+                                       text);
                         else
                             text.assign(blob.begin(), blob.end());
                     } else {
@@ -274,7 +281,9 @@ namespace {
 class TParadoxKind : public TDriverKind {
 public:
     const char* Name() const override { return szPARADOX; }
-    bool OwnsExtension(const std::string& Extension) const override { return strcasecmp(Extension.c_str(), ".db") == 0; }
+    bool OwnsExtension(const std::string& Extension) const override {
+        return strcasecmp(Extension.c_str(), ".db") == 0;
+    }
     std::string DefaultExtension() const override { return ".db"; }
 
     DBIResult Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,

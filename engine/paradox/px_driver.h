@@ -18,12 +18,14 @@ public:
     const TTableDesc& Desc() const override { return FDesc; }
     std::uint32_t RecordCount() override;
     DBIResult ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) override;
-    DBIResult InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs, std::uint32_t& Position) override;
-    DBIResult ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer, const TBlobChanges& Blobs) override;
+    DBIResult InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
+                           std::uint32_t& Position) override;
+    DBIResult ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
+                           const TBlobChanges& Blobs) override;
     DBIResult DeleteRecord(std::uint32_t Position) override;
     DBIResult BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t& Size) override;
-    DBIResult ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset, std::uint32_t Length,
-                       std::uint8_t* Dest, std::uint32_t& Read) override;
+    DBIResult ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset,
+                       std::uint32_t Length, std::uint8_t* Dest, std::uint32_t& Read) override;
     DBIResult Pack(TProgress* Progress) override;
     DBIResult Empty() override;
     DBIResult LockRecord(std::uint32_t Position) override;

@@ -8,17 +8,17 @@
 namespace engine::paradox {
 
 enum TPxErrorKind : int {
-    pxeCorrupt,      // the file contradicts its own structure
-    pxeUnsupported,  // valid, but a form this layer does not handle (encryption, unknown type)
-    pxeBlobCorrupt,  // a blob pointer that does not lead to its blob
-    pxeBlobMissing,  // the table has blob fields pointing into a .mb that is not there
-    pxeValue,        // a value that the field cannot store
-    pxeKeyViolation, // a keyed insert or modify would duplicate a key
-    pxeReadOnly,     // a write on a table that may only be read
+    pxeCorrupt,       // the file contradicts its own structure
+    pxeUnsupported,   // valid, but a form this layer does not handle (encryption, unknown type)
+    pxeBlobCorrupt,   // a blob pointer that does not lead to its blob
+    pxeBlobMissing,   // the table has blob fields pointing into a .mb that is not there
+    pxeValue,         // a value that the field cannot store
+    pxeKeyViolation,  // a keyed insert or modify would duplicate a key
+    pxeReadOnly,      // a write on a table that may only be read
     pxeNeedExclusive, // a rewrite of a table that others may have open
-    pxeNoRecord,     // a position past the last record
-    pxeIo,           // the file system refused
-    pxeAborted,      // a progress callback asked to stop
+    pxeNoRecord,      // a position past the last record
+    pxeIo,            // the file system refused
+    pxeAborted,       // a progress callback asked to stop
 };
 
 class EParadoxError : public std::runtime_error {

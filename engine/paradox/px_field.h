@@ -27,7 +27,7 @@ enum TPxFieldType : std::uint8_t {
     pftBytes = 0x18,
 };
 
-constexpr unsigned PxBcdSize = 17;      // a BCD field always takes 17 bytes; its size byte holds decimals
+constexpr unsigned PxBcdSize = 17; // a BCD field always takes 17 bytes; its size byte holds decimals
 constexpr unsigned PxBlobPointerSize = 10;
 constexpr unsigned PxMaxBcdDecimals = 32;
 

@@ -51,10 +51,16 @@ enum : unsigned {
 constexpr unsigned MaxHeaderSize = 0x8000;
 constexpr std::uint32_t Level4EncryptionMarker = 0xFF00FF00;
 
-bool HasExtension(std::uint8_t Version, bool IsIndex) { return !IsIndex && Version >= 5; }
-unsigned TableNameSize(std::uint8_t Version) { return Version >= 12 ? 261 : 79; }
+bool HasExtension(std::uint8_t Version, bool IsIndex) {
+    return !IsIndex && Version >= 5;
+}
+unsigned TableNameSize(std::uint8_t Version) {
+    return Version >= 12 ? 261 : 79;
+}
 
-[[noreturn]] void Corrupt(const std::string& What) { PxFail(pxeCorrupt, "damaged Paradox header: " + What); }
+[[noreturn]] void Corrupt(const std::string& What) {
+    PxFail(pxeCorrupt, "damaged Paradox header: " + What);
+}
 
 // Reads a NUL-terminated name at Pos, advancing past its NUL.
 std::string ReadName(const std::uint8_t* Data, unsigned End, unsigned& Pos, const char* What) {
@@ -65,7 +71,8 @@ std::string ReadName(const std::uint8_t* Data, unsigned End, unsigned& Pos, cons
 }
 
 // Lays out the variable part; returns the bytes used, and where the field-number array starts.
-unsigned WriteVariablePart(std::vector<std::uint8_t>& Raw, const TPxHeader& H, bool IsIndex, unsigned& Numbers) {
+unsigned WriteVariablePart(std::vector<std::uint8_t>& Raw, const TPxHeader& H, bool IsIndex,
+                           unsigned& Numbers) {
     auto put = [&Raw](unsigned& Pos, const void* Bytes, std::size_t Count) {
         if (Raw.size() < Pos + Count) Raw.resize(Pos + Count);
         std::memcpy(Raw.data() + Pos, Bytes, Count);
@@ -144,8 +151,10 @@ TPxHeader PxParseHeader(const std::uint8_t* Data, std::size_t Size, bool IsIndex
 
     const bool extension = HasExtension(h.Version, IsIndex);
     if (extension && h.HeaderSize < hoExtensionEnd) Corrupt("header too small for its level");
-    const std::uint32_t encryption =
-        extension ? PxGet32(Data + hoEncryption4) : PxGet32(Data + hoEncryption) == Level4EncryptionMarker ? 0 : PxGet32(Data + hoEncryption);
+    const std::uint32_t encryption = extension ? PxGet32(Data + hoEncryption4)
+                                     : PxGet32(Data + hoEncryption) == Level4EncryptionMarker
+                                         ? 0
+                                         : PxGet32(Data + hoEncryption);
     if (encryption != 0) PxFail(pxeUnsupported, "the Paradox table is encrypted");
     if (extension) h.CodePage = PxGet16(Data + hoCodePage);
 
@@ -156,13 +165,15 @@ TPxHeader PxParseHeader(const std::uint8_t* Data, std::size_t Size, bool IsIndex
     for (unsigned i = 0; i < fieldCount; ++i, pos += 2) {
         TPxField f;
         const std::uint8_t code = Data[pos];
-        if (!PxIsKnownType(code)) PxFail(pxeUnsupported, "unknown Paradox field type " + std::to_string(code));
+        if (!PxIsKnownType(code))
+            PxFail(pxeUnsupported, "unknown Paradox field type " + std::to_string(code));
         f.Type = static_cast<TPxFieldType>(code);
         f.Size = Data[pos + 1];
         if (f.Type == pftBcd) {
             f.Decimals = f.Size;
             f.Size = PxBcdSize;
-            if (f.Decimals > PxMaxBcdDecimals) Corrupt("BCD field with " + std::to_string(f.Decimals) + " decimals");
+            if (f.Decimals > PxMaxBcdDecimals)
+                Corrupt("BCD field with " + std::to_string(f.Decimals) + " decimals");
         }
         if (f.Size == 0 || (PxIsBlob(f.Type) && f.Size < PxBlobPointerSize)) Corrupt("field of bad size");
         f.Offset = offset;

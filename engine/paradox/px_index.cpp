@@ -16,8 +16,12 @@ struct TEntry {
 };
 
 // The three trailing int16 of an entry, in the record encoding.
-void PutFlipped16(std::uint8_t* P, unsigned V) { PxPutBE(P, 2, (V & 0xFFFF) ^ 0x8000); }
-unsigned GetFlipped16(const std::uint8_t* P) { return static_cast<unsigned>(PxGetBE(P, 2) ^ 0x8000); }
+void PutFlipped16(std::uint8_t* P, unsigned V) {
+    PxPutBE(P, 2, (V & 0xFFFF) ^ 0x8000);
+}
+unsigned GetFlipped16(const std::uint8_t* P) {
+    return static_cast<unsigned>(PxGetBE(P, 2) ^ 0x8000);
+}
 
 } // namespace
 
@@ -27,7 +31,9 @@ std::vector<std::uint8_t> PxBuildIndex(const TPxHeader& Table, const TPxChain& C
     const unsigned perBlock = h.RecordsPerBlock();
     std::vector<std::uint8_t> file = h.Raw;
     unsigned blocks = 0;
-    auto blockAt = [&](unsigned No) { return file.data() + h.HeaderSize + std::size_t{No - 1} * h.BlockSize; };
+    auto blockAt = [&](unsigned No) {
+        return file.data() + h.HeaderSize + std::size_t{No - 1} * h.BlockSize;
+    };
 
     std::vector<TEntry> level;
     for (const TPxBlockInfo& b : Chain.Blocks())
@@ -47,7 +53,8 @@ std::vector<std::uint8_t> PxBuildIndex(const TPxHeader& Table, const TPxChain& C
             std::uint8_t* b = blockAt(blocks);
             PxPut16(b, i + perBlock < level.size() ? blocks + 1 : 0);
             PxPut16(b + 2, blocks > first ? blocks - 1 : 0);
-            PxPut16(b + 4, static_cast<std::uint32_t>((static_cast<int>(n) - 1) * static_cast<int>(h.RecordSize)));
+            PxPut16(b + 4,
+                    static_cast<std::uint32_t>((static_cast<int>(n) - 1) * static_cast<int>(h.RecordSize)));
             std::uint32_t sum = 0;
             for (std::size_t k = 0; k < n; ++k) {
                 const TEntry& e = level[i + k];
@@ -83,7 +90,8 @@ std::vector<std::string> PxCheckIndex(const std::vector<std::uint8_t>& File, con
         return {std::string("primary index: ") + e.what()};
     }
     const unsigned keySize = Table.KeySize();
-    if (h.RecordSize != keySize + 6 || h.Fields.size() != Table.KeyFields) return {"primary index: its key does not match the table's"};
+    if (h.RecordSize != keySize + 6 || h.Fields.size() != Table.KeyFields)
+        return {"primary index: its key does not match the table's"};
     // Walk from the root down the first entries to the first level-1 block, then along that level.
     auto blockData = [&](unsigned No) -> const std::uint8_t* {
         const std::size_t at = h.HeaderSize + std::size_t{No - 1} * h.BlockSize;
@@ -104,8 +112,8 @@ std::vector<std::string> PxCheckIndex(const std::vector<std::uint8_t>& File, con
         if (n > h.RecordsPerBlock()) return {"primary index: block " + std::to_string(block) + " overflows"};
         for (unsigned k = 0; k < n; ++k) {
             const std::uint8_t* r = b + 6 + k * h.RecordSize;
-            entries.push_back({std::string(reinterpret_cast<const char*>(r), keySize), GetFlipped16(r + keySize),
-                               GetFlipped16(r + keySize + 2)});
+            entries.push_back({std::string(reinterpret_cast<const char*>(r), keySize),
+                               GetFlipped16(r + keySize), GetFlipped16(r + keySize + 2)});
         }
         block = PxGet16(b);
     }
@@ -121,8 +129,8 @@ std::vector<std::string> PxCheckIndex(const std::vector<std::uint8_t>& File, con
         const TEntry& a = entries[i];
         const TEntry& e = expected[i];
         if (a.Key != e.Key || a.Block != e.Block || a.Count != std::min<std::uint32_t>(e.Count, 0x7FFF)) {
-            problems.push_back("primary index: entry " + std::to_string(i + 1) + " does not match data block " +
-                               std::to_string(e.Block));
+            problems.push_back("primary index: entry " + std::to_string(i + 1) +
+                               " does not match data block " + std::to_string(e.Block));
             break;
         }
     }

@@ -11,6 +11,7 @@ namespace engine::paradox {
 namespace {
 
 constexpr char JournalMagic[8] = {'V', 'P', 'X', 'J', 'R', 'N', 'L', '1'};
+constexpr char RebuildMagic[8] = {'V', 'P', 'X', 'R', 'E', 'B', 'L', 'D'};
 constexpr std::size_t CompareChunk = 4096;
 
 std::uint32_t Fnv1a(const std::uint8_t* Data, std::size_t Count) {
@@ -108,7 +109,9 @@ void TPxStore::Write(unsigned Slot, std::uint64_t Offset, const void* Data, std:
     s.NewSize = std::max(s.NewSize, end);
 }
 
-std::uint64_t TPxStore::Size(unsigned Slot) { return FSlots[Slot].NewSize; }
+std::uint64_t TPxStore::Size(unsigned Slot) {
+    return FSlots[Slot].NewSize;
+}
 
 void TPxStore::Resize(unsigned Slot, std::uint64_t Bytes) {
     TSlot& s = FSlots[Slot];
@@ -125,7 +128,8 @@ void TPxStore::Resize(unsigned Slot, std::uint64_t Bytes) {
 }
 
 bool TPxStore::Pending() const {
-    return std::any_of(FSlots.begin(), FSlots.end(), [](const TSlot& s) { return !s.Regions.empty() || s.Resized; });
+    return std::any_of(FSlots.begin(), FSlots.end(),
+                       [](const TSlot& s) { return !s.Regions.empty() || s.Resized; });
 }
 
 void TPxStore::Discard() {
@@ -153,7 +157,8 @@ std::vector<TPxStore::TChange> TPxStore::Changes(std::vector<TChange>& Originals
                     old.resize(got);
                 }
                 if (old.size() == n && std::memcmp(old.data(), bytes.data() + at, n) == 0) continue;
-                writes.push_back({slot, pos, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)});
+                writes.push_back(
+                    {slot, pos, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)});
                 if (!old.empty()) Originals.push_back({slot, pos, std::move(old)});
             }
         }
@@ -209,9 +214,8 @@ void TPxStore::Commit() {
         Discard();
         throw;
     }
-    const bool resized = std::any_of(FSlots.begin(), FSlots.end(), [](const TSlot& s) {
-        return s.Resized && s.NewSize < s.FileSize;
-    });
+    const bool resized = std::any_of(FSlots.begin(), FSlots.end(),
+                                     [](const TSlot& s) { return s.Resized && s.NewSize < s.FileSize; });
     if (writes.empty() && !resized) {
         Discard();
         return;
@@ -246,14 +250,25 @@ void TPxStore::Commit() {
     }
 }
 
-void TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath, const std::vector<std::string>& Paths) {
-    if (!Files.Exists(JournalPath)) return;
+void TPxStore::NoteRebuild(io::TFileSystem& Files, const std::string& JournalPath) {
+    std::unique_ptr<io::TFile> file;
+    PxCheckIo(Files.Open(JournalPath, io::ofWrite | io::ofCreate | io::ofTruncate, file),
+              "cannot create " + JournalPath);
+    PxCheckIo(file->Write(0, RebuildMagic, sizeof RebuildMagic), "cannot write " + JournalPath);
+    PxCheckIo(file->Sync(), "cannot write " + JournalPath);
+}
+
+bool TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath,
+                       const std::vector<std::string>& Paths) {
+    if (!Files.Exists(JournalPath)) return false;
     std::unique_ptr<io::TFile> file;
     PxCheckIo(Files.Open(JournalPath, io::ofRead, file), "cannot open the journal " + JournalPath);
     std::vector<std::uint8_t> j(static_cast<std::size_t>(FileSizeOf(*file)));
     std::size_t got = 0;
     PxCheckIo(file->Read(0, j.data(), j.size(), got), "cannot read the journal");
     file.reset();
+    if (got == sizeof RebuildMagic && std::memcmp(j.data(), RebuildMagic, sizeof RebuildMagic) == 0)
+        return true;
     // A journal that is incomplete was cut short before any table file was touched.
     const bool complete = got == j.size() && j.size() >= sizeof JournalMagic + 12 &&
                           std::memcmp(j.data(), JournalMagic, sizeof JournalMagic) == 0 &&
@@ -267,24 +282,30 @@ void TPxStore::Recover(io::TFileSystem& Files, const std::string& JournalPath, c
         for (std::size_t i = 0; i < slots; ++i) {
             sizes[i] = Take(j, pos, 8);
             if (!Paths[i].empty() && Files.Exists(Paths[i]))
-                PxCheckIo(Files.Open(Paths[i], io::ofRead | io::ofWrite, files[i]), "cannot reopen " + Paths[i]);
+                PxCheckIo(Files.Open(Paths[i], io::ofRead | io::ofWrite, files[i]),
+                          "cannot reopen " + Paths[i]);
         }
         const std::size_t entries = Take(j, pos, 4);
         for (std::size_t e = 0; e < entries; ++e) {
             const std::size_t slot = Take(j, pos, 4);
             const std::uint64_t offset = Take(j, pos, 8);
             const std::size_t length = Take(j, pos, 4);
-            if (slot >= slots || pos + length > j.size() - 4) PxFail(pxeCorrupt, "damaged journal " + JournalPath);
-            if (files[slot]) PxCheckIo(files[slot]->Write(offset, j.data() + pos, length), "cannot restore " + Paths[slot]);
+            if (slot >= slots || pos + length > j.size() - 4)
+                PxFail(pxeCorrupt, "damaged journal " + JournalPath);
+            if (files[slot])
+                PxCheckIo(files[slot]->Write(offset, j.data() + pos, length),
+                          "cannot restore " + Paths[slot]);
             pos += length;
         }
         for (std::size_t i = 0; i < slots; ++i) {
             if (!files[i]) continue;
-            if (FileSizeOf(*files[i]) > sizes[i]) PxCheckIo(files[i]->Truncate(sizes[i]), "cannot restore " + Paths[i]);
+            if (FileSizeOf(*files[i]) > sizes[i])
+                PxCheckIo(files[i]->Truncate(sizes[i]), "cannot restore " + Paths[i]);
             PxCheckIo(files[i]->Sync(), "cannot restore " + Paths[i]);
         }
     }
     PxCheckIo(Files.Remove(JournalPath), "cannot remove the journal " + JournalPath);
+    return false;
 }
 
 } // namespace engine::paradox

@@ -39,9 +39,14 @@ public:
     void Commit();
     void Discard();
 
-    // Rolls back a journal a crash left at JournalPath, given the slots' paths in order.
-    static void Recover(io::TFileSystem& Files, const std::string& JournalPath,
+    // Rolls back a journal a crash left at JournalPath, given the slots' paths in order. True when
+    // the journal was a rebuild note instead: the caller must rebuild the derived files, then
+    // remove the note.
+    static bool Recover(io::TFileSystem& Files, const std::string& JournalPath,
                         const std::vector<std::string>& Paths);
+    // Leaves a durable note at JournalPath, before files are replaced one after another, that the
+    // files derived from the table must be rebuilt if the replacing does not finish.
+    static void NoteRebuild(io::TFileSystem& Files, const std::string& JournalPath);
 
 private:
     struct TSlot {

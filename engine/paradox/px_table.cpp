@@ -22,7 +22,11 @@ namespace engine::paradox {
 
 namespace {
 
-enum : unsigned { dbSlot = 0, mbSlot = 1, pxSlot = 2 };
+enum : unsigned {
+    dbSlot = 0,
+    mbSlot = 1,
+    pxSlot = 2
+};
 
 // Lock bytes past any file size: the open (shared or exclusive), the writer, and one per record.
 constexpr std::uint64_t OpenLock = std::uint64_t{1} << 40;
@@ -39,6 +43,14 @@ void AcquireLock(io::TFile& File, std::uint64_t Offset, io::TLockKind Kind) {
         if (r != DBIERR_LOCKED || attempt == 1000) PxCheckIo(r, "the table is busy");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// A whole new file, synced and renamed over Path.
+void WriteWholeFile(io::TFileSystem& Files, const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+    io::TReplacement out(Files, Path);
+    PxCheckIo(out.Begin(), "cannot write " + Path);
+    PxCheckIo(out.File().Write(0, Bytes.data(), Bytes.size()), "cannot write " + Path);
+    PxCheckIo(out.Commit(), "cannot write " + Path);
 }
 
 std::string Lower(std::string S) {
@@ -127,18 +139,22 @@ TPxTable::TPxTable(io::TFileSystem& Files, std::string Path)
 
 TPxTable::~TPxTable() = default;
 
-std::string TPxTable::CompanionPath(io::TFileSystem& Files, const std::string& Path, const std::string& Extension) {
+std::string TPxTable::CompanionPath(io::TFileSystem& Files, const std::string& Path,
+                                    const std::string& Extension) {
     const std::size_t slash = Path.rfind('/');
     std::size_t dot = Path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = Path.size();
     const std::string ext = Path.substr(dot);
-    const bool upper = !ext.empty() && std::none_of(ext.begin(), ext.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    const bool upper = !ext.empty() && std::none_of(ext.begin(), ext.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c));
+    });
     std::string companion = Extension;
     for (char& c : companion) c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c)) : c);
     return io::FindCaseInsensitive(Files, Path.substr(0, dot) + companion);
 }
 
-std::unique_ptr<TPxTable> TPxTable::Open(io::TFileSystem& Files, const std::string& Path, bool ReadOnly, bool Exclusive) {
+std::unique_ptr<TPxTable> TPxTable::Open(io::TFileSystem& Files, const std::string& Path, bool ReadOnly,
+                                         bool Exclusive) {
     std::unique_ptr<TPxTable> table(new TPxTable(Files, io::FindCaseInsensitive(Files, Path)));
     table->Attach(ReadOnly, Exclusive);
     return table;
@@ -155,9 +171,10 @@ void TPxTable::Attach(bool ReadOnly, bool Exclusive) {
     if (locked == DBIERR_LOCKED)
         PxFail(pxeIo, FPath + " is open elsewhere", Exclusive ? DBIERR_TABLEINUSE : DBIERR_FILELOCKED);
     PxCheckIo(locked, "cannot lock " + FPath);
+    bool rebuild = false;
     if (FFiles.Exists(FJournalPath)) {
         AcquireLock(*db, WriteLock, ReadOnly ? io::lkShared : io::lkExclusive);
-        TPxStore::Recover(FFiles, FJournalPath, {FPath, FBlobPath, FIndexPath});
+        rebuild = TPxStore::Recover(FFiles, FJournalPath, {FPath, FBlobPath, FIndexPath});
         db->Unlock(WriteLock, 1);
     }
     FStore.Attach(dbSlot, FPath, std::move(db));
@@ -168,6 +185,7 @@ void TPxTable::Attach(bool ReadOnly, bool Exclusive) {
         FStore.Attach(slot, path, std::move(file));
     }
     LoadHeader();
+    if (rebuild) FinishRewrite();
     if (FHeader.IsKeyed() && FStore.Has(pxSlot)) {
         std::vector<std::uint8_t> head(std::min<std::uint64_t>(FStore.Size(pxSlot), 0x8000));
         FStore.Read(pxSlot, 0, head.data(), head.size());
@@ -221,23 +239,24 @@ void TPxTable::RequireWritable() {
 
 void TPxTable::Create(io::TFileSystem& Files, const std::string& Path, const TPxNewTable& Table,
                       const TPxProgress& Progress) {
-    if (Files.Exists(io::FindCaseInsensitive(Files, Path))) PxFail(pxeIo, Path + " exists", DBIERR_TABLEEXISTS);
+    if (Files.Exists(io::FindCaseInsensitive(Files, Path)))
+        PxFail(pxeIo, Path + " exists", DBIERR_TABLEEXISTS);
     TPxNewTable table = Table;
     PxLayOutFields(table.Fields);
     if (table.TableName.empty()) table.TableName = Path.substr(Path.rfind('/') + 1);
     const TPxHeader header = PxNewTableHeader(table);
-    const bool blobs = std::any_of(header.Fields.begin(), header.Fields.end(), [](const TPxField& f) { return PxIsBlob(f.Type); });
+    const bool blobs = std::any_of(header.Fields.begin(), header.Fields.end(),
+                                   [](const TPxField& f) { return PxIsBlob(f.Type); });
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{{Path, header.Raw}};
     if (blobs) files.emplace_back(CompanionPath(Files, Path, ".mb"), TPxBlobFile::NewHeader());
-    if (header.IsKeyed()) files.emplace_back(CompanionPath(Files, Path, ".px"), PxBuildIndex(header, TPxChain{}));
+    if (header.IsKeyed())
+        files.emplace_back(CompanionPath(Files, Path, ".px"), PxBuildIndex(header, TPxChain{}));
     // Companions first, so that a table never exists without them.
     for (std::size_t i = files.size(); i-- > 0;) {
-        if (Progress && !Progress(static_cast<int>(100 * (files.size() - 1 - i) / files.size()), "Creating " + files[i].first))
+        if (Progress && !Progress(static_cast<int>(100 * (files.size() - 1 - i) / files.size()),
+                                  "Creating " + files[i].first))
             PxFail(pxeAborted, "table creation was cancelled");
-        io::TReplacement out(Files, files[i].first);
-        PxCheckIo(out.Begin(), "cannot create " + files[i].first);
-        PxCheckIo(out.File().Write(0, files[i].second.data(), files[i].second.size()), "cannot write " + files[i].first);
-        PxCheckIo(out.Commit(), "cannot create " + files[i].first);
+        WriteWholeFile(Files, files[i].first, files[i].second);
     }
     if (Progress) Progress(100, "Created " + Path);
 }
@@ -281,18 +300,23 @@ void TPxTable::EnsureChain() {
     std::vector<bool> seen(FHeader.FileBlocks + 1);
     std::vector<TPxBlockInfo> blocks;
     for (unsigned n = FHeader.FirstBlock; n != 0;) {
-        if (n > FHeader.FileBlocks) PxFail(pxeCorrupt, FPath + ": the block chain leads to block " + std::to_string(n) + ", past the last");
+        if (n > FHeader.FileBlocks)
+            PxFail(pxeCorrupt,
+                   FPath + ": the block chain leads to block " + std::to_string(n) + ", past the last");
         if (seen[n]) PxFail(pxeCorrupt, FPath + ": the block chain loops at block " + std::to_string(n));
         seen[n] = true;
         const std::uint64_t at = BlockOffset(n);
         if (map) {
-            if (at + FHeader.BlockSize > map->Size) PxFail(pxeCorrupt, FPath + ": block " + std::to_string(n) + " is past the end of the file");
+            if (at + FHeader.BlockSize > map->Size)
+                PxFail(pxeCorrupt, FPath + ": block " + std::to_string(n) + " is past the end of the file");
             std::memcpy(head.data(), map->Data + at, head.size());
         } else {
-            if (at + FHeader.BlockSize > FStore.Size(dbSlot)) PxFail(pxeCorrupt, FPath + ": block " + std::to_string(n) + " is past the end of the file");
+            if (at + FHeader.BlockSize > FStore.Size(dbSlot))
+                PxFail(pxeCorrupt, FPath + ": block " + std::to_string(n) + " is past the end of the file");
             FStore.Read(dbSlot, at, head.data(), head.size());
         }
-        TPxBlockInfo info{n, CountOf(head.data()), std::string(reinterpret_cast<const char*>(head.data() + 6), keySize)};
+        TPxBlockInfo info{n, CountOf(head.data()),
+                          std::string(reinterpret_cast<const char*>(head.data() + 6), keySize)};
         blocks.push_back(std::move(info));
         n = PxGet16(head.data());
     }
@@ -301,7 +325,8 @@ void TPxTable::EnsureChain() {
 }
 
 TPxTable::TBlock TPxTable::LoadBlock(unsigned Block) {
-    if (Block < 1 || Block > FHeader.FileBlocks) PxFail(pxeCorrupt, FPath + ": bad block number " + std::to_string(Block));
+    if (Block < 1 || Block > FHeader.FileBlocks)
+        PxFail(pxeCorrupt, FPath + ": bad block number " + std::to_string(Block));
     TBlock b;
     b.No = Block;
     b.Data.resize(FHeader.BlockSize);
@@ -325,7 +350,8 @@ void TPxTable::StoreBlock(TBlock& Block) {
     std::uint8_t* d = Block.Data.data();
     PxPut16(d, Block.Next);
     PxPut16(d + 2, Block.Prev);
-    PxPut16(d + 4, static_cast<std::uint32_t>((static_cast<int>(Block.Count) - 1) * static_cast<int>(FHeader.RecordSize)));
+    PxPut16(d + 4, static_cast<std::uint32_t>((static_cast<int>(Block.Count) - 1) *
+                                              static_cast<int>(FHeader.RecordSize)));
     const std::size_t used = 6 + std::size_t{Block.Count} * FHeader.RecordSize;
     std::memset(d + used, 0, Block.Data.size() - used);
     FStore.Write(dbSlot, BlockOffset(Block.No), d, Block.Data.size());
@@ -376,7 +402,8 @@ std::uint32_t TPxTable::RecordCount() {
 void TPxTable::ReadRecord(std::uint32_t Position, std::uint8_t* Record) {
     TReadScope scope(*this);
     EnsureChain();
-    if (Position >= FChain.RecordCount()) PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
+    if (Position >= FChain.RecordCount())
+        PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
     const TPxLocation at = FChain.Locate(Position);
     const std::uint8_t* block = CachedBlock(FChain.Blocks()[at.Entry].Block);
     std::memcpy(Record, block + 6 + std::size_t{at.Index} * FHeader.RecordSize, FHeader.RecordSize);
@@ -483,7 +510,8 @@ void TPxTable::RemoveAt(TPxLocation Where, bool FreeBlobs) {
     if (FreeBlobs)
         for (const TPxField& f : FHeader.Fields)
             if (PxIsBlob(f.Type)) FBlobs.Free(f, RecordAt(b, Where.Index) + f.Offset);
-    std::memmove(RecordAt(b, Where.Index), RecordAt(b, Where.Index + 1), std::size_t{b.Count - Where.Index - 1} * size);
+    std::memmove(RecordAt(b, Where.Index), RecordAt(b, Where.Index + 1),
+                 std::size_t{b.Count - Where.Index - 1} * size);
     --b.Count;
     const bool hasNext = entry + 1 < FChain.Blocks().size();
     if (b.Count > 0) {
@@ -562,11 +590,13 @@ void TPxTable::AssignAutoIncrements(std::vector<std::uint8_t>& Record) {
     FHeader.AutoIncrement = static_cast<std::uint32_t>(after);
 }
 
-void TPxTable::StoreBlobs(std::vector<std::uint8_t>& Record, const TPxBlobWrites& Blobs, const std::uint8_t* Old) {
+void TPxTable::StoreBlobs(std::vector<std::uint8_t>& Record, const TPxBlobWrites& Blobs,
+                          const std::uint8_t* Old) {
     for (const TPxField& f : FHeader.Fields) {
         if (!PxIsBlob(f.Type)) continue;
         const unsigned index = static_cast<unsigned>(&f - FHeader.Fields.data());
-        auto change = std::find_if(Blobs.begin(), Blobs.end(), [index](const auto& c) { return c.first == index; });
+        auto change =
+            std::find_if(Blobs.begin(), Blobs.end(), [index](const auto& c) { return c.first == index; });
         if (change == Blobs.end()) {
             if (Old)
                 std::memcpy(Record.data() + f.Offset, Old + f.Offset, f.Size);
@@ -589,10 +619,12 @@ std::uint32_t TPxTable::Insert(std::vector<std::uint8_t> Record, const TPxBlobWr
     return position;
 }
 
-std::uint32_t TPxTable::Modify(std::uint32_t Position, std::vector<std::uint8_t> Record, const TPxBlobWrites& Blobs) {
+std::uint32_t TPxTable::Modify(std::uint32_t Position, std::vector<std::uint8_t> Record,
+                               const TPxBlobWrites& Blobs) {
     if (Record.size() != FHeader.RecordSize) PxFail(pxeValue, "a record of the wrong size");
     TWriteScope scope(*this);
-    if (Position >= FChain.RecordCount()) PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
+    if (Position >= FChain.RecordCount())
+        PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
     const TPxLocation at = FChain.Locate(Position);
     TBlock b = LoadBlock(FChain.Blocks()[at.Entry].Block);
     const std::vector<std::uint8_t> old(RecordAt(b, at.Index), RecordAt(b, at.Index) + FHeader.RecordSize);
@@ -616,7 +648,8 @@ std::uint32_t TPxTable::Modify(std::uint32_t Position, std::vector<std::uint8_t>
 
 void TPxTable::Delete(std::uint32_t Position) {
     TWriteScope scope(*this);
-    if (Position >= FChain.RecordCount()) PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
+    if (Position >= FChain.RecordCount())
+        PxFail(pxeNoRecord, "no record at position " + std::to_string(Position + 1));
     RemoveAt(FChain.Locate(Position), true);
     scope.Commit();
 }
@@ -630,7 +663,8 @@ void TPxTable::WriteHeaderAndIndex() {
     if (!FHeader.IsKeyed()) return;
     if (!FStore.Has(pxSlot)) {
         std::unique_ptr<io::TFile> file;
-        PxCheckIo(FFiles.Open(FIndexPath, io::ofRead | io::ofWrite | io::ofCreate, file), "cannot create " + FIndexPath);
+        PxCheckIo(FFiles.Open(FIndexPath, io::ofRead | io::ofWrite | io::ofCreate, file),
+                  "cannot create " + FIndexPath);
         FStore.Attach(pxSlot, FIndexPath, std::move(file));
     }
     const std::vector<std::uint8_t> index = PxBuildIndex(FHeader, FChain);
@@ -646,15 +680,24 @@ void TPxTable::Replace(const std::vector<std::uint8_t>& Db, bool NewBlobFile) {
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{{FPath, Db}};
     if (FHeader.IsKeyed()) files.emplace_back(FIndexPath, PxBuildIndex(FHeader, FChain));
     if (NewBlobFile && FStore.Has(mbSlot)) files.emplace_back(FBlobPath, TPxBlobFile::NewHeader());
-    // The .db goes first: a crash after it leaves an index the next change rewrites, or blobs
-    // nothing points to.
-    for (const auto& [path, bytes] : files) {
-        io::TReplacement out(FFiles, path);
-        PxCheckIo(out.Begin(), "cannot write " + path);
-        PxCheckIo(out.File().Write(0, bytes.data(), bytes.size()), "cannot write " + path);
-        PxCheckIo(out.Commit(), "cannot write " + path);
-    }
+    // The .db goes first; until the note is gone, a crash leaves the next open to rebuild what
+    // derives from it (an emptied table's blobs need nothing: no record points to them).
+    TPxStore::NoteRebuild(FFiles, FJournalPath);
+    for (const auto& [path, bytes] : files) WriteWholeFile(FFiles, path, bytes);
+    PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove " + FJournalPath);
     ReopenFiles();
+}
+
+void TPxTable::FinishRewrite() {
+    if (FHeader.IsKeyed()) {
+        EnsureChain();
+        WriteWholeFile(FFiles, FIndexPath, PxBuildIndex(FHeader, FChain));
+        std::unique_ptr<io::TFile> file;
+        PxCheckIo(FFiles.Open(FIndexPath, FReadOnly ? io::ofRead : io::ofRead | io::ofWrite, file),
+                  "cannot open " + FIndexPath);
+        FStore.Attach(pxSlot, FIndexPath, std::move(file));
+    }
+    PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove " + FJournalPath);
 }
 
 void TPxTable::ReopenFiles() {
@@ -676,7 +719,8 @@ void TPxTable::Empty() {
     TWriteScope scope(*this);
     if (!FExclusive) PxFail(pxeNeedExclusive, "emptying a table needs it open exclusively");
     FHeader.RecordCount = 0;
-    FHeader.BlocksInUse = FHeader.FileBlocks = FHeader.FirstBlock = FHeader.LastBlock = FHeader.FirstFreeBlock = 0;
+    FHeader.BlocksInUse = FHeader.FileBlocks = FHeader.FirstBlock = FHeader.LastBlock =
+        FHeader.FirstFreeBlock = 0;
     FChain.Assign({});
     PxStoreHeaderValues(FHeader);
     Replace(FHeader.Raw, true);
@@ -700,7 +744,8 @@ void TPxTable::Pack(const TPxProgress& Progress) {
         // The previous block learns its successor once this one exists.
         if (out.No > 1) PxPut16(db.data() + at - FHeader.BlockSize, out.No);
         PxPut16(out.Data.data() + 2, out.Prev);
-        PxPut16(out.Data.data() + 4, static_cast<std::uint32_t>((static_cast<int>(out.Count) - 1) * static_cast<int>(FHeader.RecordSize)));
+        PxPut16(out.Data.data() + 4, static_cast<std::uint32_t>((static_cast<int>(out.Count) - 1) *
+                                                                static_cast<int>(FHeader.RecordSize)));
         PxPut16(out.Data.data(), 0);
         std::memcpy(db.data() + at, out.Data.data(), FHeader.BlockSize);
         blocks.push_back({out.No, out.Count, KeyOf(RecordAt(out, 0))});
@@ -709,7 +754,8 @@ void TPxTable::Pack(const TPxProgress& Progress) {
     };
     std::uint32_t done = 0;
     for (const TPxBlockInfo& info : FChain.Blocks()) {
-        if (Progress && !Progress(total ? static_cast<int>(std::uint64_t{done} * 100 / total) : 0, "Packing " + FPath))
+        if (Progress &&
+            !Progress(total ? static_cast<int>(std::uint64_t{done} * 100 / total) : 0, "Packing " + FPath))
             PxFail(pxeAborted, "packing was cancelled");
         TBlock b = LoadBlock(info.Block);
         for (unsigned i = 0; i < b.Count; ++i) {
@@ -741,7 +787,8 @@ TBytes TPxTable::ReadBlob(unsigned Field, const std::uint8_t* FieldData) {
     return FBlobs.Read(f, FieldData);
 }
 
-void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit, const TPxProgress& Progress) {
+void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit,
+                    const TPxProgress& Progress) {
     TReadScope scope(*this);
     EnsureChain();
     std::unique_ptr<io::TMapping> map = FStore.File(dbSlot).Map();
@@ -751,7 +798,8 @@ void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit
         if (Progress && i % 256 == 0 && !Progress(static_cast<int>(i * 100 / blocks), "Reading " + FPath))
             PxFail(pxeAborted, "the scan was cancelled");
         const std::uint64_t at = BlockOffset(info.Block);
-        const std::uint8_t* data = map && at + FHeader.BlockSize <= map->Size ? map->Data + at : CachedBlock(info.Block);
+        const std::uint8_t* data =
+            map && at + FHeader.BlockSize <= map->Size ? map->Data + at : CachedBlock(info.Block);
         for (unsigned r = 0; r < info.Count; ++r) Visit(data + 6 + std::size_t{r} * FHeader.RecordSize);
     }
 }
@@ -765,8 +813,8 @@ std::vector<std::string> TPxTable::Check() {
         return {e.what()};
     }
     if (FChain.RecordCount() != FHeader.RecordCount)
-        problems.push_back("the header counts " + std::to_string(FHeader.RecordCount) + " records, the blocks hold " +
-                           std::to_string(FChain.RecordCount()));
+        problems.push_back("the header counts " + std::to_string(FHeader.RecordCount) +
+                           " records, the blocks hold " + std::to_string(FChain.RecordCount()));
     const unsigned keySize = FHeader.KeySize();
     std::string previous;
     std::uint32_t position = 0;
@@ -805,12 +853,15 @@ std::vector<std::string> TPxTable::Check() {
 }
 
 bool TPxTable::LockRecord(std::uint32_t Position) {
-    const DBIResult r = FStore.File(dbSlot).Lock(RecordLocks + Position, 1, FReadOnly ? io::lkShared : io::lkExclusive);
+    const DBIResult r =
+        FStore.File(dbSlot).Lock(RecordLocks + Position, 1, FReadOnly ? io::lkShared : io::lkExclusive);
     if (r == DBIERR_LOCKED) return false;
     PxCheckIo(r, "cannot lock a record of " + FPath);
     return true;
 }
 
-void TPxTable::UnlockRecord(std::uint32_t Position) { FStore.File(dbSlot).Unlock(RecordLocks + Position, 1); }
+void TPxTable::UnlockRecord(std::uint32_t Position) {
+    FStore.File(dbSlot).Unlock(RecordLocks + Position, 1);
+}
 
 } // namespace engine::paradox

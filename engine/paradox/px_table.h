@@ -38,7 +38,8 @@ public:
     static void Remove(io::TFileSystem& Files, const std::string& Path);
     // The companion of a table with another extension (".mb", ".px"), in the case the table uses
     // or as the directory spells it.
-    static std::string CompanionPath(io::TFileSystem& Files, const std::string& Path, const std::string& Extension);
+    static std::string CompanionPath(io::TFileSystem& Files, const std::string& Path,
+                                     const std::string& Extension);
 
     ~TPxTable();
     TPxTable(const TPxTable&) = delete;
@@ -57,7 +58,8 @@ public:
     // raises pxeKeyViolation, changing nothing, when the key is taken. Both give the record's
     // new position.
     std::uint32_t Insert(std::vector<std::uint8_t> Record, const TPxBlobWrites& Blobs);
-    std::uint32_t Modify(std::uint32_t Position, std::vector<std::uint8_t> Record, const TPxBlobWrites& Blobs);
+    std::uint32_t Modify(std::uint32_t Position, std::vector<std::uint8_t> Record,
+                         const TPxBlobWrites& Blobs);
     void Delete(std::uint32_t Position);
     // Position of the first record whose key is >= Key (keyed tables); RecordCount() if none.
     std::uint32_t LowerBound(const std::string& Key);
@@ -112,6 +114,8 @@ private:
     void WriteHeaderAndIndex();
     void Replace(const std::vector<std::uint8_t>& Db, bool NewBlobFile);
     void ReopenFiles();
+    // Completes an Empty or Pack that a crash interrupted after the .db was replaced.
+    void FinishRewrite();
 
     io::TFileSystem& FFiles;
     std::string FPath, FBlobPath, FIndexPath, FJournalPath;

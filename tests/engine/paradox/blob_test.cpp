@@ -13,7 +13,8 @@ protected:
     std::unique_ptr<TPxTable> Table() {
         return Make("blobs.db",
                     {Field("ID", pftShort), Field("Memo", pftMemoBlob, 20), Field("Bin", pftBinaryBlob, 10),
-                     Field("Pic", pftGraphic, 15), Field("Ole", pftOle, 10), Field("Fmt", pftFormattedMemo, 12)},
+                     Field("Pic", pftGraphic, 15), Field("Ole", pftOle, 10),
+                     Field("Fmt", pftFormattedMemo, 12)},
                     1, 2);
     }
     static TBytes Data(std::size_t N, std::uint8_t Seed = 1) {

@@ -30,7 +30,9 @@ TPxField FieldOf(const TCase& C) {
     return f;
 }
 
-std::vector<std::uint8_t> Zeros(unsigned N) { return std::vector<std::uint8_t>(N, 0); }
+std::vector<std::uint8_t> Zeros(unsigned N) {
+    return std::vector<std::uint8_t>(N, 0);
+}
 std::vector<std::uint8_t> Bcd(std::uint8_t Head, std::vector<std::uint8_t> Tail, std::uint8_t Fill = 0) {
     std::vector<std::uint8_t> b(17, Fill);
     b[0] = Head;
@@ -65,7 +67,12 @@ const std::vector<TCase>& Cases() {
         {"number zero", pftNumber, 8, 0, TValue(0.0), {0x80, 0, 0, 0, 0, 0, 0, 0}},
         {"number blank", pftNumber, 8, 0, TValue(), Zeros(8)},
         {"currency", pftCurrency, 8, 0, TValue(12.5), {0xC0, 0x29, 0, 0, 0, 0, 0, 0}},
-        {"timestamp day one", pftTimestamp, 8, 0, TValue(TTimestamp{86400000.0}), {0xC1, 0x94, 0x99, 0x70, 0, 0, 0, 0}},
+        {"timestamp day one",
+         pftTimestamp,
+         8,
+         0,
+         TValue(TTimestamp{86400000.0}),
+         {0xC1, 0x94, 0x99, 0x70, 0, 0, 0, 0}},
         {"logical true", pftLogical, 1, 0, TValue(true), {0x81}},
         {"logical false", pftLogical, 1, 0, TValue(false), {0x80}},
         {"logical blank", pftLogical, 1, 0, TValue(), {0x00}},

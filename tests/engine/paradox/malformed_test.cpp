@@ -93,8 +93,7 @@ TEST_F(ParadoxMalformed, ABadIndexIsReportedAndRewritten) {
     Build();
     const auto goodPx = Bytes(PathOf("bad.px"));
     const std::function<void(std::vector<std::uint8_t>&)> damages[] = {
-        [](auto& f) { f.resize(40); },
-        [](auto& f) { f[4] = 0; },
+        [](auto& f) { f.resize(40); }, [](auto& f) { f[4] = 0; },
         [](auto& f) { f[2048 + 6 + 2] ^= 0x01; }, // block number of the first entry
         [](auto& f) { PxPut16(&f[30], 77); },     // root past the end
     };

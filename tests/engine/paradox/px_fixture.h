@@ -41,7 +41,8 @@ protected:
         out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
     }
 
-    std::unique_ptr<TPxTable> Make(const std::string& Name, TPxFields Fields, unsigned Keys = 0, unsigned BlockKb = 1) {
+    std::unique_ptr<TPxTable> Make(const std::string& Name, TPxFields Fields, unsigned Keys = 0,
+                                   unsigned BlockKb = 1) {
         TPxNewTable t;
         t.Fields = std::move(Fields);
         t.KeyFields = Keys;

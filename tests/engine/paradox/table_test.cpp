@@ -97,7 +97,8 @@ TEST_F(ParadoxTable, DeletesFreeBlocksAndReuseThem) {
 
 TEST_F(ParadoxTable, ModifyMovesARecordWhoseKeyChanges) {
     auto t = Keyed();
-    for (int k : {10, 20, 30, 40, 50, 60}) t->Insert(Row(*t, {TValue(k), TValue("v" + std::to_string(k))}), {});
+    for (int k : {10, 20, 30, 40, 50, 60})
+        t->Insert(Row(*t, {TValue(k), TValue("v" + std::to_string(k))}), {});
     EXPECT_EQ(t->Modify(1, Row(*t, {TValue(20), TValue("same key")}), {}), 1u);
     EXPECT_EQ(Cell(*t, 1, 1), TValue("same key"));
     EXPECT_EQ(t->Modify(0, Row(*t, {TValue(55), TValue("moved")}), {}), 4u);
@@ -110,7 +111,8 @@ TEST_F(ParadoxTable, ModifyMovesARecordWhoseKeyChanges) {
 
 TEST_F(ParadoxTable, UnkeyedTablesAppendInChainOrder) {
     auto t = Make("plain.db", {Field("Name", pftAlpha, 250)});
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(t->Insert(Row(*t, {TValue("row" + std::to_string(i))}), {}), unsigned(i));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(t->Insert(Row(*t, {TValue("row" + std::to_string(i))}), {}), unsigned(i));
     t->Delete(3);
     EXPECT_EQ(Cell(*t, 3, 0), TValue("row4"));
     EXPECT_EQ(t->Insert(Row(*t, {TValue("last")}), {}), 9u);
