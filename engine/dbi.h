@@ -150,6 +150,9 @@ DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message)
 // are then null); reports progress. DBIERR_NEEDEXCLACCESS on a shared cursor.
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
                       const IDXDesc& IdxDesc, const char* pszKeyviolName);
+// The indexes of the table open through hCursor; today the primary index of a keyed table (name
+// "", unique, over its first fields).
+DBIResult DbiGetIndexDescs(hDBICur hCursor, std::vector<IDXDesc>& Descs);
 // Null or empty names: natural order (a keyed Paradox table's natural order is its key order).
 DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName,
                            std::uint16_t iIndexId, bool bCurrRec);
