@@ -27,9 +27,10 @@
 //   FocusControl(Field)
 //                     a field asked for its control's focus; the link that takes it clears Field.
 // Edit: Edit fires EditingChanged (state change), then RecordChanged(null), then returns.
-// Insert fires EditingChanged, then DataSetChanged. DisableControls holds every notification but
-// UpdateData, CheckBrowseMode and FocusControl until the matching EnableControls, which then sends
-// EditingChanged if the state changed meanwhile and one DataSetChanged (or LayoutChanged).
+// Insert fires EditingChanged, then DataSetChanged. Every move, edit, post and cancel first sends
+// CheckBrowseMode. DisableControls silences every notification (UpdateData included, so controls
+// write nothing) until the matching EnableControls, which then sends EditingChanged if the state
+// changed meanwhile and one DataSetChanged (LayoutChanged when the layout changed).
 //
 // The buffer window: the dataset keeps BufferCount record buffers, the largest BufferCount of
 // its links (at least 1). A link sees a window of its own BufferCount rows; its RecordCount is the

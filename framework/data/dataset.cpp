@@ -176,11 +176,7 @@ void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
         }
     }
     if (FDisableCount > 0) {
-        if (Event == deDataSetChange || Event == deLayoutChange || Event == deDataSetScroll)
-            FEnableEvent = Event == deLayoutChange ? deLayoutChange : deDataSetChange;
-        if (Event != deUpdateState && Event != deDataSetChange && Event != deLayoutChange &&
-            Event != deDataSetScroll && Event != deFieldChange && Event != deRecordChange)
-            for (TDataSource* Source : std::vector<TDataSource*>(FDataSources)) Source->DataEvent(Event, Info);
+        if (Event == deLayoutChange || (Event == deUpdateState && FState == dsInactive)) FEnableEvent = deLayoutChange;
         return;
     }
     for (TDataSource* Source : std::vector<TDataSource*>(FDataSources)) Source->DataEvent(Event, Info);
@@ -576,27 +572,13 @@ void TDataSet::Cancel() {
     if (FState != dsEdit && FState != dsInsert) return;
     DataEvent(deCheckBrowseMode, 0);
     Fire(BeforeCancel, this);
-    bool WasAppend = FState == dsInsert && FBuffers[FActiveRecord]->Flag == bfEOF;
+    // An inserted buffer still names the record it was inserted before (or an end), so the
+    // cursor goes back there and the window is rebuilt around it.
+    UpdateCursorPos();
     if (FState == dsEdit) InternalCancel();
-    if (FState == dsInsert && FRecordCount > 0) {
-        // The inserted buffer goes; the window closes over it.
-        MoveBuffer(FActiveRecord, FRecordCount);
-        --FRecordCount;
-        if (FActiveRecord >= FRecordCount && FActiveRecord > 0) --FActiveRecord;
-        FCurrentRecord = -1;
-    }
     FEditedBlobs.clear();
     SetState(dsBrowse);
-    if (FRecordCount == 0) {
-        ClearBuffers();
-        InternalFirst();
-        GetNextRecords();
-        DataEvent(deDataSetChange, 0);
-    } else {
-        UpdateCursorPos();
-        Resync({});
-    }
-    if (WasAppend && FRecordCount > 0) FActiveRecord = FRecordCount - 1;
+    Resync({});
     Fire(AfterCancel, this);
 }
 

@@ -48,7 +48,7 @@ private:
 
     void Fail(const std::string& Event, const std::string& What) {
         ++FFailures;
-        ADD_FAILURE() << "after " << Event << ": " << What;
+        ADD_FAILURE() << "after " << Event << ": " << What << " (link rows " << RecordCount() << ", state " << int(DataSet()->State()) << ", buffered " << DataSet()->BufferedRecordCount() << ")";
     }
 
     void ExpectWithinWindow(const std::string& Event) {
