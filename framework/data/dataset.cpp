@@ -381,8 +381,10 @@ void TDataSet::ReorderRecords() {
     TBookmark Current = GetBookmark();
     ClearBuffers();
     if (!Current.empty() && BookmarkValid(Current)) {
+        // The current record may be out of the new range or filter: the window then opens on
+        // the nearest record that is in.
         InternalGotoBookmark(Current);
-        Resync({rmExact, rmCenter});
+        Resync({rmCenter});
     } else {
         InternalFirst();
         GetNextRecords();
