@@ -227,8 +227,9 @@ void TDatabase::CheckInactive() const {
 void TDatabase::SetDatabaseName(const String& Value) {
     if (Value == FDatabaseName) return;
     CheckInactive();
-    if (FSession && !Value.empty() && FSession->FindDatabase(Value))
-        DatabaseError("Duplicate database name '" + Value + "'");
+    TSession* Owner = FSession ? FSession : Sessions().FindSession(FSessionName);
+    TDatabase* Other = Owner && !Value.empty() ? Owner->FindDatabase(Value) : nullptr;
+    if (Other && Other != this) DatabaseError("Duplicate database name '" + Value + "'");
     FDatabaseName = Value;
     JoinSession();
 }
