@@ -49,7 +49,8 @@ protected:
     // Rebuilds the view after a change of order or range and re-reads the window.
     void ViewChanged();
     // Every record of the cursor in its own order, with its bookmark, for building views.
-    void ScanRecords(const std::function<void(const std::vector<Byte>& Record, const TBookmark& Bookmark)>& Visit);
+    void
+    ScanRecords(const std::function<void(const std::vector<Byte>& Record, const TBookmark& Bookmark)>& Visit);
     const std::vector<engine::FLDDesc>& FieldDescs() const { return FDescs; }
     static TFieldType FieldTypeOf(const engine::FLDDesc& Desc, const char* TableType);
 

@@ -168,7 +168,8 @@ public:
     TFilterOptions FilterOptions() const { return FFilterOptions; }
     void SetFilterOptions(TFilterOptions Value);
     // Makes the first record whose KeyFields equal KeyValues current; false (not moving) when none.
-    bool Locate(const String& KeyFields, const std::vector<engine::TValue>& KeyValues, TLocateOptions Options);
+    bool Locate(const String& KeyFields, const std::vector<engine::TValue>& KeyValues,
+                TLocateOptions Options);
     // The ResultField of the first record whose KeyFields equal KeyValues, without moving; null
     // when none.
     engine::TValue Lookup(const String& KeyFields, const std::vector<engine::TValue>& KeyValues,

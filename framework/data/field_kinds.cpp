@@ -59,8 +59,8 @@ TDateTime TStringField::GetAsDateTime() const {
 // ---- integers ------------------------------------------------------------------------------------------
 
 TIntegerField::TIntegerField(TComponent* AOwner)
-    : TIntegerField(AOwner, ftInteger, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
-}
+    : TIntegerField(AOwner, ftInteger, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max()) {}
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType Type, Int64 Min, Int64 Max)
     : TField(AOwner), FMin(Min), FMax(Max) {
@@ -123,7 +123,8 @@ TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord, 0, 65
 FW_IMPLEMENT_CLASS(TWordField)
 
 TAutoIncField::TAutoIncField(TComponent* AOwner)
-    : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
+    : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max()) {
     SetReadOnly(true);
 }
 FW_IMPLEMENT_CLASS(TAutoIncField)
@@ -254,7 +255,9 @@ FW_IMPLEMENT_CLASS(TBooleanField)
 
 String TBooleanField::TextFor(bool Value) const {
     std::size_t Split = FDisplayValues.find(';');
-    return Value ? FDisplayValues.substr(0, Split) : Split == String::npos ? String() : FDisplayValues.substr(Split + 1);
+    return Value                   ? FDisplayValues.substr(0, Split)
+           : Split == String::npos ? String()
+                                   : FDisplayValues.substr(Split + 1);
 }
 
 String TBooleanField::GetAsString() const {
@@ -341,9 +344,12 @@ String TDateTimeField::GetText(bool DisplayText) const {
     TDateTime Value = GetAsDateTime();
     if (DisplayText && !FDisplayFormat.empty()) return FormatDateTime(FDisplayFormat, Value);
     switch (DataType()) {
-    case ftDate: return DateToStr(Value);
-    case ftTime: return TimeToStr(Value);
-    default: return DateTimeToStr(Value);
+    case ftDate:
+        return DateToStr(Value);
+    case ftTime:
+        return TimeToStr(Value);
+    default:
+        return DateTimeToStr(Value);
     }
 }
 
@@ -435,28 +441,46 @@ FW_IMPLEMENT_CLASS(TGraphicField)
 
 TClass FieldClassOf(TFieldType Type) {
     switch (Type) {
-    case ftString: return TStringField::StaticClass();
-    case ftSmallint: return TSmallintField::StaticClass();
-    case ftInteger: return TIntegerField::StaticClass();
-    case ftWord: return TWordField::StaticClass();
-    case ftBoolean: return TBooleanField::StaticClass();
-    case ftFloat: return TFloatField::StaticClass();
-    case ftCurrency: return TCurrencyField::StaticClass();
-    case ftBCD: return TBCDField::StaticClass();
-    case ftDate: return TDateField::StaticClass();
-    case ftTime: return TTimeField::StaticClass();
-    case ftDateTime: return TDateTimeField::StaticClass();
-    case ftBytes: return TBytesField::StaticClass();
-    case ftVarBytes: return TVarBytesField::StaticClass();
-    case ftAutoInc: return TAutoIncField::StaticClass();
+    case ftString:
+        return TStringField::StaticClass();
+    case ftSmallint:
+        return TSmallintField::StaticClass();
+    case ftInteger:
+        return TIntegerField::StaticClass();
+    case ftWord:
+        return TWordField::StaticClass();
+    case ftBoolean:
+        return TBooleanField::StaticClass();
+    case ftFloat:
+        return TFloatField::StaticClass();
+    case ftCurrency:
+        return TCurrencyField::StaticClass();
+    case ftBCD:
+        return TBCDField::StaticClass();
+    case ftDate:
+        return TDateField::StaticClass();
+    case ftTime:
+        return TTimeField::StaticClass();
+    case ftDateTime:
+        return TDateTimeField::StaticClass();
+    case ftBytes:
+        return TBytesField::StaticClass();
+    case ftVarBytes:
+        return TVarBytesField::StaticClass();
+    case ftAutoInc:
+        return TAutoIncField::StaticClass();
     case ftMemo:
-    case ftFmtMemo: return Type == ftMemo ? TMemoField::StaticClass() : TBlobField::StaticClass();
-    case ftGraphic: return TGraphicField::StaticClass();
+    case ftFmtMemo:
+        return Type == ftMemo ? TMemoField::StaticClass() : TBlobField::StaticClass();
+    case ftGraphic:
+        return TGraphicField::StaticClass();
     case ftBlob:
     case ftParadoxOle:
     case ftDBaseOle:
-    case ftTypedBinary: return TBlobField::StaticClass();
-    default: return nullptr;
+    case ftTypedBinary:
+        return TBlobField::StaticClass();
+    default:
+        return nullptr;
     }
 }
 

@@ -20,8 +20,8 @@ void Fill(TStrings* List, const std::vector<std::string>& Lines) {
 
 // A database name that names a directory rather than an alias.
 bool IsDirectory(const String& Name) {
-    return Name.find('/') != String::npos || Name.find(':') != String::npos || Name.find('\\') != String::npos ||
-           Name == ".";
+    return Name.find('/') != String::npos || Name.find(':') != String::npos ||
+           Name.find('\\') != String::npos || Name == ".";
 }
 
 } // namespace

@@ -81,9 +81,12 @@ void TTable::SetReadOnly(bool Value) {
 
 const char* TTable::DriverType() const {
     switch (FTableType) {
-    case ttParadox: return szPARADOX;
-    case ttDBase: return szDBASE;
-    default: return nullptr;
+    case ttParadox:
+        return szPARADOX;
+    case ttDBase:
+        return szDBASE;
+    default:
+        return nullptr;
     }
 }
 
@@ -91,8 +94,9 @@ hDBICur TTable::CreateHandle() {
     if (FTableName.empty()) DatabaseError("Missing TableName property");
     hDBIDb Db = OpenDatabase();
     hDBICur Cursor = 0;
-    Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0, FReadOnly ? dbiREADONLY : dbiREADWRITE,
-                       FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+    Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
+                       FReadOnly ? dbiREADONLY : dbiREADWRITE, FExclusive ? dbiOPENEXCL : dbiOPENSHARED,
+                       Cursor));
     if (!FIndexName.empty()) {
         DBIResult Code = DbiSwitchToIndex(Cursor, FIndexName.c_str(), nullptr, 0, false);
         if (Code) {
@@ -116,8 +120,8 @@ void TTable::WithCursor(const std::function<void(hDBIDb Db, hDBICur Cursor)>& Ac
     TDatabase* Database = Owner->OpenDatabase(DatabaseName());
     hDBICur Cursor = 0;
     try {
-        Check(DbiOpenTable(Database->Handle(), FTableName.c_str(), DriverType(), nullptr, nullptr, 0, dbiREADONLY,
-                           FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+        Check(DbiOpenTable(Database->Handle(), FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
+                           dbiREADONLY, FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
         Action(Database->Handle(), Cursor);
     } catch (...) {
         if (Cursor) DbiCloseCursor(Cursor);
@@ -228,9 +232,10 @@ void TTable::BuildView(std::vector<TBookmark>& View) {
     std::vector<TValue> RangeValues;
     if (MasterActive()) {
         std::vector<TField*> Masters = FMasterLink.DataSet()->GetFieldList(FMasterFields);
-        RangeColumns = SortColumns.size() >= Masters.size()
-                           ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
-                           : Columns(FMasterFields);
+        RangeColumns =
+            SortColumns.size() >= Masters.size()
+                ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
+                : Columns(FMasterFields);
         for (TField* Master : Masters) RangeValues.push_back(Master->Value());
         if (FMasterLink.DataSet()->IsEmpty()) return;
     }
@@ -315,30 +320,65 @@ FLDDesc LogicalField(const TFieldDef& Def) {
     FLDDesc Desc;
     std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Def.Name.c_str());
     switch (Def.DataType) {
-    case ftString: Desc.iFldType = fldZSTRING, Desc.iUnits1 = std::int16_t(Def.Size); break;
-    case ftSmallint: Desc.iFldType = fldINT16; break;
-    case ftInteger: Desc.iFldType = fldINT32; break;
-    case ftWord: Desc.iFldType = fldUINT16; break;
-    case ftAutoInc: Desc.iFldType = fldINT32, Desc.iSubType = fldstAUTOINC; break;
-    case ftBoolean: Desc.iFldType = fldBOOL; break;
-    case ftFloat: Desc.iFldType = fldFLOAT; break;
-    case ftCurrency: Desc.iFldType = fldFLOAT, Desc.iSubType = fldstMONEY; break;
+    case ftString:
+        Desc.iFldType = fldZSTRING, Desc.iUnits1 = std::int16_t(Def.Size);
+        break;
+    case ftSmallint:
+        Desc.iFldType = fldINT16;
+        break;
+    case ftInteger:
+        Desc.iFldType = fldINT32;
+        break;
+    case ftWord:
+        Desc.iFldType = fldUINT16;
+        break;
+    case ftAutoInc:
+        Desc.iFldType = fldINT32, Desc.iSubType = fldstAUTOINC;
+        break;
+    case ftBoolean:
+        Desc.iFldType = fldBOOL;
+        break;
+    case ftFloat:
+        Desc.iFldType = fldFLOAT;
+        break;
+    case ftCurrency:
+        Desc.iFldType = fldFLOAT, Desc.iSubType = fldstMONEY;
+        break;
     case ftBCD:
         Desc.iFldType = fldBCD, Desc.iUnits1 = std::int16_t(Def.Precision ? Def.Precision : 20),
         Desc.iUnits2 = std::int16_t(Def.Size);
         break;
-    case ftDate: Desc.iFldType = fldDATE; break;
-    case ftTime: Desc.iFldType = fldTIME; break;
-    case ftDateTime: Desc.iFldType = fldTIMESTAMP; break;
-    case ftBytes: Desc.iFldType = fldBYTES, Desc.iUnits1 = std::int16_t(Def.Size); break;
-    case ftMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstMEMO; break;
-    case ftFmtMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstFMTMEMO; break;
-    case ftGraphic: Desc.iFldType = fldBLOB, Desc.iSubType = fldstGRAPHIC; break;
+    case ftDate:
+        Desc.iFldType = fldDATE;
+        break;
+    case ftTime:
+        Desc.iFldType = fldTIME;
+        break;
+    case ftDateTime:
+        Desc.iFldType = fldTIMESTAMP;
+        break;
+    case ftBytes:
+        Desc.iFldType = fldBYTES, Desc.iUnits1 = std::int16_t(Def.Size);
+        break;
+    case ftMemo:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstMEMO;
+        break;
+    case ftFmtMemo:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstFMTMEMO;
+        break;
+    case ftGraphic:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstGRAPHIC;
+        break;
     case ftParadoxOle:
-    case ftDBaseOle: Desc.iFldType = fldBLOB, Desc.iSubType = fldstOLEOBJ; break;
+    case ftDBaseOle:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstOLEOBJ;
+        break;
     case ftBlob:
-    case ftTypedBinary: Desc.iFldType = fldBLOB, Desc.iSubType = fldstBINARY; break;
-    default: DatabaseError("Field '" + Def.Name + "' is of a type tables cannot hold");
+    case ftTypedBinary:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstBINARY;
+        break;
+    default:
+        DatabaseError("Field '" + Def.Name + "' is of a type tables cannot hold");
     }
     return Desc;
 }

@@ -179,4 +179,6 @@ TEST_P(Contract, ReplacingTheSourceDetachesThenAttaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Contract, testing::ValuesIn(Kinds),
-                         [](const testing::TestParamInfo<TKind>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TKind>& Info) {
+                             return std::string(Info.param.Name);
+                         });

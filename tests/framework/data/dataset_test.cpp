@@ -262,7 +262,8 @@ TEST_P(Tables, AFailingPostStaysInEditWithTheTypedValues) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Tables, testing::Values(".dbf", ".db"),
                          [](const testing::TestParamInfo<const char*>& Info) {
-                             return std::string(Info.param[2] == 'b' && Info.param[3] == 'f' ? "dBASE" : "Paradox");
+                             return std::string(Info.param[2] == 'b' && Info.param[3] == 'f' ? "dBASE"
+                                                                                             : "Paradox");
                          });
 
 TEST(ParadoxTable, AKeyViolationLeavesTheInsertAsTyped) {

@@ -60,12 +60,12 @@ TEST_F(Fields, EachTypeHasItsClass) {
         TFieldType Type;
         TClass Class;
     } const Cases[] = {
-        {"S", ftString, TStringField::StaticClass()},       {"SI", ftSmallint, TSmallintField::StaticClass()},
-        {"I", ftInteger, TIntegerField::StaticClass()},     {"F", ftFloat, TFloatField::StaticClass()},
-        {"C", ftCurrency, TCurrencyField::StaticClass()},   {"B", ftBoolean, TBooleanField::StaticClass()},
-        {"D", ftDate, TDateField::StaticClass()},           {"T", ftTime, TTimeField::StaticClass()},
+        {"S", ftString, TStringField::StaticClass()},      {"SI", ftSmallint, TSmallintField::StaticClass()},
+        {"I", ftInteger, TIntegerField::StaticClass()},    {"F", ftFloat, TFloatField::StaticClass()},
+        {"C", ftCurrency, TCurrencyField::StaticClass()},  {"B", ftBoolean, TBooleanField::StaticClass()},
+        {"D", ftDate, TDateField::StaticClass()},          {"T", ftTime, TTimeField::StaticClass()},
         {"DT", ftDateTime, TDateTimeField::StaticClass()}, {"A", ftAutoInc, TAutoIncField::StaticClass()},
-        {"M", ftMemo, TMemoField::StaticClass()},           {"G", ftGraphic, TGraphicField::StaticClass()},
+        {"M", ftMemo, TMemoField::StaticClass()},          {"G", ftGraphic, TGraphicField::StaticClass()},
         {"BL", ftBlob, TBlobField::StaticClass()},
     };
     for (const auto& Case : Cases) {
@@ -91,9 +91,9 @@ TEST_F(Fields, TextConvertsToEveryKindAndBack) {
         const char* Text;
         const char* Back;
     } const Cases[] = {
-        {"S", "hello", "hello"}, {"SI", "-12", "-12"}, {"I", " 42 ", "42"},        {"F", "2.5", "2.5"},
-        {"B", "true", "True"},   {"B", "F", "False"},  {"D", "3/7/2024", "3/7/2024"}, {"S", "", ""},
-        {"I", "", ""},
+        {"S", "hello", "hello"},       {"SI", "-12", "-12"},  {"I", " 42 ", "42"},
+        {"F", "2.5", "2.5"},           {"B", "true", "True"}, {"B", "F", "False"},
+        {"D", "3/7/2024", "3/7/2024"}, {"S", "", ""},         {"I", "", ""},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Field) + " <- " + Case.Text);
@@ -118,7 +118,8 @@ TEST_F(Fields, BadTextRaisesAConversionError) {
     struct {
         const char* Field;
         const char* Text;
-    } const Cases[] = {{"I", "abc"}, {"SI", "1.5"}, {"F", "x1"}, {"B", "maybe"}, {"D", "31/31/2024"}, {"T", "25:99"}};
+    } const Cases[] = {{"I", "abc"},   {"SI", "1.5"},       {"F", "x1"},
+                       {"B", "maybe"}, {"D", "31/31/2024"}, {"T", "25:99"}};
     for (const auto& Case : Cases) {
         SCOPED_TRACE(std::string(Case.Field) + " <- " + Case.Text);
         EXPECT_THROW(F(Case.Field)->SetText(Case.Text), EConvertError);

@@ -18,7 +18,8 @@ protected:
     void TearDown() override { Query->Free(); }
     std::vector<String> Names() {
         std::vector<String> List;
-        for (Query->First(); !Query->Eof(); Query->Next()) List.push_back(Query->FieldByName("NAME")->AsString());
+        for (Query->First(); !Query->Eof(); Query->Next())
+            List.push_back(Query->FieldByName("NAME")->AsString());
         return List;
     }
 
