@@ -24,12 +24,12 @@ namespace {
 
 constexpr std::uint32_t Records = 1'000'000;
 
-struct TFieldSpec {
+struct TColumnLayout {
     const char* Name;
     char Type;
     int Length, Decimals;
 };
-constexpr TFieldSpec Table[] = {
+constexpr TColumnLayout Table[] = {
     {"NAME", 'C', 20, 0},  {"CITY", 'C', 20, 0}, {"STREET", 'C', 30, 0}, {"ZIP", 'C', 5, 0},
     {"PHONE", 'C', 15, 0}, {"BORN", 'D', 8, 0},  {"AMOUNT", 'N', 12, 2}, {"QTY", 'N', 6, 0},
     {"ACTIVE", 'L', 1, 0}, {"NOTE", 'C', 28, 0},
@@ -93,7 +93,7 @@ void WriteDbf(const std::string& Path, const std::vector<TRow>& Rows) {
     std::memcpy(header + 10, &recordLength, 2);
     header[29] = 0x03; // Windows ANSI
     std::fwrite(header, 1, 32, f);
-    for (const TFieldSpec& s : Table) {
+    for (const TColumnLayout& s : Table) {
         std::uint8_t d[32] = {};
         std::memcpy(d, s.Name, std::strlen(s.Name));
         d[11] = std::uint8_t(s.Type);

@@ -1,6 +1,7 @@
-// Local SQL and dBASE key expressions from untrusted text: parsing either must end in a statement
-// or a syntax error, never a crash or a hang. Whatever parses is also bound and evaluated against a
-// small table, so that evaluation of anything the compilers accept is exercised too.
+// Local SQL, dBASE key expressions and index definition files from untrusted text: parsing each
+// must end in a result or an error, never a crash or a hang. Whatever parses is also bound and evaluated
+// against a small table, so that evaluation of anything the compilers accept is exercised too.
+#include "engine/index/definition.h"
 #include "engine/index/expression.h"
 #include "engine/sql/sql.h"
 
@@ -72,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         engine::index::TExpression expression = engine::index::TExpression::Compile(text, Fields);
         expression.Evaluate(reader);
     } catch (const engine::index::TSyntaxError&) {
+    }
+
+    std::vector<engine::index::TIndexDefinition> definitions;
+    if (engine::index::ParseDefinitions(text, definitions) == engine::DBIERR_NONE) {
+        std::vector<engine::index::TIndexDefinition> again;
+        if (engine::index::ParseDefinitions(engine::index::FormatDefinitions(definitions), again) !=
+                engine::DBIERR_NONE ||
+            again != definitions)
+            __builtin_trap(); // what is written must read back the same
     }
     return 0;
 }

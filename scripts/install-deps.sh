@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation xfonts-base libpng-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation xfonts-base xfonts-100dpi libpng-dev zlib1g-dev
   libsdl2-dev xvfb xdotool
   python3 python3-dbf python3-dbfread pxlib-dev
   libsqlite3-dev

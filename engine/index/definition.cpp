@@ -169,8 +169,10 @@ std::string FormatDefinitions(const std::vector<TIndexDefinition>& Definitions) 
         for (const TFlag& f : Flags)
             if (d.*(f.Member)) out += f.Letter;
         out += '\t';
-        for (std::size_t i = 0; i < d.KeyFields.size(); ++i)
-            out += (i ? "," : "") + std::to_string(d.KeyFields[i]);
+        for (std::size_t i = 0; i < d.KeyFields.size(); ++i) {
+            if (i) out += ',';
+            out += std::to_string(d.KeyFields[i]);
+        }
         out += '\t';
         AppendEscaped(out, d.KeyExpression);
         out += '\t';

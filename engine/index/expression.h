@@ -1,8 +1,9 @@
 // Key expressions and subset conditions as dBASE users write them: field names joined by `+`,
-// UPPER(), LOWER(), DTOS(), DTOC(), STR(n[,len[,dec]]), SUBSTR(), LEFT(), RIGHT(), TRIM(), RTRIM(),
-// LTRIM(), ALLTRIM(), VAL(), IIF(); comparisons = == <> # != < <= > >= and $ (contained in);
-// .AND. .OR. .NOT. (and !); '...', "..." or [...] strings, numbers, .T./.F.; + - * / on numbers,
-// + and - on text (- moves the left part's trailing blanks to the end), date + days, date - date.
+// UPPER(), LOWER(), DTOS(), DTOC() (MM/DD/YY), STR(n[,len[,dec]]), SUBSTR(), LEFT(), RIGHT(),
+// TRIM(), RTRIM(), LTRIM(), ALLTRIM(), VAL(), IIF(); comparisons = == <> # != < <= > >= and $
+// (contained in); .AND. .OR. .NOT. (and !); '...', "..." or [...] strings, numbers, .T./.F.;
+// + - * / on numbers, + and - on text (- moves the left part's trailing blanks to the end),
+// date + days, date - date.
 //
 // An expression is compiled once against a table's fields, which resolves names (in any case) and
 // checks every operand's type, so that a bad expression fails at once with the position of the

@@ -75,6 +75,25 @@ std::string TIndex::SearchKey(const std::vector<TValue>& Values, bool Partial) c
     return key;
 }
 
+std::pair<std::size_t, std::size_t> TIndex::Find(const std::vector<TValue>& Values, bool Partial) const {
+    return FOrder.PrefixRange(SearchKey(Values, Partial));
+}
+
+std::pair<std::size_t, std::size_t> TIndex::Range(const std::vector<TValue>& Low, bool LowIncluded,
+                                                  const std::vector<TValue>& High, bool HighIncluded,
+                                                  bool Partial) const {
+    std::size_t first = 0, end = FOrder.Size();
+    if (!Low.empty()) {
+        auto block = Find(Low, Partial);
+        first = LowIncluded ? block.first : block.second;
+    }
+    if (!High.empty()) {
+        auto block = Find(High, Partial);
+        end = HighIncluded ? block.second : block.first;
+    }
+    return {first, std::max(first, end)};
+}
+
 void TIndex::Discard() {
     FOrder.Clear();
     FBuilt = false;

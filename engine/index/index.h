@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::index {
@@ -37,6 +38,16 @@ public:
     // The key to search for: one value per key field (or the expression's value). Partial: the last
     // text value only has to start the key (use TOrder::PrefixRange).
     std::string SearchKey(const std::vector<TValue>& Values, bool Partial) const;
+
+    // Key search and ranges over the built order, as positions. A bound may give fewer values than
+    // the key has fields, or (Partial) only the start of its last text value; it then stands for
+    // every key it starts. Find gives the block of keys the values start ([first, end), empty when
+    // none; first is where the nearest key stands). Range gives the positions from Low to High,
+    // each end open when its values are empty and inclusive or not of the keys it stands for.
+    std::pair<std::size_t, std::size_t> Find(const std::vector<TValue>& Values, bool Partial) const;
+    std::pair<std::size_t, std::size_t> Range(const std::vector<TValue>& Low, bool LowIncluded,
+                                              const std::vector<TValue>& High, bool HighIncluded,
+                                              bool Partial) const;
 
     // Orders are built on first use; until then changes pass them by.
     bool Built() const { return FBuilt; }

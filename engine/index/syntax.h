@@ -10,7 +10,7 @@ namespace engine::index {
 
 class TSyntaxError : public std::runtime_error {
 public:
-    // Offset counts bytes from 0; the message names the 1-based character position.
+    // Offset counts bytes from 0; the message and Position() count from 1.
     TSyntaxError(std::size_t Offset, const std::string& Problem)
         : std::runtime_error(Problem + " at position " + std::to_string(Offset + 1)), FOffset(Offset) {}
     std::size_t Offset() const { return FOffset; }

@@ -224,8 +224,10 @@ std::string FormatCreateTable(const TCreateTable& Create) {
     }
     if (!Create.PrimaryKey.empty()) {
         text += ", PRIMARY KEY (";
-        for (std::size_t i = 0; i < Create.PrimaryKey.size(); ++i)
-            text += (i ? ", " : "") + QuoteIdentifier(Create.PrimaryKey[i]);
+        for (std::size_t i = 0; i < Create.PrimaryKey.size(); ++i) {
+            if (i) text += ", ";
+            text += QuoteIdentifier(Create.PrimaryKey[i]);
+        }
         text += ")";
     }
     return text + ")";

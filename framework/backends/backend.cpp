@@ -3,6 +3,8 @@
 #include "framework/backends/headless/headless_backend.h"
 #include "framework/backends/sdl/sdl_backend.h"
 
+#include "framework/core/keys.h"
+
 #include <cstdlib>
 
 namespace fw {
@@ -39,6 +41,29 @@ TBackend& Backend() {
 
 void SetBackend(std::unique_ptr<TBackend> Value) {
     Current() = std::move(Value);
+}
+
+Char CharacterOfKey(Word Key, TShiftState Shift) {
+    const bool shift = Shift.Contains(ssShift);
+    if (Shift.Contains(ssCtrl) && Key >= 'A' && Key <= 'Z') return static_cast<Char>(Key - 'A' + 1);
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return 0;
+    if (Key >= 'A' && Key <= 'Z') return static_cast<Char>(shift ? Key : Key + ('a' - 'A'));
+    if (Key >= '0' && Key <= '9') return shift ? ")!@#$%^&*("[Key - '0'] : static_cast<Char>(Key);
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<Char>('0' + (Key - VK_NUMPAD0));
+    switch (Key) {
+    case VK_SPACE:
+        return ' ';
+    case VK_RETURN:
+        return '\r';
+    case VK_ESCAPE:
+        return '\x1B';
+    case VK_BACK:
+        return '\b';
+    case VK_TAB:
+        return '\t';
+    default:
+        return 0;
+    }
 }
 
 } // namespace fw

@@ -129,6 +129,9 @@ public:
 
     virtual void Beep(unsigned Kind) = 0;
 
+    // What a window shows now, read back from the window system; false when it cannot be read.
+    virtual bool CaptureWindow(TWindowId Window, TSurface& Pixels) const = 0;
+
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const { return 96; }
 };
@@ -140,5 +143,9 @@ TBackend& Backend();
 void SetBackend(std::unique_ptr<TBackend> Value);
 // Builds the back end named "headless" or "sdl"; nullptr when it cannot start (no display).
 std::unique_ptr<TBackend> CreateBackend(const std::string& Name);
+
+// The character a key types with the given shift state on a US layout, or 0 for none; Ctrl with
+// a letter types the control codes 1 to 26.
+Char CharacterOfKey(Word Key, TShiftState Shift);
 
 } // namespace fw

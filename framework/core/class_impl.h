@@ -18,10 +18,14 @@ template <class Self> TCollectionItem* ConstructItem(TCollection* ACollection) {
     return new Self(ACollection);
 }
 
-// True when Self declares its own Published(TPublisher<Self>&), not only inherits one.
-template <class Self>
-concept DeclaresPublished = requires {
-    { &Self::Published } -> std::same_as<void (*)(TPublisher<Self>&)>;
+// Reaches a class's Published function wherever in the class it is declared (FW_CLASS makes this
+// a friend).
+struct TClassAccess {
+    // True when Self declares its own Published(TPublisher<Self>&), not only inherits one.
+    template <class Self> static constexpr bool DeclaresPublished = requires {
+        { &Self::Published } -> std::same_as<void (*)(TPublisher<Self>&)>;
+    };
+    template <class Self> static void Publish(TPublisher<Self>& P) { Self::Published(P); }
 };
 
 template <class Self> TClassInfo MakeClassInfo(const char* Name) {
@@ -34,10 +38,10 @@ template <class Self> TClassInfo MakeClassInfo(const char* Name) {
     if constexpr (!std::is_abstract_v<Self> && requires(TCollection * c) { new Self(c); } &&
                   std::is_base_of_v<TCollectionItem, Self>)
         info.ItemFactory = &ConstructItem<Self>;
-    if constexpr (DeclaresPublished<Self>) {
+    if constexpr (TClassAccess::DeclaresPublished<Self>) {
         static TPropertyTable table;
         TPublisher<Self> publisher(table);
-        Self::Published(publisher);
+        TClassAccess::Publish(publisher);
         info.Properties = &table;
     }
     return info;

@@ -42,6 +42,8 @@ FW_DECLARE_EXCEPTION(EComponentError, Exception);
 FW_DECLARE_EXCEPTION(EPropertyError, Exception);
 FW_DECLARE_EXCEPTION(EIniFileException, Exception);
 FW_DECLARE_EXCEPTION(EOSError, Exception);
+FW_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+FW_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 // A malformed form file: the message ends with the line and column of the fault.
 class EParserError : public EFilerError {

@@ -20,6 +20,9 @@ class TCollectionItem;
 class TPropertyTable;
 struct TClassInfo;
 using TClass = const TClassInfo*;
+namespace detail {
+struct TClassAccess;
+}
 
 // What the framework knows of a class. Filled once, at first use of Self::StaticClass().
 struct TClassInfo {
@@ -40,6 +43,8 @@ struct TClassInfo {
 };
 
 #define FW_CLASS(Self, Base)                                                                                 \
+    friend struct ::fw::detail::TClassAccess;                                                                \
+                                                                                                             \
 public:                                                                                                      \
     using inherited = Base;                                                                                  \
     static ::fw::TClass StaticClass();                                                                       \

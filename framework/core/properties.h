@@ -1,9 +1,9 @@
 // Published-property metadata: what streaming, the designer and the session debugger know of a
 // class's properties, declared once per class in one table.
 //
-// A class declares its published properties, methods and fields in a static Published function;
-// FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there; the
-// ancestors' come from their own tables.
+// A class declares its published properties, methods and fields in a static Published function
+// (public or not); FW_IMPLEMENT_CLASS picks it up. Only the class's own (or re-published) entries go there;
+// the ancestors' come from their own tables.
 //
 //   class TMyPanel : public fw::TComponent {
 //       FW_CLASS(TMyPanel, fw::TComponent)
@@ -447,15 +447,28 @@ private:
     TPropertyTable& FTable;
 
 public:
-    // Indexed forms: P.Bool("ShowFirst", fw::Indexed(nbFirst, &C::GetButton, &C::SetButton), true).
+    // Indexed forms, one accessor pair for several properties:
+    //   P.Bool("ShowFirst", fw::Indexed(nbFirst, &C::GetButton, &C::SetButton), true).
     template <class G, class S>
     TPropertyRef<C> Int(const char* Name, TIndexed<G, S> Acc, ::fw::Int64 Default) {
-        return Ordinal(Name, tkInteger, Acc, nullptr, Default);
+        return Int(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S> TPropertyRef<C> Color(const char* Name, TIndexed<G, S> Acc, TColor Default) {
+        return Color(Name, Acc, nullptr, Default);
     }
     template <class G, class S> TPropertyRef<C> Bool(const char* Name, TIndexed<G, S> Acc, bool Default) {
-        TPropertyRef<C> ref = Ordinal(Name, tkBoolean, Acc, nullptr, Default ? 1 : 0);
-        Last().FEnum = &BooleanInfo();
-        return ref;
+        return Bool(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S, class E>
+    requires std::is_enum_v<E> TPropertyRef<C> Enum(const char* Name, TIndexed<G, S> Acc, E Default) {
+        return Enum(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S> TPropertyRef<C> Float(const char* Name, TIndexed<G, S> Acc, double Default) {
+        return Float(Name, Acc, nullptr, Default);
+    }
+    template <class G, class S>
+    TPropertyRef<C> String(const char* Name, TIndexed<G, S> Acc, const char* Default) {
+        return String(Name, Acc, nullptr, Default);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "framework/core/reader.h"
 
+#include <algorithm>
+
 #include "framework/core/class_registry.h"
 #include "framework/core/collection.h"
 #include "framework/core/component.h"
@@ -52,7 +54,38 @@ std::vector<std::string> SplitPath(const std::string& Path) {
 
 } // namespace
 
+namespace {
+
+// Hears of every component the read made being freed, so the read never touches a freed one.
+class TLoadWatcher : public TComponent {
+public:
+    explicit TLoadWatcher(std::vector<TComponent*>& Loaded) : TComponent(nullptr), FLoaded(Loaded) {}
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove)
+            std::replace(FLoaded.begin(), FLoaded.end(), AComponent, static_cast<TComponent*>(nullptr));
+    }
+
+private:
+    std::vector<TComponent*>& FLoaded;
+};
+
+} // namespace
+
 TReader::TReader(const TFormObject& Tree, TComponent* AOwner) : FTree(Tree), FOwner(AOwner) {}
+
+TReader::~TReader() {
+    for (TComponent* c : FLoaded)
+        if (c) FLoadWatcher->RemoveFreeNotification(c);
+    if (FLoadWatcher) FLoadWatcher->Free();
+}
+
+void TReader::Track(TComponent* Component) {
+    if (!FLoadWatcher) FLoadWatcher = new TLoadWatcher(FLoaded);
+    FLoaded.push_back(Component);
+    FLoadWatcher->FreeNotification(Component);
+}
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
     const bool created = !Root;
@@ -62,7 +95,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         Root = rootClass->Factory(FOwner);
     }
     FRoot = Root;
-    FLoaded.push_back(Root);
+    Track(Root);
     try {
         Root->FComponentState += TComponentState{csLoading, csReading};
         if (!FTree.Name.empty()) {
@@ -78,12 +111,14 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         Root->ReadState(this);
         Root->FComponentState.Exclude(csReading);
         ResolveFixups();
-        for (TComponent* c : FLoaded) c->Loaded();
+        for (std::size_t i = 0; i < FLoaded.size(); ++i)
+            if (FLoaded[i]) FLoaded[i]->Loaded();
     } catch (...) {
         TakeReadReferences(Root);
         // Undo the read: the components it made go, later ones (possibly owned by earlier ones) first.
-        for (std::size_t i = FLoaded.size(); i-- > 1;) FLoaded[i]->Free();
-        if (created)
+        for (std::size_t i = FLoaded.size(); i-- > 1;)
+            if (FLoaded[i]) FLoaded[i]->Free();
+        if (created && FLoaded[0])
             Root->Free();
         else
             Root->FComponentState -= TComponentState{csLoading, csReading};
@@ -104,14 +139,13 @@ void TReader::ReadData(TComponent* Instance) {
     for (const TFormObject& child : object.Children) ReadComponent(child);
     FOwner = savedOwner;
     FParent = savedParent;
-    FObject = &object;
 }
 
 void TReader::ReadComponent(const TFormObject& Object) {
     TClass componentClass = FindClass(Object.ClassName);
     if (!componentClass->Factory) throw EReadError("Class " + Object.ClassName + " is not a component class");
     TComponent* component = componentClass->Factory(FOwner);
-    FLoaded.push_back(component);
+    Track(component);
     component->FComponentState += TComponentState{csLoading, csReading};
     if (!Object.Name.empty()) component->SetName(Object.Name);
     if (component->HasParent()) component->SetParentComponent(FParent);

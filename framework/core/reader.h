@@ -28,6 +28,9 @@ class TReader : public TFiler {
 public:
     // Owner: the owner of a root the reader creates (nullptr for none).
     TReader(const TFormObject& Tree, TComponent* AOwner);
+    ~TReader() override;
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
 
     // Reads the tree into Root, or into a new root of the stream's class when Root is nullptr.
     TComponent* ReadRootComponent(TComponent* Root);
@@ -85,7 +88,11 @@ private:
     const TFormValue* FDefinedValue = nullptr;
     bool FDefinedRead = false;
     std::vector<TCursor> FCursors;
+    // The components this read made (the root first); an entry becomes nullptr when its
+    // component is freed before the read is over, say by another component's Loaded.
     std::vector<TComponent*> FLoaded;
+    TComponent* FLoadWatcher = nullptr;
+    void Track(TComponent* Component);
 };
 
 // Reads form text into Root (or a new root owned by AOwner when Root is nullptr) and returns it.

@@ -3,11 +3,27 @@
 #pragma once
 
 #include "framework/core/geometry.h"
+#include "framework/graphics/colors.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fw {
+
+// An RGB colour (0x00BBGGRR) as an opaque surface pixel, and back.
+constexpr std::uint32_t RGBToARGB(TColor RGBColor) {
+    return 0xFF000000u | static_cast<std::uint32_t>(GetRValue(RGBColor)) << 16 |
+           static_cast<std::uint32_t>(GetGValue(RGBColor)) << 8 | GetBValue(RGBColor);
+}
+constexpr TColor ARGBToColor(std::uint32_t Pixel) {
+    return RGB(static_cast<Byte>(Pixel >> 16), static_cast<Byte>(Pixel >> 8), static_cast<Byte>(Pixel));
+}
+// Any colour, system colours resolved, as an opaque surface pixel.
+inline std::uint32_t ColorToARGB(TColor Color) {
+    return RGBToARGB(ColorToRGB(Color));
+}
 
 class TSurface {
 public:
@@ -25,6 +41,14 @@ public:
         FPixels.assign(static_cast<std::size_t>(FWidth) * FHeight, Fill);
     }
 
+    // Resizes keeping the pixels that still fit; the new ones get Fill.
+    void Resize(int Width, int Height, std::uint32_t Fill) {
+        TSurface resized(Width, Height, Fill);
+        for (int y = 0; y < std::min(resized.FHeight, FHeight); ++y)
+            std::copy_n(Scanline(y), std::min(resized.FWidth, FWidth), resized.Scanline(y));
+        *this = std::move(resized);
+    }
+
     std::uint32_t* Scanline(int Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
     const std::uint32_t* Scanline(int Y) const {
         return FPixels.data() + static_cast<std::size_t>(Y) * FWidth;
@@ -35,6 +59,12 @@ public:
     bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
     std::uint32_t Pixel(int X, int Y) const { return Scanline(Y)[X]; }
     void SetPixel(int X, int Y, std::uint32_t Value) { Scanline(Y)[X] = Value; }
+
+    // PNG files with alpha; failures raise EFOpenError/EFCreateError or EInvalidGraphic.
+    void SaveToPNG(const std::string& FileName) const;
+    void LoadFromPNG(const std::string& FileName);
+
+    bool operator==(const TSurface&) const = default;
 
 private:
     int FWidth = 0;

@@ -69,6 +69,13 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
     return true;
 }
 
+bool THeadlessBackend::CaptureWindow(TWindowId Id, TSurface& Pixels) const {
+    const TWindowState* w = Window(Id);
+    if (!w) return false;
+    Pixels = w->Shown;
+    return true;
+}
+
 const THeadlessBackend::TWindowState* THeadlessBackend::Window(TWindowId Id) const {
     auto it = FWindows.find(Id);
     return it == FWindows.end() ? nullptr : &it->second;
@@ -84,38 +91,30 @@ void THeadlessBackend::Post(const TBackendEvent& Event) {
     FQueue.push_back(Event);
 }
 
+void THeadlessBackend::PostMouse(TBackendEventKind Kind, TWindowId Window, int X, int Y, TMouseButton Button,
+                                 TShiftState Shift) {
+    TBackendEvent e;
+    e.Kind = Kind;
+    e.Window = Window;
+    e.X = X;
+    e.Y = Y;
+    e.Button = Button;
+    e.Shift = Shift;
+    Post(e);
+}
+
 void THeadlessBackend::MouseMove(TWindowId Window, int X, int Y, TShiftState Shift) {
     const TRect b = State(Window).Params.Bounds;
     FCursorPos = {b.Left + X, b.Top + Y};
-    TBackendEvent e;
-    e.Kind = bekMouseMove;
-    e.Window = Window;
-    e.X = X;
-    e.Y = Y;
-    e.Shift = Shift;
-    Post(e);
+    PostMouse(bekMouseMove, Window, X, Y, mbLeft, Shift);
 }
 
 void THeadlessBackend::MouseDown(TWindowId Window, int X, int Y, TMouseButton Button, TShiftState Shift) {
-    TBackendEvent e;
-    e.Kind = bekMouseDown;
-    e.Window = Window;
-    e.X = X;
-    e.Y = Y;
-    e.Button = Button;
-    e.Shift = Shift;
-    Post(e);
+    PostMouse(bekMouseDown, Window, X, Y, Button, Shift);
 }
 
 void THeadlessBackend::MouseUp(TWindowId Window, int X, int Y, TMouseButton Button, TShiftState Shift) {
-    TBackendEvent e;
-    e.Kind = bekMouseUp;
-    e.Window = Window;
-    e.X = X;
-    e.Y = Y;
-    e.Button = Button;
-    e.Shift = Shift;
-    Post(e);
+    PostMouse(bekMouseUp, Window, X, Y, Button, Shift);
 }
 
 void THeadlessBackend::Click(TWindowId Window, int X, int Y, TMouseButton Button, TShiftState Shift) {
@@ -124,45 +123,33 @@ void THeadlessBackend::Click(TWindowId Window, int X, int Y, TMouseButton Button
     MouseUp(Window, X, Y, Button, Shift);
 }
 
-void THeadlessBackend::KeyDown(TWindowId Window, Word Key, TShiftState Shift) {
+void THeadlessBackend::PostKey(TBackendEventKind Kind, TWindowId Window, Word Key, Char Character,
+                               TShiftState Shift) {
     TBackendEvent e;
-    e.Kind = bekKeyDown;
+    e.Kind = Kind;
     e.Window = Window;
     e.Key = Key;
+    e.Character = Character;
     e.Shift = Shift;
     Post(e);
 }
 
+void THeadlessBackend::KeyDown(TWindowId Window, Word Key, TShiftState Shift) {
+    PostKey(bekKeyDown, Window, Key, 0, Shift);
+}
+
 void THeadlessBackend::KeyUp(TWindowId Window, Word Key, TShiftState Shift) {
-    TBackendEvent e;
-    e.Kind = bekKeyUp;
-    e.Window = Window;
-    e.Key = Key;
-    e.Shift = Shift;
-    Post(e);
+    PostKey(bekKeyUp, Window, Key, 0, Shift);
 }
 
 void THeadlessBackend::PressKey(TWindowId Window, Word Key, TShiftState Shift) {
     KeyDown(Window, Key, Shift);
-    if (const Char c = CharacterOfKey(Key, Shift)) {
-        TBackendEvent e;
-        e.Kind = bekChar;
-        e.Window = Window;
-        e.Character = c;
-        e.Shift = Shift;
-        Post(e);
-    }
+    if (const Char c = CharacterOfKey(Key, Shift)) PostKey(bekChar, Window, 0, c, Shift);
     KeyUp(Window, Key, Shift);
 }
 
 void THeadlessBackend::TypeText(TWindowId Window, const std::string& Text) {
-    for (const char c : Text) {
-        TBackendEvent e;
-        e.Kind = bekChar;
-        e.Window = Window;
-        e.Character = c;
-        Post(e);
-    }
+    for (const char c : Text) PostKey(bekChar, Window, 0, c, {});
 }
 
 void THeadlessBackend::RequestClose(TWindowId Window) {
@@ -170,29 +157,6 @@ void THeadlessBackend::RequestClose(TWindowId Window) {
     e.Kind = bekClose;
     e.Window = Window;
     Post(e);
-}
-
-Char CharacterOfKey(Word Key, TShiftState Shift) {
-    const bool shift = Shift.Contains(ssShift);
-    if (Shift.Contains(ssCtrl) && Key >= 'A' && Key <= 'Z') return static_cast<Char>(Key - 'A' + 1);
-    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return 0;
-    if (Key >= 'A' && Key <= 'Z') return static_cast<Char>(shift ? Key : Key + ('a' - 'A'));
-    if (Key >= '0' && Key <= '9') return shift ? ")!@#$%^&*("[Key - '0'] : static_cast<Char>(Key);
-    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<Char>('0' + (Key - VK_NUMPAD0));
-    switch (Key) {
-    case VK_SPACE:
-        return ' ';
-    case VK_RETURN:
-        return '\r';
-    case VK_ESCAPE:
-        return '\x1B';
-    case VK_BACK:
-        return '\b';
-    case VK_TAB:
-        return '\t';
-    default:
-        return 0;
-    }
 }
 
 } // namespace fw

@@ -43,6 +43,8 @@ public:
 
     void Beep(unsigned Kind) override { FBeeps.push_back(Kind); }
 
+    bool CaptureWindow(TWindowId Window, TSurface& Pixels) const override;
+
     TSize ScreenSize() const override { return FScreen; }
     void SetScreenSize(TSize Value) { FScreen = Value; }
 
@@ -72,6 +74,9 @@ public:
 
 private:
     TWindowState& State(TWindowId Window);
+    void PostMouse(TBackendEventKind Kind, TWindowId Window, int X, int Y, TMouseButton Button,
+                   TShiftState Shift);
+    void PostKey(TBackendEventKind Kind, TWindowId Window, Word Key, Char Character, TShiftState Shift);
 
     std::map<TWindowId, TWindowState> FWindows;
     TWindowId FNextId = 1;
@@ -84,8 +89,5 @@ private:
     std::deque<TBackendEvent> FQueue;
     TSize FScreen{1920, 1080};
 };
-
-// The character a key types with the given shift state on a US layout, or 0 for none.
-Char CharacterOfKey(Word Key, TShiftState Shift);
 
 } // namespace fw

@@ -104,22 +104,10 @@ TShiftState CurrentShift() {
     return ShiftOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
 }
 
-// Characters that SDL reports as keys only, never as text input.
+// Characters that SDL reports as keys only, never as text input: the control codes.
 Char ControlCharacter(Word Key, TShiftState Shift) {
-    if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Key >= 'A' && Key <= 'Z')
-        return static_cast<Char>(Key - 'A' + 1);
-    switch (Key) {
-    case VK_RETURN:
-        return '\r';
-    case VK_ESCAPE:
-        return '\x1B';
-    case VK_BACK:
-        return '\b';
-    case VK_TAB:
-        return '\t';
-    default:
-        return 0;
-    }
+    const Char c = CharacterOfKey(Key, Shift);
+    return static_cast<unsigned char>(c) < 0x20 ? c : 0;
 }
 
 SDL_SystemCursor SystemCursor(TCursor Cursor) {
@@ -298,6 +286,24 @@ public:
             tone[i] = static_cast<Sint16>(
                 std::sin(2 * std::numbers::pi * pitch * static_cast<double>(i) / FAudioRate) * 6000);
         SDL_QueueAudio(FAudio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
+    }
+
+    bool CaptureWindow(TWindowId Window, TSurface& Pixels) const override {
+        SDL_Window* w = Find(Window);
+        SDL_Surface* shown = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!shown) return false;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return false;
+        Pixels.SetSize(argb->w, argb->h);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                     y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) Pixels.SetPixel(x, y, row[x] | 0xFF000000u);
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return true;
     }
 
     TSize ScreenSize() const override {

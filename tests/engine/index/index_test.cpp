@@ -109,6 +109,43 @@ TEST(IndexTest, SearchKeysFindFullAndPartialKeys) {
     EXPECT_EQ(order.At(first).Record, 4u);
 }
 
+TEST(IndexTest, FindAndRangeWithFullAndPartialKeys) {
+    // Keys (NAME, QTY) in order: Adams 1, baker 9, SMITH 2, smith 5, Smythe 4, Zoe 3.
+    std::vector<TRow> rows = People;
+    rows.push_back(Person("Smythe", 4));
+    rows.push_back(Person("Zoe", 3));
+    for (bool descending : {false, true}) {
+        TIndexDefinition d = With(ByFields("NQ", {1, 4}), {&TIndexDefinition::CaseInsensitive});
+        d.Descending = descending;
+        auto index = Make(d);
+        Build(*index, rows);
+        // Positions counted from the ascending end, mirrored for the descending order.
+        auto at = [&](std::size_t first, std::size_t end) {
+            return descending ? std::pair<std::size_t, std::size_t>{6 - end, 6 - first}
+                              : std::pair<std::size_t, std::size_t>{first, end};
+        };
+        // Which end a range starts from follows the order: swap the bounds when descending.
+        auto range = [&](std::vector<TValue> low, bool lowIn, std::vector<TValue> high, bool highIn,
+                         bool partial) {
+            return descending ? index->Range(high, highIn, low, lowIn, partial)
+                              : index->Range(low, lowIn, high, highIn, partial);
+        };
+        std::string name = descending ? "descending" : "ascending";
+        EXPECT_EQ(index->Find({TValue("smith")}, false), at(2, 4)) << name;
+        EXPECT_EQ(index->Find({TValue("SMITH"), TValue(5)}, false), at(3, 4)) << name;
+        EXPECT_EQ(index->Find({TValue("sm")}, true), at(2, 5)) << name;
+        EXPECT_EQ(index->Find({TValue("sm")}, false), at(2, 2))
+            << name; // a whole key "SM": none, nearest SMITH
+        EXPECT_EQ(range({TValue("b")}, true, {TValue("smith")}, true, true), at(1, 4)) << name;
+        EXPECT_EQ(range({TValue("baker")}, false, {TValue("smith")}, false, false), at(2, 2)) << name;
+        EXPECT_EQ(range({TValue("baker")}, true, {TValue("Smythe")}, false, false), at(1, 4)) << name;
+        EXPECT_EQ(range({}, true, {TValue("c")}, true, true), at(0, 2)) << name;
+        EXPECT_EQ(range({TValue("s")}, true, {}, true, true), at(2, 6)) << name;
+        auto crossed = range({TValue("z")}, true, {TValue("a")}, true, true);
+        EXPECT_EQ(crossed.first, crossed.second) << name;
+    }
+}
+
 TEST(IndexTest, PlainIndexMayNameItsFieldByTheExpressionText) {
     // A plain index whose descriptor says one key field but leaves its number zero.
     IDXDesc desc{};

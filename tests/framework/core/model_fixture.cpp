@@ -134,6 +134,7 @@ void TGadget::Published(fw::TPublisher<TGadget>& P) {
     P.String("About", &TGadget::About, &TGadget::About, "").NeverStored();
     P.Bool("ShowFirst", fw::Indexed(0, &TGadget::GetFlag, &TGadget::SetFlag), true);
     P.Bool("ShowLast", fw::Indexed(1, &TGadget::GetFlag, &TGadget::SetFlag), false);
+    P.String("DarkHint", fw::Indexed(shDark, &TGadget::GetHint, &TGadget::SetHint), "");
     P.Object("Look", &TGadget::Look, &TGadget::SetLook);
     P.Object("Bands", &TGadget::Bands, nullptr);
     P.Component("Buddy", &TGadget::Buddy, &TGadget::SetBuddy);

@@ -91,6 +91,8 @@ public:
     void SetBuddy(TGadget* Value);
     bool GetFlag(int Index) const { return FFlags[Index]; }
     void SetFlag(int Index, bool Value) { FFlags[Index] = Value; }
+    const std::string& GetHint(TShade Index) const { return FHints[Index]; }
+    void SetHint(TShade Index, const std::string& Value) { FHints[Index] = Value; }
     TGadget* ParentGadget() const { return FParent; }
     void SetParentGadget(TGadget* Value) { FParent = Value; }
 
@@ -120,6 +122,7 @@ private:
     TGadget* FBuddy = nullptr;
     TGadget* FParent = nullptr;
     bool FFlags[2] = {true, false};
+    std::string FHints[3];
 };
 
 // A root: writes the gadgets it owns that have no parent gadget; publishes the handlers the

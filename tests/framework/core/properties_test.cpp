@@ -29,6 +29,16 @@ protected:
 };
 FW_IMPLEMENT_CLASS(TBigGadget)
 
+// Published declared in the private part FW_CLASS leaves open still counts.
+class TQuiet : public fw::TPersistent {
+    FW_CLASS(TQuiet, fw::TPersistent)
+    static void Published(fw::TPublisher<TQuiet>& P) { P.Int("Level", &TQuiet::Level, &TQuiet::Level, 0); }
+
+public:
+    int Level = 0;
+};
+FW_IMPLEMENT_CLASS(TQuiet)
+
 std::vector<std::string> Names(const std::vector<const fw::TPropInfo*>& List) {
     std::vector<std::string> names;
     for (const fw::TPropInfo* p : List) names.push_back(p->Name());
@@ -44,21 +54,23 @@ TEST(Properties, LookupIgnoresCaseAndReachesAncestors) {
     EXPECT_EQ(fw::GetPropInfo(gadget, "Buddy")->PropClass(), TGadget::StaticClass());
     EXPECT_EQ(fw::GetPropInfo(gadget, "Colour"), nullptr);
     EXPECT_EQ(fw::GetPropInfo(TLook::StaticClass(), "Tag"), nullptr);
+    EXPECT_NE(fw::GetPropInfo(TQuiet::StaticClass(), "Level"), nullptr);
     TLook look;
     EXPECT_THROW(fw::GetPropText(&look, "Colour"), fw::EPropertyError);
     EXPECT_EQ(fw::GetPropText(&look, "name"), "Arial");
 }
 
 TEST(Properties, ListIsInDeclarationOrderAncestorsFirst) {
-    EXPECT_EQ(Names(fw::GetPropList(TGadget::StaticClass())),
-              (std::vector<std::string>{"Name", "Tag", "Count", "Big", "Ratio", "Active", "Separator",
-                                        "Caption", "Shade", "Shades", "Color", "Sticky", "About", "ShowFirst",
-                                        "ShowLast", "Look", "Bands", "Buddy", "OnPing"}));
+    EXPECT_EQ(
+        Names(fw::GetPropList(TGadget::StaticClass())),
+        (std::vector<std::string>{"Name",     "Tag",      "Count",  "Big",   "Ratio",  "Active", "Separator",
+                                  "Caption",  "Shade",    "Shades", "Color", "Sticky", "About",  "ShowFirst",
+                                  "ShowLast", "DarkHint", "Look",   "Bands", "Buddy",  "OnPing"}));
     const auto big = fw::GetPropList(TBigGadget::StaticClass());
-    ASSERT_EQ(big.size(), 21u);
+    ASSERT_EQ(big.size(), 22u);
     EXPECT_EQ(big[2], fw::GetPropInfo(TBigGadget::StaticClass(), "Count"));
     EXPECT_EQ(std::get<fw::Int64>(big[2]->Default()), 10);
-    EXPECT_EQ(big[19]->Name(), "Limit");
+    EXPECT_EQ(big[20]->Name(), "Limit");
 }
 
 struct TTextCase {

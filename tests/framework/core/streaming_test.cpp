@@ -1,11 +1,15 @@
 #include "tests/framework/core/model_fixture.h"
 
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/core/global_roots.h"
 #include "framework/core/reader.h"
 #include "framework/core/streams.h"
 #include "framework/core/writer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,7 @@ TGadgetForm* BuildForm() {
     g1->Color = clRed;
     g1->SetFlag(0, false);
     g1->SetFlag(1, true);
+    g1->SetHint(shDark, "dark");
     g1->Look()->SetFontName("Courier New");
     g1->Look()->Style = TShades{shDark};
     auto* band = static_cast<TBand*>(g1->Bands()->Add());
@@ -83,6 +88,8 @@ TEST(Streaming, RoundTripGivesAnEqualTree) {
     EXPECT_EQ(g1->Color, clRed);
     EXPECT_FALSE(g1->GetFlag(0));
     EXPECT_TRUE(g1->GetFlag(1));
+    EXPECT_EQ(g1->GetHint(shDark), "dark");
+    EXPECT_EQ(g1->GetHint(shLight), "");
     EXPECT_EQ(g1->Look()->FontName(), "Courier New");
     ASSERT_EQ(g1->Bands()->Count(), 2);
     EXPECT_EQ(static_cast<TBand*>(g1->Bands()->Items(0))->Link, g3);
@@ -132,6 +139,7 @@ TEST(Streaming, WriterHonoursDefaultsStoredRulesAndNesting) {
                                       "    Sticky = False\n"
                                       "    ShowFirst = False\n"
                                       "    ShowLast = True\n"
+                                      "    DarkHint = 'dark'\n"
                                       "    Look.Name = 'Courier New'\n"
                                       "    Look.Style = [shDark]\n"
                                       "    Bands = <\n"
@@ -203,6 +211,39 @@ TEST(Streaming, LoadedRunsOnceAfterTheFixupsRootFirst) {
     EXPECT_TRUE(a->LoadingInSetter);
     EXPECT_FALSE(a->ComponentState().Contains(fw::csLoading));
     EXPECT_FALSE(form.Component->ComponentState().Contains(fw::csLoading));
+}
+
+// Frees the sibling named Victim when it is loaded, as a component that replaces another does.
+class TReaper : public fw::TComponent {
+    FW_CLASS(TReaper, fw::TComponent)
+public:
+    using fw::TComponent::TComponent;
+    std::string Victim;
+    static void Published(fw::TPublisher<TReaper>& P) {
+        P.String("Victim", &TReaper::Victim, &TReaper::Victim, "");
+    }
+
+protected:
+    void Loaded() override {
+        inherited::Loaded();
+        if (fw::TComponent* victim = Owner()->FindComponent(Victim)) victim->Free();
+    }
+};
+
+FW_IMPLEMENT_CLASS(TReaper)
+
+TEST(Streaming, AComponentFreedByAnotherOnesLoadedIsNotLoaded) {
+    fw::RegisterClass(TReaper::StaticClass());
+    std::vector<std::string> order;
+    TGadget::LoadedOrder = &order;
+    TFreeOnExit form{ReadForm("object F: TGadgetForm\n"
+                              "  object R: TReaper\n    Victim = 'B'\n  end\n"
+                              "  object B: TGadget\n  end\n"
+                              "  object C: TGadget\n  end\n"
+                              "end\n")};
+    TGadget::LoadedOrder = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"F", "C"}));
+    EXPECT_EQ(form.Component->FindComponent("B"), nullptr);
 }
 
 TEST(Streaming, ReadingIntoAnExistingRootBindsFieldsAndEvents) {
@@ -288,7 +329,9 @@ struct TReadErrorCase {
 };
 
 void PrintTo(const TReadErrorCase& Case, std::ostream* Out) {
-    *Out << Case.Message;
+    std::string body = Case.Body;
+    std::replace(body.begin(), body.end(), '\n', ' ');
+    *Out << body;
 }
 
 class StreamingReadError : public testing::TestWithParam<TReadErrorCase> {};
@@ -337,7 +380,7 @@ struct TSyntaxCase {
 };
 
 void PrintTo(const TSyntaxCase& Case, std::ostream* Out) {
-    *Out << Case.What;
+    *Out << Case.What << " at " << Case.Line << ":" << Case.Column;
 }
 
 class StreamingSyntaxError : public testing::TestWithParam<TSyntaxCase> {};
