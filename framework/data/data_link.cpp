@@ -1,5 +1,6 @@
 #include "framework/data/data_link.h"
 
+#include "framework/controls/win_control.h"
 #include "framework/core/class_impl.h"
 
 #include <algorithm>
@@ -316,10 +317,10 @@ void TFieldDataLink::LayoutChanged() {
 
 void TFieldDataLink::FocusControl(TField*& Field) {
     if (!Field || Field != FField) return;
-    auto* Target = dynamic_cast<TFocusTarget*>(FControl);
-    if (Target && Target->CanFocusField()) {
+    auto* Control = dynamic_cast<TWinControl*>(FControl);
+    if (Control && Control->CanFocus()) {
         Field = nullptr;
-        Target->FocusField();
+        Control->SetFocus();
     }
 }
 

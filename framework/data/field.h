@@ -21,14 +21,6 @@ using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool DisplayText)>;
 using TFieldSetTextEvent = std::function<void(TField* Sender, const String& Text)>;
 
-// A control that can take the focus for its field (what FocusControl asks of a link's control).
-class TFocusTarget {
-public:
-    virtual ~TFocusTarget() = default;
-    virtual bool CanFocusField() = 0;
-    virtual void FocusField() = 0;
-};
-
 class TField : public TComponent {
     FW_CLASS(TField, TComponent)
 

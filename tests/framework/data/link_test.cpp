@@ -1,6 +1,7 @@
 // Data sources and field links: state, AutoEdit and Enabled, what Edit answers, the order of the
 // editing and data notifications, when Modified is cleared, UpdateRecord, and detaching.
 #include "tests/framework/data/fixture.h"
+#include "tests/framework/data/link_checker.h"
 
 using namespace fw;
 using namespace datatest;
@@ -119,22 +120,15 @@ TEST_F(FieldLinks, RecordChangesReachOnlyTheirField) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"editing", "data", "data"}));
 }
 
-TEST_F(FieldLinks, FocusControlReachesTheFieldsControl) {
-    struct TTarget : TComponent, TFocusTarget {
-        using TComponent::TComponent;
-        bool CanFocusField() override { return true; }
-        void FocusField() override { ++Focused; }
-        int Focused = 0;
-    };
-    auto* Control = new TTarget(nullptr);
-    Link->SetControl(Control);
+TEST_F(FieldLinks, FocusControlReachesTheLinksOfTheField) {
     Table->Open();
+    TCheckingLink Grid(Source, 1);
+    Grid.Take();
     Table->FieldByName("AMOUNT")->FocusControl();
-    EXPECT_EQ(Control->Focused, 0);
+    EXPECT_EQ(Grid.Take(), (std::vector<std::string>{"Focus(AMOUNT)"}));
+    // A field link whose control cannot take the focus passes the request on.
     Table->FieldByName("NAME")->FocusControl();
-    EXPECT_EQ(Control->Focused, 1);
-    Link->SetControl(nullptr);
-    Control->Free();
+    EXPECT_EQ(Grid.Take(), (std::vector<std::string>{"Focus(NAME)"}));
 }
 
 TEST(DataSources, DisabledSourceIsInactiveAndFreedSourceDetachesItsLinks) {
