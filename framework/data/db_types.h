@@ -68,7 +68,6 @@ enum TFieldKind : Byte {
 };
 FW_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup")
 
-
 // What a dataset tells its data sources; Info carries a field, a distance or nothing.
 enum TDataEvent : Byte {
     deFieldChange,     // Info: the field

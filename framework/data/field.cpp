@@ -170,6 +170,12 @@ Integer TField::DataSize() const {
     }
 }
 
+bool TField::ClearIfBlank(const String& Text) {
+    if (!Trim(Text).empty()) return false;
+    Clear();
+    return true;
+}
+
 engine::TValue TField::GetData() const {
     return FDataSet ? FDataSet->GetFieldValue(this) : engine::TValue();
 }

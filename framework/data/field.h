@@ -131,6 +131,8 @@ protected:
     virtual String GetText(bool DisplayText) const;
     virtual Integer DefaultDisplayWidth() const { return FSize > 0 ? FSize : 10; }
 
+    // Clears the field and answers true for blank text, which every kind stores as null.
+    bool ClearIfBlank(const String& Text);
     engine::TValue GetData() const;
     void SetData(const engine::TValue& Value);
     [[noreturn]] void AccessError(const char* TypeName) const;

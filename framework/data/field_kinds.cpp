@@ -80,11 +80,8 @@ String TIntegerField::GetAsString() const {
 }
 
 void TIntegerField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     Int64 Number = 0;
     if (!TryStrToInt64(S, Number)) throw EConvertError("'" + Value + "' is not a valid integer value");
     if (Number < FMin || Number > FMax) RangeError(double(Number), double(FMin), double(FMax));
@@ -151,11 +148,8 @@ String TFloatField::GetAsString() const {
 }
 
 void TFloatField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     double Number = 0;
     if (!TryStrToFloat(S, Number)) throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetAsFloatValue(Number);
@@ -220,10 +214,7 @@ String TBCDField::GetAsString() const {
 }
 
 void TBCDField::SetAsStringValue(const String& Value) {
-    if (Trim(Value).empty()) {
-        Clear();
-        return;
-    }
+    if (ClearIfBlank(Value)) return;
     auto Decimal = EngineDecimal(Value);
     if (!Decimal) throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetData(engine::TValue(*Decimal));
@@ -266,11 +257,8 @@ String TBooleanField::GetAsString() const {
 }
 
 void TBooleanField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     for (bool Candidate : {true, false}) {
         String Text = TextFor(Candidate);
         if (!Text.empty() && AnsiSameText(S, Text.substr(0, S.size()))) {
@@ -309,11 +297,8 @@ String TDateTimeField::GetAsString() const {
 }
 
 void TDateTimeField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     if (DataType() == ftTime) {
         auto Time = ParseTime(S);
         if (!Time) throw EConvertError("'" + Value + "' is not a valid time");

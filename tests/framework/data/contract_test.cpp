@@ -18,9 +18,7 @@ struct TKind {
 };
 
 TTable* PeopleTable(const std::string& Directory, const char* Extension) {
-    auto* Table = new TTable(nullptr);
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, Extension));
+    auto* Table = TableOn(Directory, MakePeople(Directory, Extension));
     return Table;
 }
 

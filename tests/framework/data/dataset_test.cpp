@@ -12,9 +12,7 @@ class Tables : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         Directory = ScratchDirectory();
-        Table = new TTable(nullptr);
-        Table->SetDatabaseName(Directory);
-        Table->SetTableName(MakePeople(Directory, GetParam()));
+        Table = TableOn(Directory, MakePeople(Directory, GetParam()));
         Source = new TDataSource(nullptr);
         Source->SetDataSet(Table);
     }
@@ -268,9 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Tables, testing::Values(".dbf", ".db"),
 
 TEST(ParadoxTable, AKeyViolationLeavesTheInsertAsTyped) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, ".db"));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
     Table->Open();
     Table->Insert();
     Table->FieldByName("ID")->SetAsInteger(3);

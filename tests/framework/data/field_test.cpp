@@ -11,9 +11,7 @@ class Fields : public testing::Test {
 protected:
     void SetUp() override {
         std::string Directory = ScratchDirectory();
-        Table = new TTable(nullptr);
-        Table->SetDatabaseName(Directory);
-        Table->SetTableName("kinds.db");
+        Table = TableOn(Directory, "kinds.db");
         TFieldDefs* Defs = Table->FieldDefs();
         Defs->Add("S", ftString, 10);
         Defs->Add("SI", ftSmallint);

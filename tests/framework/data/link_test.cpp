@@ -12,9 +12,7 @@ class FieldLinks : public testing::Test {
 protected:
     void SetUp() override {
         Directory = ScratchDirectory();
-        Table = new TTable(nullptr);
-        Table->SetDatabaseName(Directory);
-        Table->SetTableName(MakePeople(Directory, ".dbf"));
+        Table = TableOn(Directory, MakePeople(Directory, ".dbf"));
         Source = new TDataSource(nullptr);
         Source->SetDataSet(Table);
         Link = std::make_unique<TFieldDataLink>();
@@ -133,9 +131,7 @@ TEST_F(FieldLinks, FocusControlReachesTheLinksOfTheField) {
 
 TEST(DataSources, DisabledSourceIsInactiveAndFreedSourceDetachesItsLinks) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, ".db"));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
     Table->Open();
     auto* Source = new TDataSource(nullptr);
     std::vector<TDataSetState> States;

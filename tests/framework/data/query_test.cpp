@@ -69,9 +69,7 @@ TEST_F(Queries, ExecSqlCreatesAndDropsTables) {
     Query->SQL()->Add("CREATE TABLE \"made.dbf\" (CODE CHAR(4), QTY INTEGER)");
     Query->ExecSQL();
     EXPECT_EQ(Query->RowsAffected(), 0);
-    TOwned<TTable> Made(new TTable(nullptr));
-    Made->SetDatabaseName(Directory);
-    Made->SetTableName("made.dbf");
+    TOwned<TTable> Made(TableOn(Directory, "made.dbf"));
     Made->Open();
     EXPECT_EQ(Made->FieldCount(), 2);
     Made->Close();
@@ -96,9 +94,7 @@ TEST_F(Queries, LiveAndConstrainedResultsWriteTheTable) {
     EXPECT_EQ(Query->State(), dsEdit);
     Query->FieldByName("AMOUNT")->SetAsFloat(11);
     Query->Post();
-    TOwned<TTable> People(new TTable(nullptr));
-    People->SetDatabaseName(Directory);
-    People->SetTableName("people.db");
+    TOwned<TTable> People(TableOn(Directory, "people.db"));
     People->Open();
     EXPECT_EQ(engine::ToText(People->Lookup("AMOUNT", {11.0}, "NAME")), "Alice");
 }

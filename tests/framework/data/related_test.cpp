@@ -29,9 +29,7 @@ class Blobs : public testing::TestWithParam<const char*> {};
 
 TEST_P(Blobs, StreamsSeeUnpostedEditsAndWriteTheEditedRecord) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, GetParam()));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, GetParam())));
     Table->Open();
     String Original = ReadAll(Table.get(), "NOTES");
     EXPECT_EQ(Original, "Notes of " + Table->FieldByName("NAME")->AsString());
@@ -73,9 +71,7 @@ namespace {
 
 // Orders (ORDERNO, PERSON, ITEM) of the people: person 1 has two, 2 has one, the others none.
 std::string MakeOrders(const std::string& Directory) {
-    TOwned<TTable> Orders(new TTable(nullptr));
-    Orders->SetDatabaseName(Directory);
-    Orders->SetTableName("orders.dbf");
+    TOwned<TTable> Orders(TableOn(Directory, "orders.dbf"));
     Orders->FieldDefs()->Add("ORDERNO", ftInteger);
     Orders->FieldDefs()->Add("PERSON", ftInteger);
     Orders->FieldDefs()->Add("ITEM", ftString, 10);
@@ -101,12 +97,8 @@ std::vector<String> Column(TDataSet* Set, const char* Field) {
 
 TEST(MasterDetail, DetailFollowsTheMasterRecord) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> People(new TTable(nullptr));
-    People->SetDatabaseName(Directory);
-    People->SetTableName(MakePeople(Directory, ".db"));
-    TOwned<TTable> Orders(new TTable(nullptr));
-    Orders->SetDatabaseName(Directory);
-    Orders->SetTableName(MakeOrders(Directory));
+    TOwned<TTable> People(TableOn(Directory, MakePeople(Directory, ".db")));
+    TOwned<TTable> Orders(TableOn(Directory, MakeOrders(Directory)));
     TOwned<TDataSource> MasterSource(new TDataSource(nullptr));
     MasterSource->SetDataSet(People.get());
     Orders->SetIndexFieldNames("PERSON;ORDERNO");
@@ -140,12 +132,8 @@ TEST(MasterDetail, DetailFollowsTheMasterRecord) {
 
 TEST(Lookup, LookupFieldsShowTheOtherTablesValue) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> People(new TTable(nullptr));
-    People->SetDatabaseName(Directory);
-    People->SetTableName(MakePeople(Directory, ".db"));
-    TOwned<TTable> Orders(new TTable(nullptr));
-    Orders->SetDatabaseName(Directory);
-    Orders->SetTableName(MakeOrders(Directory));
+    TOwned<TTable> People(TableOn(Directory, MakePeople(Directory, ".db")));
+    TOwned<TTable> Orders(TableOn(Directory, MakeOrders(Directory)));
     // Persistent fields: the orders' own columns and a lookup of the person's name.
     for (auto [Name, Type] : {std::pair{"ORDERNO", ftInteger}, {"PERSON", ftInteger}, {"ITEM", ftString}}) {
         TField* Field = CreateFieldOfType(Type, Orders.get());
@@ -177,9 +165,7 @@ TEST(Lookup, LookupFieldsShowTheOtherTablesValue) {
 
 TEST(Calculated, OnCalcFieldsFillsEveryBufferedRow) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> People(new TTable(nullptr));
-    People->SetDatabaseName(Directory);
-    People->SetTableName(MakePeople(Directory, ".dbf"));
+    TOwned<TTable> People(TableOn(Directory, MakePeople(Directory, ".dbf")));
     for (const char* Name : {"ID", "NAME", "AMOUNT"}) {
         TField* Field = CreateFieldOfType(std::string(Name) == "NAME" ? ftString : ftFloat, People.get());
         Field->SetFieldName(Name);

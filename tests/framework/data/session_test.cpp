@@ -82,9 +82,7 @@ TEST(Sessions, NamedSessionsAreListed) {
 
 TEST(IndexDefs, PrimaryIndexOfAParadoxTable) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, ".db"));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
     // Nothing is read until Update is asked for.
     EXPECT_EQ(Table->IndexDefs()->Count(), 0);
     Table->IndexDefs()->Update();
@@ -104,24 +102,18 @@ TEST(IndexDefs, PrimaryIndexOfAParadoxTable) {
     Table->Open();
     EXPECT_TRUE(Table->FieldByName("ID")->IsIndexField());
 
-    TOwned<TTable> Plain(new TTable(nullptr));
-    Plain->SetDatabaseName(Directory);
-    Plain->SetTableName(MakePeople(Directory, ".dbf"));
+    TOwned<TTable> Plain(TableOn(Directory, MakePeople(Directory, ".dbf")));
     Plain->IndexDefs()->Update();
     EXPECT_EQ(Plain->IndexDefs()->Count(), 0);
 }
 
 TEST(TableOperations, EmptyTableAndExclusiveOpens) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, ".db"));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
     Table->SetExclusive(true);
     Table->Open();
     EXPECT_THROW(Table->SetExclusive(false), EDatabaseError);
-    TOwned<TTable> Other(new TTable(nullptr));
-    Other->SetDatabaseName(Directory);
-    Other->SetTableName("people.db");
+    TOwned<TTable> Other(TableOn(Directory, "people.db"));
     EXPECT_THROW(Other->Open(), EDBEngineError);
     Table->EmptyTable();
     EXPECT_TRUE(Table->IsEmpty());
