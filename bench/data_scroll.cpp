@@ -122,6 +122,31 @@ void BM_NextAtDepth(benchmark::State& State) {
 }
 BENCHMARK(BM_NextAtDepth)->Arg(0)->Arg(Records - 100'001)->Unit(benchmark::kMillisecond);
 
+// The engine's own step, for comparison: DbiGetNextRecord and the bookmark the dataset takes.
+void BM_EngineNextRecordAndBookmark(benchmark::State& State) {
+    engine::DbiInit(nullptr);
+    engine::hDBIDb Db = 0;
+    engine::DbiOpenDatabase(Directory().c_str(), nullptr, engine::dbiREADONLY, engine::dbiOPENSHARED, Db);
+    engine::hDBICur Cursor = 0;
+    engine::DbiOpenTable(Db, "scroll.dbf", nullptr, nullptr, nullptr, 0, engine::dbiREADONLY,
+                         engine::dbiOPENSHARED, Cursor);
+    engine::CURProps Props;
+    engine::DbiGetCursorProps(Cursor, Props);
+    std::vector<std::uint8_t> Record(Props.iRecBufSize), Bookmark(Props.iBookMarkSize);
+    for (auto _ : State) {
+        if (engine::DbiGetNextRecord(Cursor, engine::dbiNOLOCK, Record.data(), nullptr)) {
+            State.PauseTiming();
+            engine::DbiSetToBegin(Cursor);
+            State.ResumeTiming();
+        }
+        engine::DbiGetBookMark(Cursor, Bookmark.data());
+    }
+    engine::DbiCloseCursor(Cursor);
+    engine::DbiCloseDatabase(Db);
+    State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_EngineNextRecordAndBookmark)->Unit(benchmark::kMicrosecond);
+
 void BM_OpenShowsFirstRecords(benchmark::State& State) {
     Directory();
     for (auto _ : State) {
