@@ -29,8 +29,9 @@ bool IsDirectory(const String& Name) {
 // ---- sessions ---------------------------------------------------------------------------------------
 
 TSessionList& Sessions() {
-    static TSessionList List;
-    return List;
+    // Lives to the end of the process with its sessions, which the engine outlives.
+    static TSessionList* List = new TSessionList;
+    return *List;
 }
 
 TSession* Session() {
