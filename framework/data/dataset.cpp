@@ -83,9 +83,20 @@ void TDataSet::CheckInactive() const {
 
 // ---- open and close --------------------------------------------------------------------------------
 
+void TDataSet::Loaded() {
+    inherited::Loaded();
+    if (FStreamedActive) {
+        FStreamedActive = false;
+        Open();
+    }
+}
+
 void TDataSet::SetActive(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedActive = Value;
+        return;
+    }
     if (Value == Active()) return;
-    if (ComponentState().Contains(csLoading)) return;
     if (Value) {
         Fire(BeforeOpen, this);
         OpenCursor();

@@ -208,6 +208,8 @@ public:
 protected:
     ~TDataSet() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A dataset streamed as active opens once the whole form is read.
+    void Loaded() override;
 
     // The record interface for kinds ---------------------------------------------------------------
     virtual void InternalOpen() = 0;
@@ -321,6 +323,7 @@ private:
     TFilterOptions FFilterOptions;
     bool FCachedUpdates = false;
     TUpdateMode FUpdateMode = upWhereAll;
+    bool FStreamedActive = false;
 };
 
 } // namespace fw
