@@ -265,20 +265,20 @@ void TTable::BuildView(std::vector<TBookmark>& View) {
 // ---- table operations --------------------------------------------------------------------------------
 
 void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Options) {
-    WithCursor([&](hDBIDb Db, hDBICur Cursor) {
-        IDXDesc Desc;
-        std::snprintf(Desc.szTagName, sizeof Desc.szTagName, "%s", Name.c_str());
-        std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Name.c_str());
-        Desc.bPrimary = Options.Contains(ixPrimary);
-        Desc.bUnique = Options.Contains(ixUnique) || Desc.bPrimary;
-        Desc.bDescending = Options.Contains(ixDescending);
-        Desc.bCaseInsensitive = Options.Contains(ixCaseInsensitive);
-        Desc.bExpIdx = Options.Contains(ixExpression);
-        Desc.bMaintained = true;
-        if (Desc.bExpIdx) {
-            if (Fields.size() > std::size_t(DBIMAXKEYEXPLEN)) DatabaseError("Index expression too long");
-            std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
-        } else {
+    IDXDesc Desc;
+    std::snprintf(Desc.szTagName, sizeof Desc.szTagName, "%s", Name.c_str());
+    std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Name.c_str());
+    Desc.bPrimary = Options.Contains(ixPrimary);
+    Desc.bUnique = Options.Contains(ixUnique) || Desc.bPrimary;
+    Desc.bDescending = Options.Contains(ixDescending);
+    Desc.bCaseInsensitive = Options.Contains(ixCaseInsensitive);
+    Desc.bExpIdx = Options.Contains(ixExpression);
+    Desc.bMaintained = true;
+    if (Desc.bExpIdx) {
+        if (Fields.size() > std::size_t(DBIMAXKEYEXPLEN)) DatabaseError("Index expression too long");
+        std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
+    } else {
+        WithCursor([&](hDBIDb, hDBICur Cursor) {
             CURProps Props;
             Check(DbiGetCursorProps(Cursor, Props));
             std::vector<FLDDesc> Descs(Props.iFields);
@@ -293,9 +293,37 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
                 if (Desc.iFldsInKey == DBIMAXFLDSINKEY) DatabaseError("Too many fields in the index key");
                 Desc.aiKeyFld[Desc.iFldsInKey++] = Found->iFldNum;
             }
+        });
+    }
+    if (Active()) {
+        CheckBrowseMode();
+        Check(DbiAddIndex(DBHandle(), Handle(), nullptr, nullptr, Desc, nullptr));
+    } else {
+        TSession* Owner = DBSession();
+        TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+        DBIResult Code = DbiAddIndex(Database->Handle(), 0, FTableName.c_str(), DriverType(), Desc, nullptr);
+        Owner->CloseDatabase(Database);
+        Check(Code);
+    }
+    FIndexDefs.Clear();
+}
+
+void TTable::DeleteIndex(const String& Name) {
+    if (Active()) {
+        CheckBrowseMode();
+        Check(DbiDeleteIndex(DBHandle(), Handle(), nullptr, nullptr, Name.c_str(), nullptr, 0));
+        if (SameText(FIndexName, Name)) {
+            FIndexName.clear();
+            ViewChanged();
         }
-        Check(DbiAddIndex(Db, Cursor, nullptr, nullptr, Desc, nullptr));
-    });
+    } else {
+        TSession* Owner = DBSession();
+        TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+        DBIResult Code =
+            DbiDeleteIndex(Database->Handle(), 0, FTableName.c_str(), DriverType(), Name.c_str(), nullptr, 0);
+        Owner->CloseDatabase(Database);
+        Check(Code);
+    }
     FIndexDefs.Clear();
 }
 

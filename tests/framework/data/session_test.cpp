@@ -107,6 +107,38 @@ TEST(IndexDefs, PrimaryIndexOfAParadoxTable) {
     EXPECT_EQ(Plain->IndexDefs()->Count(), 0);
 }
 
+TEST(IndexDefs, AddedIndexesAreListedSwitchedToAndDeleted) {
+    std::string Directory = ScratchDirectory();
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".dbf")));
+    Table->AddIndex("BYNAME", "NAME", {ixCaseInsensitive});
+    Table->IndexDefs()->Update();
+    ASSERT_EQ(Table->IndexDefs()->Count(), 1);
+    EXPECT_EQ(Table->IndexDefs()->Items(0).Name, "BYNAME");
+    EXPECT_EQ(Table->IndexDefs()->Items(0).Fields, "NAME");
+    EXPECT_TRUE(Table->IndexDefs()->Items(0).Options.Contains(ixCaseInsensitive));
+    EXPECT_EQ(Table->IndexDefs()->FindIndexForFields("NAME").Name, "BYNAME");
+    Table->Open();
+    TOwned<TDataSource> Source(new TDataSource(nullptr));
+    Source->SetDataSet(Table.get());
+    std::vector<String> Heard;
+    Source->OnDataChange = [&](TObject*, TField*) {
+        Heard.push_back(Table->FieldByName("NAME")->AsString());
+    };
+    Table->SetIndexName("BYNAME");
+    // The links heard of the new order before the setter returned.
+    EXPECT_FALSE(Heard.empty());
+    Table->First();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "Alice");
+    Table->Last();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "Eve");
+    EXPECT_TRUE(Table->FieldByName("NAME")->IsIndexField());
+    Table->Close();
+    Table->DeleteIndex("BYNAME");
+    Table->IndexDefs()->Update();
+    EXPECT_EQ(Table->IndexDefs()->Count(), 0);
+    EXPECT_THROW(Table->Open(), EDBEngineError) << "IndexName still names the deleted index";
+}
+
 TEST(TableOperations, EmptyTableAndExclusiveOpens) {
     std::string Directory = ScratchDirectory();
     TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
