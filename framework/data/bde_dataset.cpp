@@ -457,6 +457,20 @@ engine::hDBIDb TDBDataSet::OpenDatabase() {
     return FDatabase->Handle();
 }
 
+void TDBDataSet::CheckOnDatabase(const std::function<DBIResult(hDBIDb Db)>& Call, const std::string& Detail) {
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(FDatabaseName);
+    DBIResult Code = DBIERR_NONE;
+    try {
+        Code = Call(Database->Handle());
+    } catch (...) {
+        Owner->CloseDatabase(Database);
+        throw;
+    }
+    Owner->CloseDatabase(Database);
+    if (Code) throw EDBEngineError(Code, Detail);
+}
+
 void TDBDataSet::DestroyHandle() {
     TBDEDataSet::DestroyHandle();
     if (!FDatabase) return;

@@ -117,6 +117,9 @@ public:
 protected:
     // Opens the database for the cursor; the kinds call it from CreateHandle.
     engine::hDBIDb OpenDatabase();
+    // Runs an engine call on the database, open for just that call, and checks its result.
+    void CheckOnDatabase(const std::function<engine::DBIResult(engine::hDBIDb Db)>& Call,
+                         const std::string& Detail = std::string());
     void DestroyHandle() override;
 
 private:

@@ -189,12 +189,8 @@ void TQuery::ExecSQL() {
         return;
     }
     if (!FParamOrder.empty()) DatabaseError("This statement takes no parameters");
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
     std::string Message;
-    DBIResult Code = DbiQExecDirect(Database->Handle(), FSQL->Text().c_str(), Message);
-    Owner->CloseDatabase(Database);
-    if (Code) throw EDBEngineError(Code, Message);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiQExecDirect(Db, FSQL->Text().c_str(), Message); }, Message);
     FRowsAffected = 0;
 }
 

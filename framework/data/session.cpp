@@ -11,7 +11,10 @@ namespace fw {
 
 namespace {
 
-void Fill(TStrings* List, const std::vector<std::string>& Lines) {
+// Fills List with the lines an engine call gives, raising when it fails.
+void Fill(TStrings* List, const std::function<engine::DBIResult(std::vector<std::string>& Lines)>& Read) {
+    std::vector<std::string> Lines;
+    Check(Read(Lines));
     List->BeginUpdate();
     List->Clear();
     for (const std::string& Line : Lines) List->Add(Line);
@@ -162,30 +165,26 @@ void TSession::DropConnections() {
 
 void TSession::GetAliasNames(TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Names;
-    Check(engine::DbiGetAliasNames(Names));
-    Fill(List, Names);
+    Fill(List, [&](std::vector<std::string>& Lines) { return engine::DbiGetAliasNames(Lines); });
 }
 
 void TSession::GetAliasParams(const String& AliasName, TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Params;
-    Check(engine::DbiGetAliasParams(AliasName.c_str(), Params));
-    Fill(List, Params);
+    Fill(List, [&](std::vector<std::string>& Lines) {
+        return engine::DbiGetAliasParams(AliasName.c_str(), Lines);
+    });
 }
 
 void TSession::GetDriverNames(TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Names;
-    Check(engine::DbiGetDriverNames(Names));
-    Fill(List, Names);
+    Fill(List, [&](std::vector<std::string>& Lines) { return engine::DbiGetDriverNames(Lines); });
 }
 
 void TSession::GetDriverParams(const String& DriverName, TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Params;
-    Check(engine::DbiGetDriverParams(DriverName.c_str(), Params));
-    Fill(List, Params);
+    Fill(List, [&](std::vector<std::string>& Lines) {
+        return engine::DbiGetDriverParams(DriverName.c_str(), Lines);
+    });
 }
 
 void TSession::GetDatabaseNames(TStrings* List) {

@@ -299,11 +299,8 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
         CheckBrowseMode();
         Check(DbiAddIndex(DBHandle(), Handle(), nullptr, nullptr, Desc, nullptr));
     } else {
-        TSession* Owner = DBSession();
-        TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-        DBIResult Code = DbiAddIndex(Database->Handle(), 0, FTableName.c_str(), DriverType(), Desc, nullptr);
-        Owner->CloseDatabase(Database);
-        Check(Code);
+        CheckOnDatabase(
+            [&](hDBIDb Db) { return DbiAddIndex(Db, 0, FTableName.c_str(), DriverType(), Desc, nullptr); });
     }
     FIndexDefs.Clear();
 }
@@ -317,12 +314,9 @@ void TTable::DeleteIndex(const String& Name) {
             ViewChanged();
         }
     } else {
-        TSession* Owner = DBSession();
-        TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-        DBIResult Code =
-            DbiDeleteIndex(Database->Handle(), 0, FTableName.c_str(), DriverType(), Name.c_str(), nullptr, 0);
-        Owner->CloseDatabase(Database);
-        Check(Code);
+        CheckOnDatabase([&](hDBIDb Db) {
+            return DbiDeleteIndex(Db, 0, FTableName.c_str(), DriverType(), Name.c_str(), nullptr, 0);
+        });
     }
     FIndexDefs.Clear();
 }
@@ -335,11 +329,7 @@ void TTable::EmptyTable() {
         First();
         return;
     }
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiEmptyTable(Database->Handle(), 0, FTableName.c_str(), DriverType());
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiEmptyTable(Db, 0, FTableName.c_str(), DriverType()); });
 }
 
 namespace {
@@ -428,20 +418,12 @@ void TTable::CreateTable() {
             String Keys = FIndexDefs.Items(I).Fields;
             Desc.iKeyFldCount = static_cast<std::uint16_t>(std::count(Keys.begin(), Keys.end(), ';') + 1);
         }
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiCreateTable(Database->Handle(), true, Desc);
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiCreateTable(Db, true, Desc); });
 }
 
 void TTable::DeleteTable() {
     CheckInactive();
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiDeleteTable(Database->Handle(), FTableName.c_str(), DriverType());
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiDeleteTable(Db, FTableName.c_str(), DriverType()); });
 }
 
 } // namespace fw
