@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/io/file.h"
 #include "engine/paradox/px_codec.h"
@@ -22,8 +26,8 @@ class TScratch : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FDir = std::filesystem::temp_directory_path() /
-               ("vantic_px_" + std::string(info->test_suite_name()) + "_" + info->name());
+        FDir = std::filesystem::temp_directory_path() / ("vantic_px_" + std::to_string(::getpid()) + "_" +
+                                                         info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(FDir);
         std::filesystem::create_directories(FDir);
     }
