@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <unistd.h>
