@@ -98,14 +98,24 @@ bool TCursor::Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted) 
 }
 
 DBIResult TCursor::Step(int Direction) {
-    TBounds B = Bounds();
+    // In natural order a step trusts the count the driver last read and asks the file again only
+    // on reaching it (or when stepping back from the end), so a step costs one record read.
+    const bool Natural = !FIndex && !FRange;
+    TBounds B =
+        Natural && !(Direction < 0 && FState == sEOF) ? TBounds{0, FTable->CachedRecordCount()} : Bounds();
     FScratch.resize(Desc().RecordBufferSize);
     bool Deleted = false;
     if (Direction > 0) {
         if (FState == sEOF) return DBIERR_EOF;
         std::uint32_t P = FState == sBOF ? B.First : FCrack ? FPosition : FPosition + 1;
-        for (P = std::max(P, B.First); P < B.End; ++P)
+        for (P = std::max(P, B.First);; ++P) {
+            if (P >= B.End) {
+                if (!Natural) break;
+                B.End = FTable->RecordCount(); // the file may have grown since
+                if (P >= B.End) break;
+            }
             if (Visible(P, FScratch.data(), Deleted)) return PlaceOn(P), DBIERR_NONE;
+        }
         FState = sEOF, FCrack = false;
         return DBIERR_EOF;
     }

@@ -90,6 +90,9 @@ public:
 
     virtual const TTableDesc& Desc() const = 0;
     virtual std::uint32_t RecordCount() = 0; // positions, deleted dBASE records included
+    // The count as last read, without asking the file again: at most RecordCount(), since a
+    // shared table only grows (pack and empty need an exclusive open).
+    virtual std::uint32_t CachedRecordCount() { return RecordCount(); }
 
     // Reads the record at Position into Buffer (Desc().RecordBufferSize bytes).
     virtual DBIResult ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) = 0;
