@@ -5,6 +5,7 @@
 #include "engine/driver.h"
 #include "engine/record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -608,6 +609,18 @@ DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, con
     if (!IdxDesc.bExpIdx && (IdxDesc.iFldsInKey == 0 || IdxDesc.iFldsInKey > DBIMAXFLDSINKEY))
         return DBIERR_INVALIDPARAM;
     return DBIERR_NOTSUPPORTED;
+}
+
+DBIResult DbiGetIndexDescs(hDBICur hCursor, std::vector<IDXDesc>& Descs) {
+    WITH_CURSOR(hCursor);
+    Descs.clear();
+    if (std::uint16_t Keys = Cursor->Desc().KeyFieldCount) {
+        IDXDesc& Primary = Descs.emplace_back();
+        Primary.bPrimary = Primary.bUnique = Primary.bMaintained = true;
+        Primary.iFldsInKey = std::min<std::uint16_t>(Keys, DBIMAXFLDSINKEY);
+        for (std::uint16_t I = 0; I < Primary.iFldsInKey; ++I) Primary.aiKeyFld[I] = std::uint16_t(I + 1);
+    }
+    return DBIERR_NONE;
 }
 
 DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName, std::uint16_t,

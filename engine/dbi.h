@@ -138,12 +138,21 @@ DBIResult DbiPutBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFiel
 DBIResult DbiTruncateBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iField, std::uint32_t iLen);
 DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iField);
 
+// Local SQL ----------------------------------------------------------------------------------
+
+// Runs CREATE TABLE (the quoted name's extension picks the table kind) or DROP TABLE against the
+// database's directory. Bad SQL gives DBIERR_SQLSYNTAX with Message naming the position.
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message);
+
 // Indexes ------------------------------------------------------------------------------------
 
 // Builds an index on a table open exclusively through hCursor (pszTableName and pszDriverType
 // are then null); reports progress. DBIERR_NEEDEXCLACCESS on a shared cursor.
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
                       const IDXDesc& IdxDesc, const char* pszKeyviolName);
+// The indexes of the table open through hCursor; today the primary index of a keyed table (name
+// "", unique, over its first fields).
+DBIResult DbiGetIndexDescs(hDBICur hCursor, std::vector<IDXDesc>& Descs);
 // Null or empty names: natural order (a keyed Paradox table's natural order is its key order).
 DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName,
                            std::uint16_t iIndexId, bool bCurrRec);

@@ -1,0 +1,127 @@
+// TBDEDataSet: a dataset over an engine cursor (Handle), and TDBDataSet: one that opens its cursor
+// in a database of a session (DatabaseName, SessionName, DBHandle).
+//
+// Records come straight from the cursor in its own order, so opening a table reads only the first
+// window of records and never counts. A kind that shows the records in another order or range
+// (a sorted table, a detail table, a query with WHERE or ORDER BY) gives a view: the bookmarks of
+// its records in order, built by BuildView and rebuilt after every change it may affect.
+#pragma once
+
+#include "engine/dbi.h"
+#include "engine/sql/statement.h"
+#include "framework/data/dataset.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace fw {
+
+class TDatabase;
+class TSession;
+
+class TBDEDataSet : public TDataSet {
+    FW_CLASS(TBDEDataSet, TDataSet)
+
+public:
+    explicit TBDEDataSet(TComponent* AOwner);
+
+    // The engine cursor; 0 while closed.
+    engine::hDBICur Handle() const { return FHandle; }
+    const engine::CURProps& CursorProps() const { return FProps; }
+    // The engine's description of a data field.
+    const engine::FLDDesc& FieldDesc(const TField* Field) const;
+
+    Integer RecordCount() override;
+    Integer RecNo() override;
+    void SetRecNo(Integer Value) override;
+    bool BookmarkValid(const TBookmark& Bookmark) override;
+    Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override;
+
+protected:
+    // Opens the engine cursor the dataset shows.
+    virtual engine::hDBICur CreateHandle() = 0;
+    virtual void DestroyHandle();
+    // Whether the records are shown through a view, and building it.
+    virtual bool UsesView() const { return false; }
+    virtual void BuildView(std::vector<TBookmark>& View) {}
+    // Rebuilds the view after a change of order or range and re-reads the window.
+    void ViewChanged();
+    // Every record of the cursor in its own order, with its bookmark, for building views.
+    void ScanRecords(const std::function<void(const std::vector<Byte>& Record, const TBookmark& Bookmark)>& Visit);
+    const std::vector<engine::FLDDesc>& FieldDescs() const { return FDescs; }
+    static TFieldType FieldTypeOf(const engine::FLDDesc& Desc, const char* TableType);
+
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool IsCursorOpen() const override { return FHandle != 0; }
+    void InternalInitFieldDefs() override;
+    TGetResult GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) override;
+    void InternalFirst() override;
+    void InternalLast() override;
+    void InternalSetToRecord(const TRecordBuffer& Buffer) override;
+    void InternalGotoBookmark(const TBookmark& Bookmark) override;
+    void InternalInitRecord(TRecordBuffer& Buffer) override;
+    void InternalEdit() override;
+    void InternalCancel() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    void InternalRefresh() override;
+    bool GetCanModify() const override;
+    Integer GetRecordSize() const override { return FProps.iRecBufSize; }
+    engine::TValue GetFieldData(const TField* Field, const TRecordBuffer& Buffer) const override;
+    void SetFieldData(TField* Field, TRecordBuffer& Buffer, const engine::TValue& Value) override;
+    engine::TBytes ReadBlobData(const TField* Field, TRecordBuffer& Buffer) override;
+    bool FilterTextAccepts(const TRecordBuffer& Buffer) const override;
+    void FilterTextChanged() override { FFilterSelect.reset(); }
+
+private:
+    engine::DBIResult ReadFromView(TRecordBuffer& Buffer, TGetMode GetMode, engine::RECProps& Props);
+    void SeatView(const TBookmark& Bookmark);
+    void WriteBlobs(std::uint8_t* Record);
+    void RebuildViewAtCursor();
+    void CompileFilter() const;
+
+    engine::hDBICur FHandle = 0;
+    engine::CURProps FProps;
+    std::vector<engine::FLDDesc> FDescs;
+    bool FViewActive = false;
+    std::vector<TBookmark> FView;
+    std::unordered_map<std::string, Integer> FViewIndex;
+    Integer FViewPos = -1;
+    // The record handed to the engine on post. One that failed to post may still carry blob
+    // changes inside the cursor, so it is retired rather than reused while the cursor lives.
+    std::unique_ptr<std::vector<Byte>> FPostRecord;
+    std::vector<std::unique_ptr<std::vector<Byte>>> FRetiredRecords;
+    mutable std::shared_ptr<engine::sql::TSelect> FFilterSelect;
+};
+
+class TDBDataSet : public TBDEDataSet {
+    FW_CLASS(TDBDataSet, TBDEDataSet)
+
+public:
+    explicit TDBDataSet(TComponent* AOwner);
+    static void Published(TPublisher<TDBDataSet>& P);
+
+    // A directory (holding a path separator or ':'), an alias, or a TDatabase's name.
+    const String& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const String& Value);
+    const String& SessionName() const { return FSessionName; }
+    void SetSessionName(const String& Value);
+    TDatabase* Database() const { return FDatabase; }
+    engine::hDBIDb DBHandle() const;
+    TSession* DBSession() const;
+
+protected:
+    // Opens the database for the cursor; the kinds call it from CreateHandle.
+    engine::hDBIDb OpenDatabase();
+    void DestroyHandle() override;
+
+private:
+    String FDatabaseName;
+    String FSessionName;
+    TDatabase* FDatabase = nullptr;
+};
+
+} // namespace fw

@@ -1,0 +1,379 @@
+#include "framework/data/table.h"
+
+#include "engine/record.h"
+#include "framework/core/class_impl.h"
+#include "framework/core/sysutils.h"
+#include "framework/data/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace fw {
+
+using namespace engine;
+
+// ---- master link -------------------------------------------------------------------------------------
+
+FW_IMPLEMENT_CLASS(TMasterDataLink)
+
+void TMasterDataLink::ActiveChanged() {
+    FTable->MasterChanged();
+}
+
+void TMasterDataLink::RecordChanged(TField* Field) {
+    // A change typed into the master's key shows up once it is posted, not keystroke by keystroke.
+    if (!Field && DataSet() && !InEditMode(DataSet()->State())) FTable->MasterChanged();
+}
+
+void TMasterDataLink::CheckBrowseMode() {
+    if (FTable->Active()) FTable->CheckBrowseMode();
+}
+
+// ---- the table ---------------------------------------------------------------------------------------
+
+TTable::TTable(TComponent* AOwner) : TDBDataSet(AOwner), FIndexDefs(this), FMasterLink(this) {}
+
+void TTable::Destroy() {
+    FMasterLink.SetDataSource(nullptr);
+    inherited::Destroy();
+}
+
+void TTable::Published(TPublisher<TTable>& P) {
+    P.String("TableName", &TTable::TableName, &TTable::SetTableName, "");
+    P.Enum("TableType", &TTable::TableType, &TTable::SetTableType, ttDefault);
+    P.Bool("Exclusive", &TTable::Exclusive, &TTable::SetExclusive, false);
+    P.Bool("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly, false);
+    P.String("IndexName", &TTable::IndexName, &TTable::SetIndexName, "");
+    P.String("IndexFieldNames", &TTable::IndexFieldNames, &TTable::SetIndexFieldNames, "");
+    P.Component("MasterSource", &TTable::MasterSource, &TTable::SetMasterSource);
+    P.String("MasterFields", &TTable::MasterFields, &TTable::SetMasterFields, "");
+}
+
+FW_IMPLEMENT_CLASS(TTable)
+
+void TTable::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMasterLink.DataSource()) FMasterLink.SetDataSource(nullptr);
+}
+
+void TTable::SetTableName(const String& Value) {
+    if (Value == FTableName) return;
+    CheckInactive();
+    FTableName = Value;
+    FIndexDefs.Clear();
+}
+
+void TTable::SetTableType(TTableType Value) {
+    CheckInactive();
+    FTableType = Value;
+}
+
+void TTable::SetExclusive(bool Value) {
+    CheckInactive();
+    FExclusive = Value;
+}
+
+void TTable::SetReadOnly(bool Value) {
+    CheckInactive();
+    FReadOnly = Value;
+}
+
+const char* TTable::DriverType() const {
+    switch (FTableType) {
+    case ttParadox: return szPARADOX;
+    case ttDBase: return szDBASE;
+    default: return nullptr;
+    }
+}
+
+hDBICur TTable::CreateHandle() {
+    if (FTableName.empty()) DatabaseError("Missing TableName property");
+    hDBIDb Db = OpenDatabase();
+    hDBICur Cursor = 0;
+    Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0, FReadOnly ? dbiREADONLY : dbiREADWRITE,
+                       FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+    if (!FIndexName.empty()) {
+        DBIResult Code = DbiSwitchToIndex(Cursor, FIndexName.c_str(), nullptr, 0, false);
+        if (Code) {
+            DbiCloseCursor(Cursor);
+            throw EDBEngineError(Code, "Index '" + FIndexName + "'");
+        }
+    }
+    return Cursor;
+}
+
+bool TTable::GetCanModify() const {
+    return !FReadOnly && TBDEDataSet::GetCanModify();
+}
+
+void TTable::WithCursor(const std::function<void(hDBIDb Db, hDBICur Cursor)>& Action) {
+    if (Active()) {
+        Action(DBHandle(), Handle());
+        return;
+    }
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+    hDBICur Cursor = 0;
+    try {
+        Check(DbiOpenTable(Database->Handle(), FTableName.c_str(), DriverType(), nullptr, nullptr, 0, dbiREADONLY,
+                           FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+        Action(Database->Handle(), Cursor);
+    } catch (...) {
+        if (Cursor) DbiCloseCursor(Cursor);
+        Owner->CloseDatabase(Database);
+        throw;
+    }
+    DbiCloseCursor(Cursor);
+    Owner->CloseDatabase(Database);
+}
+
+// ---- order -------------------------------------------------------------------------------------------
+
+void TTable::SetIndexName(const String& Value) {
+    if (Value == FIndexName && FIndexFieldNames.empty()) return;
+    if (Active()) {
+        CheckBrowseMode();
+        hDBICur Cursor = Handle();
+        Check(DbiSwitchToIndex(Cursor, Value.empty() ? nullptr : Value.c_str(), nullptr, 0, true));
+    }
+    FIndexName = Value;
+    FIndexFieldNames.clear();
+    ViewChanged();
+}
+
+void TTable::SetIndexFieldNames(const String& Value) {
+    if (Value == FIndexFieldNames) return;
+    if (Active()) {
+        CheckBrowseMode();
+        GetFieldList(Value);
+    }
+    FIndexFieldNames = Value;
+    if (!Value.empty()) FIndexName.clear();
+    ViewChanged();
+}
+
+void TTable::GetIndexNames(TStrings* List) {
+    FIndexDefs.Update();
+    List->Clear();
+    for (Integer I = 0; I < FIndexDefs.Count(); ++I)
+        if (!FIndexDefs.Items(I).Name.empty()) List->Add(FIndexDefs.Items(I).Name);
+}
+
+Integer TTable::KeySize() const {
+    return Active() ? CursorProps().iKeySize : 0;
+}
+
+bool TTable::ExpIndex() const {
+    Integer I = FIndexName.empty() ? -1 : FIndexDefs.IndexOf(FIndexName);
+    return I >= 0 && FIndexDefs.Items(I).Options.Contains(ixExpression);
+}
+
+String TTable::KeyFieldNames() const {
+    if (!FIndexFieldNames.empty()) return FIndexFieldNames;
+    Integer I = FIndexDefs.IndexOf(FIndexName);
+    return I >= 0 ? FIndexDefs.Items(I).Fields : String();
+}
+
+bool TTable::IsFieldIndexed(const TField* Field) const {
+    String Keys = ";" + UpperCase(KeyFieldNames()) + ";";
+    return Keys.find(";" + UpperCase(Field->FieldName()) + ";") != String::npos;
+}
+
+// ---- master and detail -------------------------------------------------------------------------------
+
+void TTable::SetMasterSource(TDataSource* Value) {
+    if (Value && Value->DataSet() == this) DatabaseError("Circular datalinks are not allowed");
+    FMasterLink.SetDataSource(Value);
+    if (Value) Value->FreeNotification(this);
+    MasterChanged();
+}
+
+void TTable::SetMasterFields(const String& Value) {
+    if (Value == FMasterFields) return;
+    FMasterFields = Value;
+    MasterChanged();
+}
+
+bool TTable::MasterActive() const {
+    return FMasterLink.Active() && !FMasterFields.empty();
+}
+
+void TTable::MasterChanged() {
+    if (Active()) ViewChanged();
+}
+
+bool TTable::UsesView() const {
+    return !FIndexFieldNames.empty() || MasterActive();
+}
+
+void TTable::BuildView(std::vector<TBookmark>& View) {
+    const std::vector<FLDDesc>& Descs = FieldDescs();
+    auto Column = [&Descs](const String& Name) {
+        for (std::size_t I = 0; I < Descs.size(); ++I)
+            if (SameText(Descs[I].szName, Name)) return I;
+        DatabaseError("Field '" + Name + "' not found");
+    };
+    auto Columns = [&Column](const String& Names) {
+        std::vector<std::size_t> List;
+        int Pos = 1;
+        while (Pos <= static_cast<int>(Names.size()))
+            if (String Name = Trim(ExtractFieldName(Names, Pos)); !Name.empty()) List.push_back(Column(Name));
+        return List;
+    };
+    std::vector<std::size_t> SortColumns = Columns(FIndexFieldNames);
+    // Detail records match the master's values in the detail's key fields, or in fields of the
+    // same names when the table is not sorted.
+    std::vector<std::size_t> RangeColumns;
+    std::vector<TValue> RangeValues;
+    if (MasterActive()) {
+        std::vector<TField*> Masters = FMasterLink.DataSet()->GetFieldList(FMasterFields);
+        RangeColumns = SortColumns.size() >= Masters.size()
+                           ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
+                           : Columns(FMasterFields);
+        for (TField* Master : Masters) RangeValues.push_back(Master->Value());
+        if (FMasterLink.DataSet()->IsEmpty()) return;
+    }
+    struct TEntry {
+        std::vector<TValue> Keys;
+        TBookmark Bookmark;
+    };
+    std::vector<TEntry> Entries;
+    ScanRecords([&](const std::vector<Byte>& Record, const TBookmark& Bookmark) {
+        for (std::size_t I = 0; I < RangeColumns.size(); ++I) {
+            TValue Value = GetField(Descs[RangeColumns[I]], Record.data());
+            if (!Comparable(Value, RangeValues[I]) || Compare(Value, RangeValues[I]) != 0) return;
+        }
+        TEntry& Entry = Entries.emplace_back();
+        for (std::size_t C : SortColumns) Entry.Keys.push_back(GetField(Descs[C], Record.data()));
+        Entry.Bookmark = Bookmark;
+    });
+    std::stable_sort(Entries.begin(), Entries.end(), [](const TEntry& A, const TEntry& B) {
+        for (std::size_t I = 0; I < A.Keys.size(); ++I)
+            if (int C = Compare(A.Keys[I], B.Keys[I])) return C < 0;
+        return false;
+    });
+    View.reserve(Entries.size());
+    for (TEntry& Entry : Entries) View.push_back(std::move(Entry.Bookmark));
+}
+
+// ---- table operations --------------------------------------------------------------------------------
+
+void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Options) {
+    WithCursor([&](hDBIDb Db, hDBICur Cursor) {
+        IDXDesc Desc;
+        std::snprintf(Desc.szTagName, sizeof Desc.szTagName, "%s", Name.c_str());
+        std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Name.c_str());
+        Desc.bPrimary = Options.Contains(ixPrimary);
+        Desc.bUnique = Options.Contains(ixUnique) || Desc.bPrimary;
+        Desc.bDescending = Options.Contains(ixDescending);
+        Desc.bCaseInsensitive = Options.Contains(ixCaseInsensitive);
+        Desc.bExpIdx = Options.Contains(ixExpression);
+        Desc.bMaintained = true;
+        if (Desc.bExpIdx) {
+            if (Fields.size() > std::size_t(DBIMAXKEYEXPLEN)) DatabaseError("Index expression too long");
+            std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
+        } else {
+            CURProps Props;
+            Check(DbiGetCursorProps(Cursor, Props));
+            std::vector<FLDDesc> Descs(Props.iFields);
+            Check(DbiGetFieldDescs(Cursor, Descs.data()));
+            int Pos = 1;
+            while (Pos <= static_cast<int>(Fields.size())) {
+                String FieldName = Trim(ExtractFieldName(Fields, Pos));
+                if (FieldName.empty()) continue;
+                auto Found = std::find_if(Descs.begin(), Descs.end(),
+                                          [&](const FLDDesc& D) { return SameText(D.szName, FieldName); });
+                if (Found == Descs.end()) DatabaseError("Field '" + FieldName + "' not found");
+                if (Desc.iFldsInKey == DBIMAXFLDSINKEY) DatabaseError("Too many fields in the index key");
+                Desc.aiKeyFld[Desc.iFldsInKey++] = Found->iFldNum;
+            }
+        }
+        Check(DbiAddIndex(Db, Cursor, nullptr, nullptr, Desc, nullptr));
+    });
+    FIndexDefs.Clear();
+}
+
+void TTable::EmptyTable() {
+    if (Active()) {
+        CheckBrowseMode();
+        Check(DbiEmptyTable(DBHandle(), Handle(), nullptr, nullptr));
+        ViewChanged();
+        First();
+        return;
+    }
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+    DBIResult Code = DbiEmptyTable(Database->Handle(), 0, FTableName.c_str(), DriverType());
+    Owner->CloseDatabase(Database);
+    Check(Code);
+}
+
+namespace {
+
+FLDDesc LogicalField(const TFieldDef& Def) {
+    FLDDesc Desc;
+    std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Def.Name.c_str());
+    switch (Def.DataType) {
+    case ftString: Desc.iFldType = fldZSTRING, Desc.iUnits1 = std::int16_t(Def.Size); break;
+    case ftSmallint: Desc.iFldType = fldINT16; break;
+    case ftInteger: Desc.iFldType = fldINT32; break;
+    case ftWord: Desc.iFldType = fldUINT16; break;
+    case ftAutoInc: Desc.iFldType = fldINT32, Desc.iSubType = fldstAUTOINC; break;
+    case ftBoolean: Desc.iFldType = fldBOOL; break;
+    case ftFloat: Desc.iFldType = fldFLOAT; break;
+    case ftCurrency: Desc.iFldType = fldFLOAT, Desc.iSubType = fldstMONEY; break;
+    case ftBCD:
+        Desc.iFldType = fldBCD, Desc.iUnits1 = std::int16_t(Def.Precision ? Def.Precision : 20),
+        Desc.iUnits2 = std::int16_t(Def.Size);
+        break;
+    case ftDate: Desc.iFldType = fldDATE; break;
+    case ftTime: Desc.iFldType = fldTIME; break;
+    case ftDateTime: Desc.iFldType = fldTIMESTAMP; break;
+    case ftBytes: Desc.iFldType = fldBYTES, Desc.iUnits1 = std::int16_t(Def.Size); break;
+    case ftMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstMEMO; break;
+    case ftFmtMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstFMTMEMO; break;
+    case ftGraphic: Desc.iFldType = fldBLOB, Desc.iSubType = fldstGRAPHIC; break;
+    case ftParadoxOle:
+    case ftDBaseOle: Desc.iFldType = fldBLOB, Desc.iSubType = fldstOLEOBJ; break;
+    case ftBlob:
+    case ftTypedBinary: Desc.iFldType = fldBLOB, Desc.iSubType = fldstBINARY; break;
+    default: DatabaseError("Field '" + Def.Name + "' is of a type tables cannot hold");
+    }
+    return Desc;
+}
+
+} // namespace
+
+void TTable::CreateTable() {
+    CheckInactive();
+    if (FTableName.empty()) DatabaseError("Missing TableName property");
+    std::vector<FLDDesc> Fields;
+    for (Integer I = 0; I < FieldDefs()->Count(); ++I) Fields.push_back(LogicalField(FieldDefs()->Items(I)));
+    CRTblDesc Desc;
+    std::snprintf(Desc.szTblName, sizeof Desc.szTblName, "%s", FTableName.c_str());
+    if (const char* Type = DriverType()) std::snprintf(Desc.szTblType, sizeof Desc.szTblType, "%s", Type);
+    Desc.iFldCount = static_cast<std::uint16_t>(Fields.size());
+    Desc.pfldDesc = Fields.data();
+    for (Integer I = 0; I < FIndexDefs.Count(); ++I)
+        if (FIndexDefs.Items(I).Options.Contains(ixPrimary)) {
+            String Keys = FIndexDefs.Items(I).Fields;
+            Desc.iKeyFldCount = static_cast<std::uint16_t>(std::count(Keys.begin(), Keys.end(), ';') + 1);
+        }
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+    DBIResult Code = DbiCreateTable(Database->Handle(), true, Desc);
+    Owner->CloseDatabase(Database);
+    Check(Code);
+}
+
+void TTable::DeleteTable() {
+    CheckInactive();
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
+    DBIResult Code = DbiDeleteTable(Database->Handle(), FTableName.c_str(), DriverType());
+    Owner->CloseDatabase(Database);
+    Check(Code);
+}
+
+} // namespace fw

@@ -1,0 +1,288 @@
+// The dataset's state machine and buffer window, bookmarks, searches and filters, on both table
+// kinds where the behaviour does not depend on the kind.
+#include "tests/framework/data/fixture.h"
+#include "tests/framework/data/link_checker.h"
+
+using namespace fw;
+using namespace datatest;
+
+namespace {
+
+class Tables : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        Directory = ScratchDirectory();
+        Table = new TTable(nullptr);
+        Table->SetDatabaseName(Directory);
+        Table->SetTableName(MakePeople(Directory, GetParam()));
+        Source = new TDataSource(nullptr);
+        Source->SetDataSet(Table);
+    }
+    void TearDown() override {
+        Source->Free();
+        Table->Free();
+    }
+    String Name() const { return Table->FieldByName("NAME")->AsString(); }
+
+    std::string Directory;
+    TTable* Table = nullptr;
+    TDataSource* Source = nullptr;
+};
+
+} // namespace
+
+TEST_P(Tables, StatesInOrderAndByName) {
+    EXPECT_EQ(GetEnumName(dsInactive), "dsInactive");
+    EXPECT_EQ(int(dsFilter), 8);
+    EXPECT_EQ(GetEnumName(dsCalcFields), "dsCalcFields");
+    EXPECT_EQ(Table->State(), dsInactive);
+    Table->Open();
+    EXPECT_EQ(Table->State(), dsBrowse);
+    Table->Edit();
+    EXPECT_EQ(Table->State(), dsEdit);
+    Table->Cancel();
+    Table->Insert();
+    EXPECT_EQ(Table->State(), dsInsert);
+}
+
+TEST_P(Tables, RefusalsNameTheirCause) {
+    EXPECT_THROW(Table->First(), EDatabaseError);
+    Table->Open();
+    try {
+        Table->FieldByName("MISSING");
+        FAIL();
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), "Field 'MISSING' not found");
+    }
+    EXPECT_EQ(Table->FindField("missing"), nullptr);
+    try {
+        Table->FieldByName("NAME")->SetAsString("x");
+        FAIL();
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), "Dataset not in edit or insert mode");
+    }
+    Table->Close();
+    Table->SetReadOnly(true);
+    Table->Open();
+    EXPECT_FALSE(Table->CanModify());
+    try {
+        Table->Edit();
+        FAIL();
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), "Cannot modify a read-only dataset");
+    }
+    EXPECT_FALSE(Table->FieldByName("NAME")->CanModify());
+}
+
+TEST_P(Tables, PostCancelAndDeleteChangeTheFile) {
+    Table->Open();
+    Table->Edit();
+    Table->FieldByName("NAME")->SetAsString("Changed");
+    EXPECT_TRUE(Table->Modified());
+    Table->Post();
+    EXPECT_FALSE(Table->Modified());
+    Table->Edit();
+    Table->FieldByName("NAME")->SetAsString("Dropped");
+    Table->Cancel();
+    EXPECT_EQ(Name(), "Changed");
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Name(), "Changed");
+
+    Table->Append();
+    Table->FieldByName("ID")->SetAsInteger(9);
+    Table->FieldByName("NAME")->SetAsString("Ivan");
+    Table->Post();
+    EXPECT_EQ(Name(), "Ivan");
+    EXPECT_EQ(Table->RecordCount(), 6);
+    Table->Delete();
+    Table->First();
+    int Count = 0;
+    for (; !Table->Eof(); Table->Next()) {
+        EXPECT_NE(Name(), "Ivan");
+        ++Count;
+    }
+    EXPECT_EQ(Count, 5);
+}
+
+TEST_P(Tables, CheckBrowseModePostsOnlyAModifiedRecord) {
+    Table->Open();
+    Table->Insert();
+    Table->Next(); // an untouched new record is dropped by the move
+    EXPECT_EQ(Table->State(), dsBrowse);
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Table->RecordCount(), 5);
+}
+
+TEST_P(Tables, ActiveRecordReadsABufferedRowWithoutMoving) {
+    Table->Open();
+    TCheckingLink Grid(Source, 4);
+    std::vector<String> Rows;
+    Integer Saved = Grid.ActiveRecord();
+    for (Integer Row = 0; Row < Grid.RecordCount(); ++Row) {
+        Grid.SetActiveRecord(Row);
+        Rows.push_back(Name());
+    }
+    Grid.SetActiveRecord(Saved);
+    EXPECT_EQ(Rows.size(), 4u);
+    EXPECT_EQ(Rows[0], Name());
+    std::vector<String> Walked;
+    for (int I = 0; I < 4; ++I, Table->Next()) Walked.push_back(Name());
+    EXPECT_EQ(Rows, Walked);
+    EXPECT_TRUE(Grid.Take().size() > 0);
+    EXPECT_EQ(Grid.Failures(), 0);
+}
+
+TEST_P(Tables, WindowScrollsByDistanceAtItsEdges) {
+    Table->Open();
+    TCheckingLink Grid(Source, 2);
+    Grid.Take();
+    Table->Next(); // inside the window
+    Table->Next(); // past its lower edge
+    Table->MoveBy(2);
+    Table->MoveBy(-3);
+    std::vector<String> Scrolls;
+    for (const String& Event : Grid.Take())
+        if (Event.starts_with("Scrolled")) Scrolls.push_back(Event);
+    EXPECT_EQ(Scrolls, (std::vector<String>{"Scrolled(0)", "Scrolled(1)", "Scrolled(2)", "Scrolled(-2)"}));
+    EXPECT_EQ(Grid.ActiveRecord(), 0);
+    EXPECT_EQ(Grid.Failures(), 0);
+}
+
+TEST_P(Tables, BookmarksReturnToTheirRecord) {
+    Table->Open();
+    Table->MoveBy(2);
+    TBookmark Mark = Table->GetBookmark();
+    String Marked = Name();
+    Table->Last();
+    EXPECT_TRUE(Table->BookmarkValid(Mark));
+    Table->GotoBookmark(Mark);
+    EXPECT_EQ(Name(), Marked);
+    Table->First();
+    TBookmark First = Table->GetBookmark();
+    EXPECT_LT(Table->CompareBookmarks(First, Mark), 0);
+    EXPECT_EQ(Table->CompareBookmarks(Mark, Mark), 0);
+    Table->FreeBookmark(Mark);
+    EXPECT_TRUE(Mark.empty());
+}
+
+TEST_P(Tables, RecNoCountsFromOne) {
+    Table->Open();
+    EXPECT_EQ(Table->RecNo(), 1);
+    Table->Last();
+    EXPECT_EQ(Table->RecNo(), 5);
+    Table->SetRecNo(3);
+    EXPECT_EQ(Table->RecNo(), 3);
+    Table->Insert();
+    EXPECT_EQ(Table->RecNo(), -1);
+}
+
+TEST_P(Tables, LocateMovesAndLookupDoesNot) {
+    Table->Open();
+    EXPECT_TRUE(Table->Locate("NAME", {"dave"}, {loCaseInsensitive}));
+    EXPECT_EQ(Name(), "Dave");
+    EXPECT_TRUE(Table->Found());
+    EXPECT_FALSE(Table->Locate("NAME", {"Zoe"}, {}));
+    EXPECT_EQ(Name(), "Dave");
+    EXPECT_TRUE(Table->Locate("NAME", {"Ca"}, {loPartialKey}));
+    EXPECT_EQ(Name(), "Carol");
+    EXPECT_EQ(engine::ToText(Table->Lookup("NAME", {"Eve"}, "AMOUNT")), "50");
+    EXPECT_EQ(Name(), "Carol");
+    EXPECT_TRUE(Table->Lookup("NAME", {"Nobody"}, "AMOUNT").IsNull());
+    Table->Next();
+    EXPECT_NE(Name(), "Carol");
+}
+
+TEST_P(Tables, FiltersByTextAndByEvent) {
+    Table->Open();
+    Table->SetFilter("AMOUNT >= 30");
+    Table->SetFiltered(true);
+    std::vector<String> Names;
+    for (Table->First(); !Table->Eof(); Table->Next()) Names.push_back(Name());
+    EXPECT_EQ(Names.size(), 3u);
+    Table->OnFilterRecord = [](TDataSet* DataSet, bool& Accept) {
+        Accept = DataSet->FieldByName("NAME")->AsString() != "Eve";
+    };
+    Table->First();
+    Names.clear();
+    for (; !Table->Eof(); Table->Next()) Names.push_back(Name());
+    EXPECT_EQ(Names.size(), 2u);
+    Table->SetFiltered(false);
+    EXPECT_EQ(Table->RecordCount(), 5);
+    Table->SetFilter("NOSUCH = 1");
+    EXPECT_THROW(Table->SetFiltered(true), EDatabaseError);
+}
+
+TEST_P(Tables, SortingByFieldsReSortsAndNotifiesBeforeReturning) {
+    Table->Open();
+    TCheckingLink Grid(Source, 5);
+    Grid.Take();
+    Table->SetIndexFieldNames("NAME");
+    // The links heard of the new order inside the setter.
+    std::vector<String> Heard = Grid.Take();
+    EXPECT_EQ(Heard.back(), "Changed");
+    std::vector<String> Names;
+    for (Table->First(); !Table->Eof(); Table->Next()) Names.push_back(Name());
+    EXPECT_EQ(Names, (std::vector<String>{"Alice", "Bob", "Carol", "Dave", "Eve"}));
+    EXPECT_TRUE(Table->FieldByName("NAME")->IsIndexField());
+    Table->SetIndexFieldNames("AMOUNT");
+    Table->Last();
+    EXPECT_EQ(Name(), "Eve");
+    Table->SetIndexName("");
+    EXPECT_TRUE(Table->IndexFieldNames().empty());
+    EXPECT_EQ(Grid.Failures(), 0);
+}
+
+TEST_P(Tables, AFailingPostStaysInEditWithTheTypedValues) {
+    Table->Open();
+    Table->Last();
+    Table->Edit();
+    Table->FieldByName("NAME")->SetAsString("Typed");
+    Table->FieldByName("ID")->SetRequired(true);
+    Table->FieldByName("ID")->Clear();
+    try {
+        Table->Post();
+        FAIL();
+    } catch (const EDatabaseError& E) {
+        EXPECT_EQ(E.Message(), "Field 'ID' must have a value");
+    }
+    EXPECT_EQ(Table->State(), dsEdit);
+    EXPECT_EQ(Name(), "Typed");
+    EXPECT_TRUE(Table->Modified());
+    Table->FieldByName("ID")->SetAsInteger(77);
+    Table->BeforePost = [](TDataSet*) { throw EDatabaseError("refused"); };
+    EXPECT_THROW(Table->Post(), EDatabaseError);
+    EXPECT_EQ(Table->State(), dsEdit);
+    EXPECT_EQ(Table->FieldByName("ID")->AsInteger(), 77);
+    Table->BeforePost = nullptr;
+    Table->Cancel();
+    EXPECT_NE(Name(), "Typed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Tables, testing::Values(".dbf", ".db"),
+                         [](const testing::TestParamInfo<const char*>& Info) {
+                             return std::string(Info.param[2] == 'b' && Info.param[3] == 'f' ? "dBASE" : "Paradox");
+                         });
+
+TEST(ParadoxTable, AKeyViolationLeavesTheInsertAsTyped) {
+    std::string Directory = ScratchDirectory();
+    TOwned<TTable> Table(new TTable(nullptr));
+    Table->SetDatabaseName(Directory);
+    Table->SetTableName(MakePeople(Directory, ".db"));
+    Table->Open();
+    Table->Insert();
+    Table->FieldByName("ID")->SetAsInteger(3);
+    Table->FieldByName("NAME")->SetAsString("Duplicate");
+    try {
+        Table->Post();
+        FAIL();
+    } catch (const EDBEngineError& E) {
+        EXPECT_EQ(E.ErrorCode(), engine::DBIERR_KEYVIOL);
+    }
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "Duplicate");
+    Table->FieldByName("ID")->SetAsInteger(7);
+    Table->Post();
+    EXPECT_EQ(Table->RecordCount(), 6);
+}

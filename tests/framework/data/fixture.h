@@ -1,0 +1,93 @@
+// Shared fixtures for the dataset tests: a scratch directory with a small people table of each
+// kind (dBASE, Paradox), made and filled through the engine, and datasets opened on them.
+#pragma once
+
+#include "engine/engine.h"
+#include "framework/data/data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace datatest {
+
+inline std::string ScratchDirectory() {
+    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string Name = std::string(Info->test_suite_name()) + "_" + Info->name();
+    for (char& C : Name)
+        if (C == '/') C = '_';
+    std::filesystem::path Dir =
+        std::filesystem::temp_directory_path() / ("vantic_data_" + std::to_string(getpid())) / Name;
+    std::filesystem::remove_all(Dir);
+    std::filesystem::create_directories(Dir);
+    return Dir.string();
+}
+
+inline engine::FLDDesc Column(const char* Name, std::uint16_t Type, std::int16_t Units1 = 0,
+                              std::uint16_t SubType = engine::fldstNONE) {
+    engine::FLDDesc F;
+    std::snprintf(F.szName, sizeof F.szName, "%s", Name);
+    F.iFldType = Type, F.iUnits1 = Units1, F.iSubType = SubType;
+    return F;
+}
+
+struct TPerson {
+    int Id;
+    const char* Name;
+    double Amount;
+};
+
+// Five people; ids are not in name order, so sorting by NAME shows a different order.
+inline const std::vector<TPerson>& People() {
+    static const std::vector<TPerson> List = {
+        {3, "Carol", 30.5}, {1, "Alice", 10.25}, {5, "Eve", 50}, {2, "Bob", 20}, {4, "Dave", 40},
+    };
+    return List;
+}
+
+// Makes "people" of a kind (".dbf" or ".db"; the Paradox one keyed by ID) in Directory through the
+// dataset layer itself: CreateTable, then Append and Post per person.
+inline std::string MakePeople(const std::string& Directory, const std::string& Extension, int Copies = 1) {
+    std::string Name = "people" + Extension;
+    auto* Table = new fw::TTable(nullptr);
+    Table->SetDatabaseName(Directory);
+    Table->SetTableName(Name);
+    fw::TFieldDefs* Defs = Table->FieldDefs();
+    Defs->Add("ID", fw::ftInteger, 0, true);
+    Defs->Add("NAME", fw::ftString, 20);
+    Defs->Add("AMOUNT", fw::ftFloat);
+    Defs->Add("BORN", fw::ftDate);
+    Defs->Add("ACTIVE", fw::ftBoolean);
+    Defs->Add("NOTES", fw::ftMemo);
+    if (Extension == ".db") Table->IndexDefs()->Add("", "ID", {fw::ixPrimary});
+    Table->CreateTable();
+    Table->Open();
+    for (int Copy = 0; Copy < Copies; ++Copy)
+        for (const TPerson& P : People()) {
+            Table->Append();
+            Table->FieldByName("ID")->SetAsInteger(P.Id + Copy * 100);
+            Table->FieldByName("NAME")->SetAsString(P.Name);
+            Table->FieldByName("AMOUNT")->SetAsFloat(P.Amount);
+            Table->FieldByName("BORN")->SetAsDateTime(fw::EncodeDate(1990, 1, fw::Word(P.Id)));
+            Table->FieldByName("ACTIVE")->SetAsBoolean(P.Id % 2 == 1);
+            Table->FieldByName("NOTES")->SetAsString(std::string("Notes of ") + P.Name);
+            Table->Post();
+        }
+    Table->Free();
+    return Name;
+}
+
+// Frees a component at the end of a scope.
+template <class T> struct TOwned {
+    T* Object;
+    explicit TOwned(T* O) : Object(O) {}
+    ~TOwned() { Object->Free(); }
+    T* operator->() const { return Object; }
+    T* get() const { return Object; }
+};
+
+} // namespace datatest
