@@ -1,9 +1,8 @@
 #include "vantic/foundation/data_sources.h"
 
 #include "framework/forms/data_module.h"
+#include "framework/forms/form.h"
 #include "framework/forms/screen.h"
-
-#include <cstring>
 
 namespace vantic {
 
@@ -21,18 +20,10 @@ bool Count(fw::TComponent* Owner, int Index, int& Counted, fw::TDataSource*& Las
     return false;
 }
 
-// By the class records: the form and the data headers cannot meet in one unit while both declare
-// the framework's TAlignment.
-bool IsForm(const fw::TComponent* Component) {
-    for (fw::TClass c = Component ? Component->ClassType() : nullptr; c; c = c->Parent)
-        if (std::strcmp(c->Name, "TCustomForm") == 0) return true;
-    return false;
-}
-
 } // namespace
 
 fw::TDataSource* xkFirstDataSource(fw::TComponent* Component) {
-    return IsForm(Component) ? xkNextDataSource(Component, 0) : nullptr;
+    return fw::Is<fw::TCustomForm>(Component) ? xkNextDataSource(Component, 0) : nullptr;
 }
 
 fw::TDataSource* xkNextDataSource(fw::TComponent* Form, int Index) {

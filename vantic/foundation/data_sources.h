@@ -2,7 +2,7 @@
 // those of the screen's data modules in the screen's order.
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "vantic/foundation/data_controls.h"
 
 namespace vantic {
 

@@ -3,9 +3,7 @@
 // failures raise fw::EDBEngineError with the engine's message, unless a routine says otherwise.
 #pragma once
 
-#include "framework/data/bde_dataset.h"
-#include "framework/data/field.h"
-#include "framework/data/table.h"
+#include "vantic/foundation/data_controls.h"
 
 #include <string>
 

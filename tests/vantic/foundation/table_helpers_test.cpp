@@ -1,8 +1,8 @@
 #include "vantic/foundation/data_sources.h"
 #include "vantic/foundation/table_helpers.h"
 
-#include "framework/core/class_registry.h"
 #include "framework/forms/data_module.h"
+#include "framework/forms/form.h"
 #include "tests/framework/data/fixture.h"
 
 #include <gtest/gtest.h>
@@ -138,13 +138,8 @@ TEST(TablePaths, AliasPathDropsThePathKey) {
     EXPECT_EQ(GetFullTableName(table.get()), dir + "/people.dbf");
 }
 
-// Forms come from the class registry here: the form and data headers do not meet in one unit yet.
-fw::TComponent* NewForm() {
-    return fw::FindClass("TForm")->Factory(nullptr);
-}
-
 TEST(DataSources, FormFirstThenTheScreensDataModules) {
-    fw::TComponent* form = NewForm();
+    auto* form = new fw::TForm(nullptr);
     auto* module = new fw::TDataModule(nullptr);
     EXPECT_EQ(xkFirstDataSource(form), nullptr);
     EXPECT_EQ(xkNextDataSource(form, 3), nullptr);
