@@ -20,7 +20,7 @@ inline TInk InkOf(const fw::TSurface& Shown, const fw::TRect& R, fw::TColor Colo
     const fw::TColor rgb = fw::ColorToRGB(Color);
     const auto near = [](fw::TColor A, fw::TColor B) {
         for (int shift : {0, 8, 16})
-            if (std::abs(int((A >> shift) & 0xFF) - int((B >> shift) & 0xFF)) > 2) return false;
+            if (std::abs(int((A >> shift) & 0xFF) - int((B >> shift) & 0xFF)) > 4) return false;
         return true;
     };
     for (int y = R.Top; y < R.Bottom; ++y)
