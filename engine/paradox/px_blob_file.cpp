@@ -233,7 +233,7 @@ void TPxBlobFile::Write(const TPxField& Field, std::uint8_t* FieldData, const TB
     const std::uint32_t length = static_cast<std::uint32_t>(data->size());
     std::uint8_t* pointer = FieldData + leader;
     std::memset(FieldData, 0, Field.Size);
-    std::memcpy(FieldData, data->data(), std::min<std::size_t>(length, leader));
+    if (length) std::memcpy(FieldData, data->data(), std::min<std::size_t>(length, leader));
     PxPut32(pointer + 4, length);
     if (length <= leader) return;
     if (!FStore.Has(FSlot)) PxFail(pxeBlobMissing, "the table's blob file (.mb) is missing");

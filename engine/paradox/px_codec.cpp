@@ -76,7 +76,7 @@ template <class T> const T& Expect(const TPxField& Field, const TValue& Value, c
 void EncodeRawBytes(const TPxField& Field, const std::uint8_t* Bytes, std::size_t Count, std::uint8_t* Data) {
     if (Count > Field.Size)
         BadValue(Field, std::to_string(Count) + " bytes do not fit in " + std::to_string(Field.Size));
-    std::memcpy(Data, Bytes, Count);
+    if (Count) std::memcpy(Data, Bytes, Count);
 }
 
 } // namespace

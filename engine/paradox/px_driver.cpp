@@ -1,11 +1,14 @@
 #include "engine/paradox/px_driver.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <set>
 #include <strings.h>
 
 #include "engine/codepage.h"
 #include "engine/paradox/paradox.h"
+#include "engine/paradox/px_bytes.h"
 #include "engine/paradox/px_codec.h"
 #include "engine/record.h"
 
@@ -23,6 +26,50 @@ TPxProgress Relay(TProgress* Progress) {
 
 bool IsTextBlob(TPxFieldType Type) {
     return Type == pftMemoBlob || Type == pftFormattedMemo;
+}
+
+// A field's text as ToText gives it, for the types a scan meets most, without building a TValue.
+void ScalarText(const TPxField& Field, const std::uint8_t* Data, std::string& Out) {
+    char digits[32];
+    switch (Field.Type) {
+    case pftShort:
+    case pftLong:
+    case pftAutoInc:
+    case pftNumber:
+    case pftCurrency: {
+        if (PxAllZero(Data, Field.Size)) return;
+        const TValue v = PxDecode(Field, Data);
+        const auto end = v.Holds<double>()
+                             ? std::to_chars(digits, digits + sizeof digits, v.Get<double>()).ptr
+                             : std::to_chars(digits, digits + sizeof digits, v.Get<std::int64_t>()).ptr;
+        Out.append(digits, end);
+        return;
+    }
+    case pftLogical:
+        if (Data[0]) Out += Data[0] == 0x80 ? 'F' : 'T';
+        return;
+    case pftDate: {
+        if (PxAllZero(Data, 4)) return;
+        int y, m, d;
+        DateToParts(PxDecode(Field, Data).Get<TDate>(), y, m, d);
+        if (y > 9999) break;
+        const char text[10] = {char('0' + y / 1000),
+                               char('0' + y / 100 % 10),
+                               char('0' + y / 10 % 10),
+                               char('0' + y % 10),
+                               '-',
+                               char('0' + m / 10),
+                               char('0' + m % 10),
+                               '-',
+                               char('0' + d / 10),
+                               char('0' + d % 10)};
+        Out.append(text, sizeof text);
+        return;
+    }
+    default:
+        break;
+    }
+    Out += ToText(PxDecode(Field, Data));
 }
 
 } // namespace
@@ -248,7 +295,11 @@ DBIResult TParadoxDriver::ScanTexts(TTextSink& Sink, TProgress* Progress) {
                     if (f.Type == pftAlpha) {
                         const void* end = std::memchr(data, 0, f.Size);
                         const std::size_t n = end ? static_cast<const std::uint8_t*>(end) - data : f.Size;
-                        DecodeText(FCodePage, reinterpret_cast<const char*>(data), n, text);
+                        // Plain ASCII, the usual case, needs no conversion.
+                        if (std::all_of(data, data + n, [](std::uint8_t c) { return c < 0x80; }))
+                            text.assign(reinterpret_cast<const char*>(data), n);
+                        else
+                            DecodeText(FCodePage, reinterpret_cast<const char*>(data), n, text);
                     } else if (PxIsBlob(f.Type)) {
                         const TBytes blob = FTable->ReadBlob(static_cast<unsigned>(i), data);
                         if (IsTextBlob(f.Type))
@@ -257,7 +308,7 @@ DBIResult TParadoxDriver::ScanTexts(TTextSink& Sink, TProgress* Progress) {
                         else
                             text.assign(blob.begin(), blob.end());
                     } else {
-                        text = ToText(PxDecode(f, data));
+                        ScalarText(f, data, text);
                     }
                     emit(text);
                 }

@@ -4,10 +4,7 @@
 
 namespace engine::paradox {
 
-namespace {
-
-// Fixed sizes; 0 = chosen by the table's designer.
-unsigned FixedSize(TPxFieldType Type) {
+unsigned PxFixedSize(TPxFieldType Type) {
     switch (Type) {
     case pftDate:
     case pftLong:
@@ -28,8 +25,6 @@ unsigned FixedSize(TPxFieldType Type) {
         return 0;
     }
 }
-
-} // namespace
 
 bool PxIsKnownType(std::uint8_t Code) {
     switch (Code) {
@@ -73,7 +68,7 @@ void PxLayOutFields(TPxFields& Fields) {
         const std::string what = "field \"" + f.Name + "\": ";
         if (f.Name.empty() || f.Name.size() > 25) PxFail(pxeValue, what + "names have 1 to 25 characters");
         if (!PxIsKnownType(f.Type)) PxFail(pxeValue, what + "unknown field type");
-        if (unsigned fixed = FixedSize(f.Type)) {
+        if (unsigned fixed = PxFixedSize(f.Type)) {
             f.Size = fixed;
         } else if (PxIsBlob(f.Type)) {
             unsigned minimum = f.Type == pftMemoBlob ? 11 : 10;

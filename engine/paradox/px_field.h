@@ -42,6 +42,8 @@ struct TPxField {
 using TPxFields = std::vector<TPxField>;
 
 bool PxIsKnownType(std::uint8_t Code);
+// The bytes a type always takes in a record; 0 for types whose size the table chooses.
+unsigned PxFixedSize(TPxFieldType Type);
 bool PxIsBlob(TPxFieldType Type);
 // The size byte the header stores for a field (BCD: its decimals).
 std::uint8_t PxStoredSize(const TPxField& Field);

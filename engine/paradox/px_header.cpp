@@ -175,7 +175,9 @@ TPxHeader PxParseHeader(const std::uint8_t* Data, std::size_t Size, bool IsIndex
             if (f.Decimals > PxMaxBcdDecimals)
                 Corrupt("BCD field with " + std::to_string(f.Decimals) + " decimals");
         }
-        if (f.Size == 0 || (PxIsBlob(f.Type) && f.Size < PxBlobPointerSize)) Corrupt("field of bad size");
+        const unsigned fixed = PxFixedSize(f.Type);
+        if (f.Size == 0 || (fixed && f.Size != fixed) || (PxIsBlob(f.Type) && f.Size < PxBlobPointerSize))
+            Corrupt("field " + std::to_string(i + 1) + " has a size its type cannot have");
         f.Offset = offset;
         offset += f.Size;
         h.Fields.push_back(f);

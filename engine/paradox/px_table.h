@@ -104,7 +104,13 @@ private:
     void FreeBlock(unsigned Block);
     std::uint8_t* RecordAt(TBlock& Block, unsigned Index);
     std::string KeyOf(const std::uint8_t* Record) const;
+    // Index of the first of Count records in a block's data whose key is >= Key.
+    unsigned KeyPosition(const std::uint8_t* Block, unsigned Count, const std::uint8_t* Key,
+                         unsigned Size) const;
+    // Points Block's back link at Previous; Block 0 stands for "after the last block".
+    void SetPrevious(unsigned Block, unsigned Previous);
     void RequireWritable();
+    bool HasSecondaryIndexes();
 
     std::uint32_t InsertRaw(const std::vector<std::uint8_t>& Record);
     void RemoveAt(TPxLocation Where, bool FreeBlobs);

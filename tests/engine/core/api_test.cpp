@@ -44,7 +44,8 @@ TEST_P(ApiTest, CursorHandlesKeepTheirLowBitsAbove255) {
     EXPECT_GT(Cursor & 0xFFFF, 255u);
     EXPECT_GT(Db.Db & 0xFFFF, 255u);
     EXPECT_EQ(DbiCloseCursor(Cursor), 0);
-    EXPECT_EQ(DbiGetRecordCount(Cursor, *new std::uint32_t), DBIERR_INVALIDHNDL);
+    std::uint32_t Count = 0;
+    EXPECT_EQ(DbiGetRecordCount(Cursor, Count), DBIERR_INVALIDHNDL);
 }
 
 TEST_P(ApiTest, MovesStopAtBothEndsWithBofAndEof) {

@@ -64,13 +64,23 @@ protected:
 } // namespace
 
 TEST_F(ParadoxDriver, EveryTypeThroughTheLogicalBuffer) {
-    const std::vector<FLDDesc> fields = {
-        Logical("Id", fldINT32, 0, 0, fldstAUTOINC), Logical("Name", fldZSTRING, 12), Logical("Born", fldDATE),
-        Logical("Small", fldINT16), Logical("Big", fldINT32), Logical("Price", fldFLOAT, 0, 0, fldstMONEY),
-        Logical("Ratio", fldFLOAT), Logical("Ok", fldBOOL), Logical("Notes", fldBLOB, 10, 0, fldstMEMO),
-        Native("Data", 'B', 0), Native("Rich", 'F', 5), Native("Obj", 'O', 5), Native("Pic", 'G', 5),
-        Logical("At", fldTIME), Logical("Stamp", fldTIMESTAMP), Logical("Exact", fldBCD, 20, 3),
-        Logical("Raw", fldBYTES, 4)};
+    const std::vector<FLDDesc> fields = {Logical("Id", fldINT32, 0, 0, fldstAUTOINC),
+                                         Logical("Name", fldZSTRING, 12),
+                                         Logical("Born", fldDATE),
+                                         Logical("Small", fldINT16),
+                                         Logical("Big", fldINT32),
+                                         Logical("Price", fldFLOAT, 0, 0, fldstMONEY),
+                                         Logical("Ratio", fldFLOAT),
+                                         Logical("Ok", fldBOOL),
+                                         Logical("Notes", fldBLOB, 10, 0, fldstMEMO),
+                                         Native("Data", 'B', 0),
+                                         Native("Rich", 'F', 5),
+                                         Native("Obj", 'O', 5),
+                                         Native("Pic", 'G', 5),
+                                         Logical("At", fldTIME),
+                                         Logical("Stamp", fldTIMESTAMP),
+                                         Logical("Exact", fldBCD, 20, 3),
+                                         Logical("Raw", fldBYTES, 4)};
     TCreateOptions options;
     options.KeyFieldCount = 1;
     TCountProgress progress;
@@ -220,7 +230,8 @@ TEST_F(ParadoxDriver, ResultCodes) {
 TEST_F(ParadoxDriver, KeyedModifyReportsTheNewSequenceNumber) {
     TCreateOptions keyed;
     keyed.KeyFieldCount = 1;
-    ASSERT_EQ(Kind().Create(Files(), PathOf("seq.db"), {Logical("Name", fldZSTRING, 10)}, keyed, nullptr), DBIERR_NONE);
+    ASSERT_EQ(Kind().Create(Files(), PathOf("seq.db"), {Logical("Name", fldZSTRING, 10)}, keyed, nullptr),
+              DBIERR_NONE);
     auto t = OpenTable("seq.db");
     const auto& f = t->Desc().Fields;
     std::vector<std::uint8_t> b(t->Desc().RecordBufferSize);

@@ -54,6 +54,12 @@ TEST_F(ParadoxMalformed, DamagedTablesFailCleanly) {
         {"fields past the header", [](auto& f) { PxPut16(&f[33], 2000); }, pxeCorrupt},
         {"more keys than fields", [](auto& f) { PxPut16(&f[35], 3); }, pxeCorrupt},
         {"unknown field type", [](auto& f) { f[120] = 0x30; }, pxeUnsupported},
+        {"short of four bytes",
+         [](auto& f) {
+             f[121] = 4;
+             PxPut16(&f[0], 252);
+         },
+         pxeCorrupt},
         {"encrypted", [](auto& f) { PxPut32(&f[92], 0x1234); }, pxeUnsupported},
         {"chain past the last block", [](auto& f) { PxPut16(&f[14], 9); }, pxeCorrupt},
         {"chain loop", [=](auto& f) { PxPut16(&f[block + size], 1); }, pxeCorrupt},

@@ -1,8 +1,12 @@
 // The .db table: key order through inserts, splits and deletes, sequence numbers, modify,
 // autoincrement, empty and pack, and the .px kept in step.
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/paradox/px_error.h"
 #include "tests/engine/paradox/px_fixture.h"
@@ -184,6 +188,20 @@ TEST_F(ParadoxTable, RewritesNeedAnExclusiveOpen) {
     EXPECT_THROW(reader->Insert(Row(*reader, {TValue(1), TValue("no")}), {}), EParadoxError);
 }
 
+TEST_F(ParadoxTable, SecondaryIndexesOfOtherToolsKeepTheTableReadOnly) {
+    Keyed().reset();
+    for (const char* index : {"KEYED.X02", "keyed.YG0"}) {
+        Save(PathOf(index), {0});
+        auto t = TPxTable::Open(Files(), PathOf("keyed.db"), false, false);
+        EXPECT_TRUE(t->ReadOnly());
+        EXPECT_NE(t->ReadOnlyReason().find("secondary"), std::string::npos);
+        EXPECT_THROW(t->Insert(Row(*t, {TValue(1), TValue("x")}), {}), EParadoxError);
+        std::filesystem::remove(PathOf(index));
+    }
+    Save(PathOf("keyed.xyz"), {0});
+    EXPECT_FALSE(TPxTable::Open(Files(), PathOf("keyed.db"), false, false)->ReadOnly());
+}
+
 TEST_F(ParadoxTable, ChangesByAnotherOpenAreSeen) {
     Keyed().reset();
     auto a = TPxTable::Open(Files(), PathOf("keyed.db"), false, false);
@@ -196,4 +214,30 @@ TEST_F(ParadoxTable, ChangesByAnotherOpenAreSeen) {
     EXPECT_FALSE(b->LockRecord(0));
     a->UnlockRecord(0);
     EXPECT_TRUE(b->LockRecord(0));
+}
+
+TEST_F(ParadoxTable, TwoProcessesInsertIntoOneTable) {
+    Keyed().reset();
+    auto mine = TPxTable::Open(Files(), PathOf("keyed.db"), false, false);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        try {
+            auto theirs = TPxTable::Open(io::RealFileSystem(), PathOf("keyed.db"), false, false);
+            for (int k = 1; k < 200; k += 2) theirs->Insert(Row(*theirs, {TValue(k), TValue("child")}), {});
+        } catch (...) {
+            status = 1;
+        }
+        _exit(status);
+    }
+    for (int k = 0; k < 200; k += 2) mine->Insert(Row(*mine, {TValue(k), TValue("parent")}), {});
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::int64_t> all(200);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(Ids(*mine), all);
+    EXPECT_TRUE(mine->Check().empty());
 }

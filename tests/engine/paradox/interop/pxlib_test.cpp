@@ -14,6 +14,14 @@ extern "C" {
 
 using namespace pxtest;
 
+#if VANTIC_HAVE_PXLIB
+// pxlib 0.6.8 does not free what it allocates reading a primary index or blobs; those leaks are
+// its own, not the engine's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpx.so";
+}
+#endif
+
 namespace {
 
 // One row of every type: the values we store, by field index; blobs by their bytes.
