@@ -18,8 +18,10 @@ struct TCustomer {
     const char* City;
 };
 
-const TCustomer SampleCustomers[] = {
-    {"Ardent Books", "Lisbon"}, {"Birch & Sons", "Oslo"}, {"Cobalt Travel", "Osaka"}, {"Dune Outfitters", "Tucson"}};
+const TCustomer SampleCustomers[] = {{"Ardent Books", "Lisbon"},
+                                     {"Birch & Sons", "Oslo"},
+                                     {"Cobalt Travel", "Osaka"},
+                                     {"Dune Outfitters", "Tucson"}};
 
 // The sample table, made afresh for each run. Unowned: the page frees it first (a table freed
 // with its owner's components hangs in the data layer today).
@@ -95,7 +97,8 @@ void AddTextStyles(fw::TForm* Page) {
         if (styles[i] == tsNormal) panel->Font()->SetColor(fw::clWindowText);
     }
     for (int i = 0; i < 2; ++i) {
-        auto* panel = Put<TxkPanel>(Page, "Disabled" + std::to_string(i), fw::Bounds(530, 30 + i * 40, 130, 36));
+        auto* panel =
+            Put<TxkPanel>(Page, "Disabled" + std::to_string(i), fw::Bounds(530, 30 + i * 40, 130, 36));
         panel->SetTextStyle(i == 0 ? tsRaised : tsShadow);
         panel->SetCaption("Disabled");
         SetFont(panel->Font(), -16, true);
@@ -108,7 +111,8 @@ void AddRotations(fw::TForm* Page) {
     const int angles[] = {0, 45, 90, 180, 270};
     const int left[] = {12, 112, 232, 300, 440};
     for (int i = 0; i < 5; ++i) {
-        auto* text = Put<TxkText>(Page, "Rotated" + std::to_string(angles[i]), fw::Bounds(left[i], 222, 10, 10));
+        auto* text =
+            Put<TxkText>(Page, "Rotated" + std::to_string(angles[i]), fw::Bounds(left[i], 222, 10, 10));
         SetFont(text->Font(), -22, true);
         text->SetCaption(std::to_string(angles[i]) + " deg");
         text->SetTextStyle(i % 2 ? tsShadow : tsRaised);

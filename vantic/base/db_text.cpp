@@ -57,7 +57,8 @@ void TxkCustomDBText::Loaded() {
 
 void TxkCustomDBText::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
     inherited::Notification(AComponent, Operation);
-    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
+    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource())
+        SetDataSource(nullptr);
 }
 
 void TxkCustomDBText::Dispatch(fw::TMessage& Message) {

@@ -73,13 +73,15 @@ fw::HFONT TxkCustomText::rotateFont() {
     fw::Byte pitch = fw::DEFAULT_PITCH;
     if (font->Pitch() == fw::fpVariable) pitch = fw::VARIABLE_PITCH;
     if (font->Pitch() == fw::fpFixed) pitch = fw::FIXED_PITCH;
-    return fw::CreateFont(font->Height(), 0, FRotation * 10, 0, style.Contains(fw::fsBold) ? fw::FW_BOLD : fw::FW_NORMAL,
-                          style.Contains(fw::fsItalic), style.Contains(fw::fsUnderline), style.Contains(fw::fsStrikeOut),
-                          fw::DEFAULT_CHARSET, fw::OUT_DEFAULT_PRECIS, fw::CLIP_DEFAULT_PRECIS, fw::DEFAULT_QUALITY, pitch,
-                          font->Name());
+    return fw::CreateFont(font->Height(), 0, FRotation * 10, 0,
+                          style.Contains(fw::fsBold) ? fw::FW_BOLD : fw::FW_NORMAL,
+                          style.Contains(fw::fsItalic), style.Contains(fw::fsUnderline),
+                          style.Contains(fw::fsStrikeOut), fw::DEFAULT_CHARSET, fw::OUT_DEFAULT_PRECIS,
+                          fw::CLIP_DEFAULT_PRECIS, fw::DEFAULT_QUALITY, pitch, font->Name());
 }
 
-void TxkCustomText::CalculateOrigin(fw::TRect R, fw::Word Flags, int& Y, int& X, int TextHeight, int TextWidth) {
+void TxkCustomText::CalculateOrigin(fw::TRect R, fw::Word Flags, int& Y, int& X, int TextHeight,
+                                    int TextWidth) {
     const int H = TextHeight;
     const int W = TextWidth;
     const fw::TSize extent = Canvas()->TextExtent(Caption());
@@ -120,7 +122,8 @@ void TxkCustomText::CalculateOrigin(fw::TRect R, fw::Word Flags, int& Y, int& X,
     }
 }
 
-void TxkCustomText::DrawPass(const std::string& Text, fw::TRect R, int X, int Y, fw::Word Flags, fw::TColor Color) {
+void TxkCustomText::DrawPass(const std::string& Text, fw::TRect R, int X, int Y, fw::Word Flags,
+                             fw::TColor Color) {
     fw::TCanvas* canvas = Canvas();
     canvas->Font()->SetColor(Color);
     if (FRotation == 0)
@@ -164,8 +167,8 @@ void TxkCustomText::Draw3DText(fw::TRect& R, fw::Word Flags) {
 void TxkCustomText::Paint() {
     fw::TWinControl* parent = Parent();
     if (FCenterOnParent && parent)
-        SetBounds(RoundToInt((parent->Width() - ClientWidth()) * 0.5), RoundToInt((parent->Height() - ClientHeight()) * 0.5),
-                  Width(), Height());
+        SetBounds(RoundToInt((parent->Width() - ClientWidth()) * 0.5),
+                  RoundToInt((parent->Height() - ClientHeight()) * 0.5), Width(), Height());
     fw::TCanvas* canvas = Canvas();
     fw::TRect R = ClientRect();
     if (!Transparent()) {

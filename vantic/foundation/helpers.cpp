@@ -93,8 +93,8 @@ fw::TRect xkDrawButtonFace(fw::TCanvas* Canvas, const fw::TRect& Client, int Bev
             fw::Frame3D(Canvas, R, fw::clBtnHighlight, fw::clBtnShadow, BevelWidth);
         } else {
             Canvas->Pen()->SetColor(fw::clBtnShadow);
-            const std::array<fw::TPoint, 3> points = {
-                fw::TPoint{R.Left, R.Bottom - 1}, fw::TPoint{R.Left, R.Top}, fw::TPoint{R.Right, R.Top}};
+            const std::array<fw::TPoint, 3> points = {fw::TPoint{R.Left, R.Bottom - 1},
+                                                      fw::TPoint{R.Left, R.Top}, fw::TPoint{R.Right, R.Top}};
             Canvas->Polyline(points);
         }
     }

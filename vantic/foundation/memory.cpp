@@ -54,7 +54,8 @@ void* GlobalReAllocPtr(void* P, std::size_t Bytes, unsigned Flags) {
     auto* header = static_cast<TBlockHeader*>(std::realloc(HeaderOf(P), sizeof(TBlockHeader) + Bytes));
     if (!header) return nullptr;
     header->Size = Bytes;
-    if ((Flags & GMEM_ZEROINIT) && Bytes > old) ZeroBlock(reinterpret_cast<char*>(header + 1) + old, Bytes - old);
+    if ((Flags & GMEM_ZEROINIT) && Bytes > old)
+        ZeroBlock(reinterpret_cast<char*>(header + 1) + old, Bytes - old);
     return header + 1;
 }
 

@@ -134,9 +134,11 @@ void TxkCustomList::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
     void* item = GetItem(CurIndex);
     if (CurIndex < NewIndex)
-        HMemCpy(FList + CurIndex, FList + CurIndex + 1, static_cast<std::size_t>(NewIndex - CurIndex) * SlotSize);
+        HMemCpy(FList + CurIndex, FList + CurIndex + 1,
+                static_cast<std::size_t>(NewIndex - CurIndex) * SlotSize);
     else
-        HMemCpy(FList + NewIndex + 1, FList + NewIndex, static_cast<std::size_t>(CurIndex - NewIndex) * SlotSize);
+        HMemCpy(FList + NewIndex + 1, FList + NewIndex,
+                static_cast<std::size_t>(CurIndex - NewIndex) * SlotSize);
     FList[NewIndex] = item;
 }
 
@@ -160,7 +162,8 @@ void TxkCustomList::DoPack(const TxkPackProc& Proc) {
 }
 
 void TxkCustomList::RemoveSlots(int Index, int Length) {
-    HMemCpy(FList + Index, FList + Index + Length, static_cast<std::size_t>(FCount - Index - Length) * SlotSize);
+    HMemCpy(FList + Index, FList + Index + Length,
+            static_cast<std::size_t>(FCount - Index - Length) * SlotSize);
     FCount -= Length;
 }
 

@@ -108,7 +108,8 @@ std::string xkGetMemoDisplay(fw::TField* Field) {
         fw::Check(engine::DbiGetBlobSize(cursor, buffer.data(), fieldNo, size));
         text.resize(std::min<std::size_t>(size, MemoDisplayBytes));
         std::uint32_t read = 0;
-        fw::Check(engine::DbiGetBlob(cursor, buffer.data(), fieldNo, 0, static_cast<std::uint32_t>(text.size()),
+        fw::Check(engine::DbiGetBlob(cursor, buffer.data(), fieldNo, 0,
+                                     static_cast<std::uint32_t>(text.size()),
                                      reinterpret_cast<std::uint8_t*>(text.data()), read));
         text.resize(std::min<std::size_t>(read, text.size()));
     } catch (...) {

@@ -74,9 +74,9 @@ TYPED_TEST(DataControl, AMissingFieldIsPendingUntilTheNextDataSource) {
 }
 
 TYPED_TEST(DataControl, StreamedFieldBeforeItsSourceIsApplied) {
-    const std::string text = "object F: TForm\n  object Src: TDataSource\n  end\n  object C: " +
-                             this->Control->ClassName() +
-                             "\n    DataField = 'NAME'\n    DataSource = Src\n  end\nend\n";
+    const std::string text =
+        "object F: TForm\n  object Src: TDataSource\n  end\n  object C: " + this->Control->ClassName() +
+        "\n    DataField = 'NAME'\n    DataSource = Src\n  end\nend\n";
     if (!fw::GetClass("TDataSource")) fw::RegisterClass(fw::TDataSource::StaticClass()); // not registered yet
     fw::TComponent* form = fw::ReadComponentFromText(text, nullptr);
     auto* control = static_cast<TypeParam*>(form->FindComponent("C"));
@@ -107,7 +107,8 @@ TEST_F(DataText, EmptyFieldKeepsTheCaptionAndTheSourceIsForgotten) {
     Control->SetDataSource(Source);
     EXPECT_EQ(Control->Caption(), "design");
     EXPECT_EQ(Control->FieldText(), "");
-    EXPECT_EQ(reinterpret_cast<fw::TFieldDataLink*>(Control->Perform(fw::CM_GETDATALINK)), Control->DataLink());
+    EXPECT_EQ(reinterpret_cast<fw::TFieldDataLink*>(Control->Perform(fw::CM_GETDATALINK)),
+              Control->DataLink());
     Control->SetDataField("AMOUNT");
     EXPECT_EQ(Control->FieldText(), People->FieldByName("AMOUNT")->DisplayText());
     Source->Free();

@@ -51,7 +51,8 @@ protected:
     void Drag(fw::TPoint From, const std::vector<fw::TPoint>& Moves) {
         Driver.MouseDown(Form, From.X, From.Y);
         for (fw::TPoint p : Moves) Driver.MouseMove(Form, p.X, p.Y);
-        Driver.MouseUp(Form, Moves.empty() ? From.X : Moves.back().X, Moves.empty() ? From.Y : Moves.back().Y);
+        Driver.MouseUp(Form, Moves.empty() ? From.X : Moves.back().X,
+                       Moves.empty() ? From.Y : Moves.back().Y);
     }
     std::string Path(const std::string& Name) const { return WinDir + "/" + Name; }
     std::string Read(const std::string& Name) const {

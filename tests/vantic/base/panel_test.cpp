@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-
 namespace vantic::test {
 namespace {
 
@@ -244,8 +243,8 @@ TEST_F(Panel, AvoidanceCreepsAwayBeforeOnMouseMove) {
 TEST_F(Panel, IniLayoutOneSectionPerBound) {
     Pnl->SetBounds(10, 20, 100, 50);
     ASSERT_TRUE(Pnl->SaveToIni("layout.ini"));
-    EXPECT_EQ(Read("layout.ini"),
-              "[Panel1Left]\nLeft=10\n\n[Panel1Top]\nTop=20\n\n[Panel1Width]\nWidth=100\n\n[Panel1Height]\nHeight=50\n");
+    EXPECT_EQ(Read("layout.ini"), "[Panel1Left]\nLeft=10\n\n[Panel1Top]\nTop=20\n\n[Panel1Width]\nWidth="
+                                  "100\n\n[Panel1Height]\nHeight=50\n");
     Pnl->SetBounds(0, 0, 10, 10);
     EXPECT_TRUE(Pnl->LoadFromIni("layout.ini"));
     EXPECT_EQ(Pnl->BoundsRect(), fw::Rect(10, 20, 110, 70));
@@ -266,7 +265,8 @@ TEST_F(Panel, IniLayoutOneSectionPerBound) {
 TEST_F(Panel, AutoLoadAfterStreamingAndAutoSaveOnFree) {
     Write("screen.INI", "[SavedLeft]\nLeft=33\n[SavedWidth]\nWidth=44\n");
     fw::TComponent* form = fw::ReadComponentFromText(
-        "object F3: TForm\n  object Saved: TxkPanel\n    Left = 1\n    Top = 2\n    Width = 3\n    Height = 4\n"
+        "object F3: TForm\n  object Saved: TxkPanel\n    Left = 1\n    Top = 2\n    Width = 3\n    Height = "
+        "4\n"
         "    IniAutoLoad = True\n    IniAutoSave = True\n    IniFileName = 'screen'\n  end\nend\n",
         nullptr);
     auto* saved = static_cast<TxkPanel*>(form->FindComponent("Saved"));

@@ -45,7 +45,9 @@ protected:
                        const std::string& Name = "Carrier") {
         TTestCarrier::NextOptions = Options;
         TTestCarrier* c = Place<TTestCarrier>(Name, Bounds);
-        c->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) { Events.push_back("down"); };
+        c->OnMouseDown = [this](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, int) {
+            Events.push_back("down");
+        };
         c->OnMouseMove = [this](fw::TObject*, fw::TShiftState, int, int) { Events.push_back("move"); };
         c->OnComponentDragging = [this, c](fw::TObject* Sender) {
             EXPECT_EQ(Sender, c);
@@ -74,10 +76,17 @@ TEST_F(RunTimeLayout, GripPressStartsADragOnlyWhereTheOptionsSaySo) {
     edit.DragWhileResizing = true;
     const std::vector<Case> cases = {
         // Resizing takes precedence: no drag step, no position event.
-        {"panel", panel, {"move", "down", "move", "resize", "move", "resize", "sized"}, fw::Rect(100, 50, 150, 100)},
-        {"spin edit", spin, {"move", "down", "resize", "move", "resize", "move", "sized"}, fw::Rect(100, 50, 150, 100)},
+        {"panel",
+         panel,
+         {"move", "down", "move", "resize", "move", "resize", "sized"},
+         fw::Rect(100, 50, 150, 100)},
+        {"spin edit",
+         spin,
+         {"move", "down", "resize", "move", "resize", "move", "sized"},
+         fw::Rect(100, 50, 150, 100)},
         // Each step resizes, then moves by the pointer's offset from the press point.
-        {"edit", edit,
+        {"edit",
+         edit,
          {"move", "down", "move", "resize", "dragging", "move", "resize", "dragging", "sized", "moved"},
          fw::Rect(110, 60, 155, 105)},
     };
@@ -140,9 +149,11 @@ TEST_F(RunTimeLayout, IniFileNameCompletesTheExtensionByTheCarriersRule) {
         const char* Value;
         const char* Stored;
     };
-    for (const Case& k : {Case{ieWhenNoExtension, "layout", "layout.INI"}, Case{ieWhenNoExtension, "layout.cfg", "layout.cfg"},
-                          Case{ieWhenNoExtension, "", ".INI"}, Case{ieWhenNoExtension, "dir.d/screen", "dir.d/screen.INI"},
-                          Case{ieWhenNoDot, "dir.d/screen", "dir.d/screen"}, Case{ieWhenNoDot, "screen", "screen.INI"}}) {
+    for (const Case& k :
+         {Case{ieWhenNoExtension, "layout", "layout.INI"},
+          Case{ieWhenNoExtension, "layout.cfg", "layout.cfg"}, Case{ieWhenNoExtension, "", ".INI"},
+          Case{ieWhenNoExtension, "dir.d/screen", "dir.d/screen.INI"},
+          Case{ieWhenNoDot, "dir.d/screen", "dir.d/screen"}, Case{ieWhenNoDot, "screen", "screen.INI"}}) {
         TxkLayoutOptions options;
         options.IniExtension = k.Rule;
         TTestCarrier* c = Make(options);

@@ -32,7 +32,9 @@ protected:
         Driver.ProcessMessages();
         return InkOf(Driver.Shown(Form), Label->BoundsRect(), Color);
     }
-    bool IsTrueType() { return (fw::GetTextMetrics(*Label->Font()).tmPitchAndFamily & fw::TMPF_TRUETYPE) != 0; }
+    bool IsTrueType() {
+        return (fw::GetTextMetrics(*Label->Font()).tmPitchAndFamily & fw::TMPF_TRUETYPE) != 0;
+    }
 
     TxkText* Label;
 };
@@ -63,8 +65,10 @@ TEST_F(Text, RotatedLabelTakesTheRotatedBoxPlusTheOffset) {
     Label->Canvas()->SetFont(Label->Font());
     const fw::TSize extent = Label->Canvas()->TextExtent("Vantic");
     const double a = 30 * 3.14159265358979323846 / 180;
-    const int boxWidth = int(fw::Round(std::abs(std::sin(a) * extent.cy) + std::abs(std::cos(a) * extent.cx))) + 2;
-    const int boxHeight = int(fw::Round(std::abs(std::sin(a) * extent.cx) + std::abs(std::cos(a) * extent.cy))) + 2;
+    const int boxWidth =
+        int(fw::Round(std::abs(std::sin(a) * extent.cy) + std::abs(std::cos(a) * extent.cx))) + 2;
+    const int boxHeight =
+        int(fw::Round(std::abs(std::sin(a) * extent.cx) + std::abs(std::cos(a) * extent.cy))) + 2;
     Label->SetRotation(30);
     Driver.ProcessMessages();
     EXPECT_EQ(Label->Width(), boxWidth);
@@ -154,9 +158,9 @@ TEST_F(Text, StartPointsOfTheRightAnglesFollowAlignment) {
         int X, Y; // -1: not checked (depends on the measured text)
     };
     const Case cases[] = {
-        {90, 0, 0, 100},    {90, 1, 0, 70},     {90, 2, 0, 40},      {180, 1, 120, 10}, {180, 2, 40, 10},
-        {270, 0, -1, 0},    {270, 1, -1, 30},   {270, 2, -1, 60},    {200, 0, -1, 8},   {315, 0, -1, 0},
-        {120, 0, -1, 100},  {10, 0, 0, 91},
+        {90, 0, 0, 100},  {90, 1, 0, 70},  {90, 2, 0, 40},    {180, 1, 120, 10},
+        {180, 2, 40, 10}, {270, 0, -1, 0}, {270, 1, -1, 30},  {270, 2, -1, 60},
+        {200, 0, -1, 8},  {315, 0, -1, 0}, {120, 0, -1, 100}, {10, 0, 0, 91},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.Rotation << " flags " << k.Flags);

@@ -36,8 +36,9 @@ TEST(Helpers, ValueMatchComparesTrimmedItemsWithoutCase) {
         const char* Value;
         bool Expected;
     };
-    for (const Case& k : {Case{"Y;yes; T", "t", true}, Case{"Y;yes; T", "YES", true}, Case{"Y;yes; T", "ye", false},
-                          Case{"", "t", false}, Case{"", "", false}, Case{"a; ;b", "", true}}) {
+    for (const Case& k :
+         {Case{"Y;yes; T", "t", true}, Case{"Y;yes; T", "YES", true}, Case{"Y;yes; T", "ye", false},
+          Case{"", "t", false}, Case{"", "", false}, Case{"a; ;b", "", true}}) {
         EXPECT_EQ(xkValueMatch(k.List, k.Value), k.Expected) << '"' << k.List << "\" / \"" << k.Value << '"';
     }
 }
@@ -96,7 +97,8 @@ TEST(Helpers, ButtonFaceWin32FramesUpAndDown) {
     for (bool down : {false, true}) {
         fw::TSurface surface(20, 12);
         fw::TCanvas canvas(&surface);
-        const fw::TRect inner = xkDrawButtonFace(&canvas, fw::Rect(0, 0, 20, 12), 2, bsWin32, false, down, false);
+        const fw::TRect inner =
+            xkDrawButtonFace(&canvas, fw::Rect(0, 0, 20, 12), 2, bsWin32, false, down, false);
         const fw::TRect expected = down ? fw::Rect(3, 3, 19, 11) : fw::Rect(2, 2, 18, 10);
         EXPECT_EQ(inner, expected);
         EXPECT_EQ(At(surface, 0, 0), Rgb(fw::clBtnShadow));
@@ -134,9 +136,8 @@ TEST(Helpers, AvoidanceMovesAwayFromThePointer) {
         int X, Y, DX, DY;
     };
     const Case cases[] = {
-        {15, 29, 0, -1}, {10, 29, 0, -1}, {20, 0, 0, 1},  {0, 15, 1, 0},  {29, 10, -1, 0},
-        {0, 5, 1, 1},    {9, 0, 1, 1},    {16, 3, -1, 1}, {3, 16, 1, -1}, {25, 25, -1, -1},
-        {29, 29, -1, -1}, {15, 15, 1, 1},
+        {15, 29, 0, -1}, {10, 29, 0, -1}, {20, 0, 0, 1},  {0, 15, 1, 0},    {29, 10, -1, 0},  {0, 5, 1, 1},
+        {9, 0, 1, 1},    {16, 3, -1, 1},  {3, 16, 1, -1}, {25, 25, -1, -1}, {29, 29, -1, -1}, {15, 15, 1, 1},
     };
     auto* control = new fw::TControl(nullptr);
     for (const Case& k : cases) {

@@ -34,7 +34,8 @@ TEST(ObjectList, GrowsByTheStepsAsItemsAreAdded) {
     std::vector<int> capacities;
     for (int i = 0; i < 48; ++i) {
         list->Add(a);
-        if (capacities.empty() || capacities.back() != list->Capacity()) capacities.push_back(list->Capacity());
+        if (capacities.empty() || capacities.back() != list->Capacity())
+            capacities.push_back(list->Capacity());
     }
     EXPECT_EQ(capacities, (std::vector<int>{4, 8, 16, 32, 48}));
     EXPECT_EQ(list->Count(), 48);

@@ -109,8 +109,9 @@ TEST_P(EngineReads, MemoDisplayIsTheFirst255CharactersOfThePostedMemo) {
     table->Cancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EngineReads, ::testing::Values(".dbf", ".db"),
-                         [](const auto& Info) { return std::string(Info.param) == ".db" ? "Paradox" : "dBASE"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, EngineReads, ::testing::Values(".dbf", ".db"), [](const auto& Info) {
+    return std::string(Info.param) == ".db" ? "Paradox" : "dBASE";
+});
 
 TEST(TablePaths, DirectoriesAliasesAndBareNames) {
     const std::string dir = datatest::ScratchDirectory();
