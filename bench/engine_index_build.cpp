@@ -3,9 +3,11 @@
 //   BM_SqliteCreateIndex   CREATE INDEX on a file database holding the same ten columns
 //   BM_IndexBuildFromScan  a scan through the dBASE driver feeding TIndexBuilder (the whole job)
 //   BM_IndexBuildFromKeys  TIndexBuilder alone, over NAME values already in memory
+//   BM_DbiAddIndex         DbiAddIndex on the table open exclusively, definitions file included
 // The tables are written once into a temporary directory; the page cache is warm after the first
 // iteration of each.
 #include "engine/dbase/dbase.h"
+#include "engine/dbi.h"
 #include "engine/index/index.h"
 
 #include <benchmark/benchmark.h>
@@ -237,8 +239,34 @@ void BM_IndexBuildFromKeys(benchmark::State& State) {
     }
 }
 
+void BM_DbiAddIndex(benchmark::State& State) {
+    engine::hDBIDb db = 0;
+    engine::hDBICur cursor = 0;
+    engine::DbiInit(nullptr);
+    std::string dir = Data().Dir.string();
+    if (engine::DbiOpenDatabase(dir.c_str(), nullptr, engine::dbiREADWRITE, engine::dbiOPENSHARED, db) ||
+        engine::DbiOpenTable(db, "PEOPLE.DBF", nullptr, nullptr, nullptr, 0, engine::dbiREADWRITE,
+                             engine::dbiOPENEXCL, cursor))
+        throw std::runtime_error("cannot open the dBASE table through the API");
+    engine::IDXDesc desc;
+    std::strcpy(desc.szTagName, "NAME");
+    desc.bMaintained = true;
+    desc.iFldsInKey = 1;
+    desc.aiKeyFld[0] = 1;
+    for (auto _ : State) {
+        if (engine::DbiAddIndex(db, cursor, nullptr, nullptr, desc, nullptr))
+            throw std::runtime_error("DbiAddIndex failed");
+        State.PauseTiming();
+        engine::DbiDeleteIndex(db, cursor, nullptr, nullptr, nullptr, "NAME", 0);
+        State.ResumeTiming();
+    }
+    engine::DbiCloseCursor(cursor);
+    engine::DbiCloseDatabase(db);
+}
+
 BENCHMARK(BM_SqliteCreateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexBuildFromScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexBuildFromKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DbiAddIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -31,12 +31,14 @@ function(vantic_test_folders lib root)
   endforeach()
 endfunction()
 
-# vantic_library(<name> SOURCES <files>... DEPS <targets>...): a static library, or an interface
-# one while a layer has no sources yet, so that targets above it link either way.
+# vantic_library(<name> SOURCES <files>... DEPS <targets>...): a shared library, or an interface
+# one while a layer has no sources yet, so that targets above it link either way. Shared, because
+# classes and resources register themselves from static initializers: a static archive would drop
+# every object file the program does not reference, and with it those registrations.
 function(vantic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -48,8 +50,8 @@ endfunction()
 
 # vantic_embed_resources(<target> <folder>): embeds every file of <folder> (relative to the
 # calling CMakeLists.txt) into <target> as a named resource (framework/graphics/resources.h): the
-# file name without extension, in upper case. The generated table registers itself at start-up;
-# the link option makes every program that links <target> keep it.
+# file name without extension, in upper case. The generated table registers itself when the
+# library is loaded.
 function(vantic_embed_resources target folder)
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*)
   if(NOT files)
@@ -66,5 +68,4 @@ function(vantic_embed_resources target folder)
     COMMENT "Embedding the resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
-  target_link_options(${target} INTERFACE LINKER:--undefined=${symbol})
 endfunction()

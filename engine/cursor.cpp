@@ -4,8 +4,47 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
+
+namespace {
+
+// One change count per table path, for as long as some cursor has the table open.
+std::shared_ptr<std::uint64_t> ChangeCount(const std::string& Path) {
+    static std::mutex Lock;
+    static std::map<std::string, std::weak_ptr<std::uint64_t>> Counts;
+    std::lock_guard<std::mutex> Guard(Lock);
+    std::shared_ptr<std::uint64_t> Count = Counts[Path].lock();
+    if (!Count) Counts[Path] = Count = std::make_shared<std::uint64_t>(0);
+    return Count;
+}
+
+} // namespace
+
+TCursor::TCursor(std::unique_ptr<TTableDriver> Table, std::string Path, TOpenOptions Options,
+                 io::TFileSystem& Files)
+    : FTable(std::move(Table)), FPath(std::move(Path)), FOptions(Options),
+      FIndexes(Files, FPath, FTable->Desc().Fields), FChanges(ChangeCount(FPath)), FSeenChanges(*FChanges) {}
+
+void TCursor::Changed() {
+    FSeenChanges = ++*FChanges;
+}
+
+void TCursor::Refresh() {
+    if (*FChanges == FSeenChanges) return;
+    FSeenChanges = *FChanges;
+    FBoundsStale = true;
+    if (!FIndex) return PositionsShifted(); // natural places are table positions: they hold
+    std::optional<std::uint32_t> Record;
+    if (FState == sOn && !FCrack) Record = RecordAt(FPosition);
+    PositionsShifted();
+    FState = sBOF, FCrack = false;
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    if (Record && FTable->ReadRecord(*Record, FScratch.data(), Deleted) == DBIERR_NONE && !Deleted)
+        if (std::optional<std::uint32_t> Place = PlaceOfRecord(*Record, FScratch.data())) PlaceOn(*Place);
+}
 
 TCursor::~TCursor() {
     ReleaseLocks(true);
@@ -29,109 +68,185 @@ void TCursor::Properties(CURProps& Props) const {
     Props.iCodePage = D.CodePage;
     Props.iTblLevel = D.Level;
     Props.iBlockSize = D.BlockSize;
-    Props.iKeySize = 0;
-    Props.bIndexed = D.KeyFieldCount > 0;
+    Props.iIndexes = std::uint16_t(FIndexes.Count() + (FPrimary ? 1 : 0));
+    Props.bIndexed = FIndex != nullptr || D.KeyFieldCount > 0;
 }
 
 std::uint32_t TCursor::RecordCount() {
-    return FTable->RecordCount();
+    if (!FIndex && !FRange) return FTable->RecordCount();
+    TBounds B = Bounds();
+    return B.End - B.First;
 }
 
 void TCursor::Reset() {
     ReleaseLocks(true);
     FBlobs.clear();
+    PositionsShifted(); // a read failure here leaves the order empty until the next reindex
+    Changed();
     FState = sBOF;
     FCrack = false;
 }
 
-bool TCursor::Visible(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) {
-    if (FTable->ReadRecord(Position, Buffer, Deleted)) return false;
+std::uint32_t TCursor::RecordAt(std::uint32_t Place) const {
+    return FIndex ? std::uint32_t(FIndex->Order().At(Place).Record - 1) : Place;
+}
+
+bool TCursor::Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted) {
+    if (FIndex) return true; // orders hold live records only
+    if (FTable->ReadRecord(Place, Buffer, Deleted)) return false;
     return !Deleted || FShowDeleted;
 }
 
 DBIResult TCursor::Step(int Direction) {
-    std::uint32_t Count = FTable->RecordCount();
+    TBounds B = Bounds();
     FScratch.resize(Desc().RecordBufferSize);
     bool Deleted = false;
     if (Direction > 0) {
         if (FState == sEOF) return DBIERR_EOF;
-        std::uint32_t P = FState == sBOF ? 0 : FCrack ? FPosition : FPosition + 1;
-        for (; P < Count; ++P)
-            if (Visible(P, FScratch.data(), Deleted)) {
-                FState = sOn, FPosition = P, FCrack = false;
-                return DBIERR_NONE;
-            }
+        std::uint32_t P = FState == sBOF ? B.First : FCrack ? FPosition : FPosition + 1;
+        for (P = std::max(P, B.First); P < B.End; ++P)
+            if (Visible(P, FScratch.data(), Deleted)) return PlaceOn(P), DBIERR_NONE;
         FState = sEOF, FCrack = false;
         return DBIERR_EOF;
     }
     if (FState == sBOF) return DBIERR_BOF;
-    std::int64_t P = FState == sEOF ? std::int64_t(Count) - 1 : std::int64_t(FPosition) - 1;
-    if (P >= std::int64_t(Count)) P = std::int64_t(Count) - 1;
-    for (; P >= 0; --P)
-        if (Visible(std::uint32_t(P), FScratch.data(), Deleted)) {
-            FState = sOn, FPosition = std::uint32_t(P), FCrack = false;
-            return DBIERR_NONE;
-        }
+    std::int64_t P = FState == sEOF ? std::int64_t(B.End) - 1 : std::int64_t(FPosition) - 1;
+    for (P = std::min(P, std::int64_t(B.End) - 1); P >= std::int64_t(B.First); --P)
+        if (Visible(std::uint32_t(P), FScratch.data(), Deleted))
+            return PlaceOn(std::uint32_t(P)), DBIERR_NONE;
     FState = sBOF, FCrack = false;
     return DBIERR_BOF;
 }
 
 DBIResult TCursor::Move(std::int32_t Offset) {
     if (Offset == 0) return FState == sOn && !FCrack ? DBIERR_NONE : DBIERR_NOCURRREC;
+    if (FIndex) { // every place shows: jump
+        TBounds B = Bounds();
+        std::int64_t From = FState == sBOF   ? std::int64_t(B.First) - 1
+                            : FState == sEOF ? std::int64_t(B.End)
+                                             : std::int64_t(FPosition) - (FCrack && Offset > 0 ? 1 : 0);
+        std::int64_t To = From + Offset;
+        if (To < std::int64_t(B.First)) return FState = sBOF, FCrack = false, DBIERR_BOF;
+        if (To >= std::int64_t(B.End)) return FState = sEOF, FCrack = false, DBIERR_EOF;
+        return PlaceOn(std::uint32_t(To)), DBIERR_NONE;
+    }
     for (std::int32_t I = 0; I < (Offset > 0 ? Offset : -std::int64_t(Offset)); ++I)
         if (DBIResult Code = Step(Offset > 0 ? 1 : -1)) return Code;
     return DBIERR_NONE;
 }
 
 DBIResult TCursor::ToSequenceNumber(std::int32_t Number) {
-    std::uint32_t Count = FTable->RecordCount();
+    TBounds B = Bounds();
     if (Number < 1) return FState = sBOF, DBIERR_BOF;
-    if (std::uint32_t(Number) > Count) return FState = sEOF, DBIERR_EOF;
-    FState = sOn, FPosition = std::uint32_t(Number - 1), FCrack = true;
-    return Step(1);
+    if (std::uint32_t(Number) > B.End - B.First) return FState = sEOF, DBIERR_EOF;
+    FState = sOn, FPosition = B.First + std::uint32_t(Number - 1), FCrack = true;
+    return FIndex ? (FCrack = false, DBIERR_NONE) : Step(1);
 }
 
 DBIResult TCursor::ToRecordNumber(std::uint32_t Number) {
     if (!Desc().SoftDeletes) return DBIERR_NOTSUPPORTED;
-    return ToSequenceNumber(Number > 0x7FFFFFFFu ? 0x7FFFFFFF : std::int32_t(Number));
+    if (!FIndex && !FRange) return ToSequenceNumber(Number > 0x7FFFFFFFu ? 0x7FFFFFFF : std::int32_t(Number));
+    if (Number < 1) return FState = sBOF, DBIERR_BOF;
+    if (Number > FTable->RecordCount()) return FState = sEOF, DBIERR_EOF;
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    if (DBIResult Code = FTable->ReadRecord(Number - 1, FScratch.data(), Deleted)) return Code;
+    std::optional<std::uint32_t> Place = Deleted ? std::nullopt : PlaceOfRecord(Number - 1, FScratch.data());
+    if (!Place) return DBIERR_RECNOTFOUND;
+    PlaceOn(*Place);
+    return DBIERR_NONE;
 }
 
 DBIResult TCursor::Current(DBILockType Lock, std::uint8_t* Buffer, RECProps* Props) {
     if (FState == sBOF) return DBIERR_BOF;
     if (FState == sEOF) return DBIERR_EOF;
     if (FCrack) return DBIERR_RECDELETED;
+    TBounds B = Bounds();
+    if (FPosition < B.First || FPosition >= B.End) return DBIERR_RECDELETED;
     FScratch.resize(Desc().RecordBufferSize);
     std::uint8_t* Target = Buffer ? Buffer : FScratch.data();
+    std::uint32_t Position = RecordAt(FPosition);
     bool Deleted = false;
-    if (DBIResult Code = FTable->ReadRecord(FPosition, Target, Deleted))
+    if (DBIResult Code = FTable->ReadRecord(Position, Target, Deleted))
         return Code == DBIERR_EOF ? DBIERR_RECDELETED : Code;
     if (Buffer) ForgetBlobs(Buffer);
     if (Lock != dbiNOLOCK) {
-        if (DBIResult Code = FTable->LockRecord(FPosition)) return Code;
-        FLocks.insert(FPosition);
+        if (DBIResult Code = FTable->LockRecord(Position)) return Code;
+        FLocks.insert(Position);
     }
     if (Props) {
         *Props = RECProps();
-        Props->iSeqNum = FPosition + 1;
-        Props->iPhyRecNum = Desc().SoftDeletes ? FPosition + 1 : 0;
+        Props->iSeqNum = FPosition - B.First + 1;
+        Props->iPhyRecNum = Desc().SoftDeletes ? Position + 1 : 0;
         Props->bDeleteFlag = Deleted;
     }
     return DBIERR_NONE;
 }
 
-DBIResult TCursor::Bookmark(std::uint8_t* Out) {
+DBIResult TCursor::Fraction(double& Value) {
+    Value = 0;
     if (FState != sOn) return DBIERR_NOCURRREC;
-    std::uint32_t Marks[2] = {FPosition, 0x4B4D4B42u};
+    TBounds B = Bounds();
+    if (FPosition < B.First || FPosition >= B.End) return DBIERR_NOCURRREC;
+    std::uint32_t Count = B.End - B.First;
+    Value = Count > 1 ? double(FPosition - B.First) / double(Count - 1) : 0.0;
+    return DBIERR_NONE;
+}
+
+DBIResult TCursor::ToFraction(double Value) {
+    if (!(Value >= 0.0 && Value <= 1.0)) return DBIERR_OUTOFRANGE;
+    TBounds B = Bounds();
+    if (B.End == B.First) return FState = sEOF, DBIERR_EOF;
+    std::uint32_t Place = B.First + std::uint32_t(Value * double(B.End - B.First - 1) + 0.5);
+    FState = sOn, FPosition = Place, FCrack = !FIndex;
+    if (!FCrack) return DBIERR_NONE;
+    // Natural order may land on a hidden record: the next visible one, else the last visible one.
+    if (DBIResult Code = Step(1); Code != DBIERR_EOF) return Code;
+    return Step(-1);
+}
+
+DBIResult TCursor::Bookmark(std::uint8_t* Out) {
+    if (FState != sOn || FCrack) return DBIERR_NOCURRREC;
+    std::uint32_t Marks[2] = {RecordAt(FPosition), 0x4B4D4B42u};
     std::memcpy(Out, Marks, sizeof Marks);
     return DBIERR_NONE;
 }
 
-DBIResult TCursor::ToBookmark(const std::uint8_t* Bookmark) {
+DBIResult TCursor::PlaceOfBookmark(const std::uint8_t* Bookmark, std::uint32_t& Position,
+                                   std::optional<std::uint32_t>& Place) {
     std::uint32_t Marks[2];
     std::memcpy(Marks, Bookmark, sizeof Marks);
     if (Marks[1] != 0x4B4D4B42u) return DBIERR_INVALIDPARAM;
-    if (Marks[0] >= FTable->RecordCount()) return DBIERR_RECDELETED;
-    FState = sOn, FPosition = Marks[0], FCrack = false;
+    Position = Marks[0];
+    if (Position >= FTable->RecordCount()) return DBIERR_RECDELETED;
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    if (FIndex) {
+        if (DBIResult Code = FTable->ReadRecord(Position, FScratch.data(), Deleted)) return Code;
+        if (Deleted) return DBIERR_RECDELETED;
+    }
+    Place = PlaceOfRecord(Position, FScratch.data());
+    return DBIERR_NONE;
+}
+
+DBIResult TCursor::ToBookmark(const std::uint8_t* Bookmark) {
+    std::uint32_t Position;
+    std::optional<std::uint32_t> Place;
+    if (DBIResult Code = PlaceOfBookmark(Bookmark, Position, Place)) return Code;
+    if (!Place) return DBIERR_RECNOTFOUND;
+    PlaceOn(*Place);
+    return DBIERR_NONE;
+}
+
+DBIResult TCursor::CompareBookmarks(const std::uint8_t* A, const std::uint8_t* B, std::int32_t& Result) {
+    std::uint32_t Positions[2];
+    std::optional<std::uint32_t> Places[2];
+    for (int I = 0; I < 2; ++I)
+        if (DBIResult Code = PlaceOfBookmark(I ? B : A, Positions[I], Places[I]))
+            if (Code != DBIERR_RECDELETED) return Code;
+    // Records the order does not hold compare by table position, after those it holds.
+    auto Rank = [&](int I) { return std::pair(Places[I] ? 0 : 1, Places[I] ? *Places[I] : Positions[I]); };
+    Result = Rank(0) < Rank(1) ? -1 : Rank(1) < Rank(0) ? 1 : 0;
     return DBIERR_NONE;
 }
 
@@ -142,31 +257,84 @@ DBIResult TCursor::LockForWrite(std::uint32_t Position, bool& TookLock) {
 }
 
 DBIResult TCursor::Insert(DBILockType Lock, std::uint8_t* Buffer) {
-    std::uint32_t Position = 0;
+    if (DBIResult Code = BuildForWrites()) return Code;
+    // A unique index refuses the key before the table is touched.
+    constexpr index::TRecordId Trial = ~index::TRecordId(0);
+    if (DBIResult Code = FIndexes.Insert(Reader(Buffer), Trial)) return Code;
+    FIndexes.Remove(Reader(Buffer), Trial);
+    std::uint32_t Count = FTable->RecordCount(), Position = 0;
     if (DBIResult Code = FTable->InsertRecord(Buffer, TakeBlobChanges(Buffer), Position)) return Code;
-    FState = sOn, FPosition = Position, FCrack = false;
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    DBIResult Code = FTable->ReadRecord(Position, FScratch.data(), Deleted);
+    if (Position != Count)
+        PositionsShifted();
+    else if (Code == DBIERR_NONE)
+        Code = FIndexes.Insert(Reader(FScratch.data()), Position + 1);
+    if (Code) PositionsShifted(); // the stored record differs from what was checked: start over
+    if (std::optional<std::uint32_t> Place = Written(Position))
+        PlaceOn(*Place);
+    else
+        FState = sBOF, FCrack = false;
     if (Lock != dbiNOLOCK && FTable->LockRecord(Position) == DBIERR_NONE) FLocks.insert(Position);
     return DBIERR_NONE;
 }
 
 DBIResult TCursor::Modify(std::uint8_t* Buffer, bool FreeLock) {
     if (FState != sOn || FCrack) return DBIERR_NOCURRREC;
+    if (DBIResult Code = BuildForWrites()) return Code;
+    std::uint32_t Old = RecordAt(FPosition), Position = Old;
     bool TookLock = false;
-    if (DBIResult Code = LockForWrite(FPosition, TookLock)) return Code;
-    std::uint32_t Old = FPosition;
-    DBIResult Code = FTable->ModifyRecord(FPosition, Buffer, TakeBlobChanges(Buffer));
-    if (TookLock || FreeLock) FTable->UnlockRecord(Old), FLocks.erase(Old);
-    return Code;
+    if (DBIResult Code = LockForWrite(Old, TookLock)) return Code;
+    auto Unlock = [&] {
+        if (TookLock || FreeLock) FTable->UnlockRecord(Old), FLocks.erase(Old);
+    };
+    FOldRecord.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    if (DBIResult Code = FTable->ReadRecord(Old, FOldRecord.data(), Deleted)) return Unlock(), Code;
+    if (DBIResult Code = FIndexes.Update(Reader(FOldRecord.data()), Reader(Buffer), Old + 1))
+        return Unlock(), Code;
+    DBIResult Code = FTable->ModifyRecord(Position, Buffer, TakeBlobChanges(Buffer));
+    Unlock();
+    if (Code) {
+        FIndexes.Update(Reader(Buffer), Reader(FOldRecord.data()), Old + 1);
+        return Code;
+    }
+    FScratch.resize(Desc().RecordBufferSize);
+    bool Reread = FTable->ReadRecord(Position, FScratch.data(), Deleted) == DBIERR_NONE;
+    // Orders hold what was written; the table may store it slightly otherwise (widths, rounding).
+    if (Position != Old || !Reread || FIndexes.Update(Reader(Buffer), Reader(FScratch.data()), Old + 1))
+        PositionsShifted();
+    if (std::optional<std::uint32_t> Place = Written(Position))
+        PlaceOn(*Place);
+    else
+        FCrack = true; // the record left the order or the range
+    return DBIERR_NONE;
+}
+
+std::optional<std::uint32_t> TCursor::Written(std::uint32_t Position) {
+    FBoundsStale = true;
+    Changed();
+    return PlaceOfRecord(Position, FScratch.data());
 }
 
 DBIResult TCursor::Delete() {
     if (FState != sOn || FCrack) return DBIERR_NOCURRREC;
+    std::uint32_t Position = RecordAt(FPosition), Count = FTable->RecordCount();
     bool TookLock = false;
-    if (DBIResult Code = LockForWrite(FPosition, TookLock)) return Code;
-    DBIResult Code = FTable->DeleteRecord(FPosition);
-    FTable->UnlockRecord(FPosition), FLocks.erase(FPosition);
-    if (Code == DBIERR_NONE) FCrack = true;
-    return Code;
+    if (DBIResult Code = LockForWrite(Position, TookLock)) return Code;
+    FOldRecord.resize(Desc().RecordBufferSize);
+    bool Deleted = false;
+    DBIResult Code = FTable->ReadRecord(Position, FOldRecord.data(), Deleted);
+    if (Code == DBIERR_NONE) Code = FTable->DeleteRecord(Position);
+    FTable->UnlockRecord(Position), FLocks.erase(Position);
+    if (Code) return Code;
+    FIndexes.Remove(Reader(FOldRecord.data()), Position + 1);
+    if (!Desc().SoftDeletes && Position + 1 != Count) PositionsShifted();
+    FBoundsStale = true;
+    Changed();
+    FCrack = true;
+    return DBIERR_NONE;
 }
 
 DBIResult TCursor::ReleaseLocks(bool All) {

@@ -3,9 +3,10 @@
 #include "engine/config.h"
 #include "engine/cursor.h"
 #include "engine/driver.h"
+#include "engine/query.h"
 #include "engine/record.h"
+#include "engine/sql/parser.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -148,6 +149,18 @@ DBIResult Resolve(const TDatabase& Db, io::TFileSystem& Files, const char* Table
     return DBIERR_NONE;
 }
 
+// A cursor on the table with its index definitions loaded.
+DBIResult OpenCursor(TDriverKind& Kind, TSession& Session, const std::string& Path,
+                     const TOpenOptions& Options, std::unique_ptr<TCursor>& Cursor) {
+    std::unique_ptr<TTableDriver> Table;
+    if (DBIResult Code = Kind.Open(*Session.Files, Path, Options, Table)) return Code;
+    auto Opened = std::make_unique<TCursor>(std::move(Table), Path, Options, *Session.Files);
+    std::string Message;
+    if (DBIResult Code = Opened->LoadIndexes(Message)) return Code;
+    Cursor = std::move(Opened);
+    return DBIERR_NONE;
+}
+
 // The cursor a table-level call works on: the one given, or a temporary exclusive one by name.
 struct TTableTarget {
     TCursor* Cursor = nullptr;
@@ -167,9 +180,7 @@ DBIResult Target(hDBIDb hDb, hDBICur hCursor, const char* TableName, const char*
     TDriverKind* Kind;
     if (DBIResult Code = Resolve(*Db, *Session.Files, TableName, DriverType, Path, Kind)) return Code;
     TOpenOptions Options{dbiREADWRITE, dbiOPENEXCL, Session.CodePage};
-    std::unique_ptr<TTableDriver> Table;
-    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Table)) return Code;
-    Out.Owned = std::make_unique<TCursor>(std::move(Table), Path, Options);
+    if (DBIResult Code = OpenCursor(*Kind, Session, Path, Options, Out.Owned)) return Code;
     Out.Cursor = Out.Owned.get();
     return DBIERR_NONE;
 }
@@ -357,10 +368,10 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
     if (DBIResult Code = Resolve(*Db, *Session.Files, pszTableName, pszDriverType, Path, Kind)) return Code;
     DBIOpenMode Mode = Db->OpenMode == dbiREADONLY ? dbiREADONLY : eOpenMode;
     TOpenOptions Options{Mode, eShareMode, Session.CodePage};
-    std::unique_ptr<TTableDriver> Table;
-    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Table)) return Code;
+    std::unique_ptr<TCursor> Cursor;
+    if (DBIResult Code = OpenCursor(*Kind, Session, Path, Options, Cursor)) return Code;
     hDBICur Handle = Engine().NewHandle();
-    Engine().Cursors[Handle] = {Db->Session, std::make_unique<TCursor>(std::move(Table), Path, Options)};
+    Engine().Cursors[Handle] = {Db->Session, std::move(Cursor)};
     if ((pszIndexName && *pszIndexName) || (pszIndexTagName && *pszIndexTagName) || iIndexId) {
         if (DBIResult Code = DbiSwitchToIndex(Handle, pszIndexName, pszIndexTagName, iIndexId, false)) {
             Engine().Cursors.erase(Handle);
@@ -434,7 +445,8 @@ DBIResult DbiPackTable(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, co
 #define WITH_CURSOR(Handle)                                                                                  \
     TGuard Guard(Engine().Lock);                                                                             \
     TCursor* Cursor = CursorOf(Handle);                                                                      \
-    if (!Cursor) return DBIERR_INVALIDHNDL
+    if (!Cursor) return DBIERR_INVALIDHNDL;                                                                  \
+    Cursor->Refresh()
 
 DBIResult DbiGetCursorProps(hDBICur hCursor, CURProps& curProps) {
     WITH_CURSOR(hCursor);
@@ -525,10 +537,7 @@ DBIResult DbiCompareBookMarks(hDBICur hCursor, const std::uint8_t* pBookMark1, c
                               std::int32_t& CmpBkmkResult) {
     WITH_CURSOR(hCursor);
     if (!pBookMark1 || !pBookMark2) return DBIERR_INVALIDPARAM;
-    std::uint32_t A, B;
-    std::memcpy(&A, pBookMark1, 4), std::memcpy(&B, pBookMark2, 4);
-    CmpBkmkResult = A < B ? -1 : A > B ? 1 : 0;
-    return DBIERR_NONE;
+    return Cursor->CompareBookmarks(pBookMark1, pBookMark2, CmpBkmkResult);
 }
 
 DBIResult DbiInitRecord(hDBICur hCursor, std::uint8_t* pRecBuff) {
@@ -598,6 +607,41 @@ DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFie
     return Cursor->FreeBlob(pRecBuf, iField);
 }
 
+// Local SQL queries --------------------------------------------------------------------------------------
+
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TValue>& Params, hDBICur& phCur,
+                         std::string& Message) {
+    TGuard Guard(Engine().Lock);
+    Message.clear();
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    if (!pszQuery) return DBIERR_INVALIDPARAM;
+    sql::TStatement Statement;
+    if (DBIResult Code = sql::Parse(pszQuery, Statement, Message)) return Code;
+    auto* Select = std::get_if<sql::TSelect>(&Statement);
+    if (!Select) {
+        Message = "only a SELECT opens a cursor; CREATE TABLE and DROP TABLE run without one";
+        return DBIERR_SQLUNSUPPORTED;
+    }
+    if (DBIResult Code = BindParameters(*Select, Params, Message)) return Code;
+    TSession& Session = SessionOf(Db->Session);
+    std::string Path;
+    TDriverKind* Kind;
+    if (DBIResult Code = Resolve(*Db, *Session.Files, Select->Table.c_str(), nullptr, Path, Kind))
+        return Code;
+    TOpenOptions Options{dbiREADONLY, dbiOPENSHARED, Session.CodePage};
+    std::unique_ptr<TTableDriver> Base, Result;
+    if (DBIResult Code = Kind->Open(*Session.Files, Path, Options, Base)) return Code;
+    TCallbackProgress Progress;
+    if (DBIResult Code = OpenQuery(std::move(Base), std::move(*Select), &Progress, Result, Message))
+        return Code;
+    hDBICur Handle = Engine().NewHandle();
+    Engine().Cursors[Handle] = {Db->Session,
+                                std::make_unique<TCursor>(std::move(Result), Path, Options, *Session.Files)};
+    phCur = Handle;
+    return DBIERR_NONE;
+}
+
 // Indexes ------------------------------------------------------------------------------------------------
 
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
@@ -606,28 +650,111 @@ DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, con
     TTableTarget Table;
     if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
     if (Table.Cursor->Options().ShareMode != dbiOPENEXCL) return DBIERR_NEEDEXCLACCESS;
-    if (!IdxDesc.bExpIdx && (IdxDesc.iFldsInKey == 0 || IdxDesc.iFldsInKey > DBIMAXFLDSINKEY))
+    if (IdxDesc.iFldsInKey > DBIMAXFLDSINKEY || (IdxDesc.iFldsInKey == 0 && !*IdxDesc.szKeyExp))
         return DBIERR_INVALIDPARAM;
-    return DBIERR_NOTSUPPORTED;
+    TCallbackProgress Progress;
+    std::string Message;
+    return Table.Cursor->AddIndex(IdxDesc, &Progress, Message);
 }
 
-DBIResult DbiGetIndexDescs(hDBICur hCursor, std::vector<IDXDesc>& Descs) {
+namespace {
+
+std::string IndexNameOf(const char* pszIndexName, const char* pszTagName) {
+    return pszTagName && *pszTagName ? pszTagName : pszIndexName ? pszIndexName : "";
+}
+
+} // namespace
+
+DBIResult DbiDeleteIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
+                         const char* pszIndexName, const char* pszIndexTagName, std::uint16_t) {
+    TGuard Guard(Engine().Lock);
+    TTableTarget Table;
+    if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
+    if (Table.Cursor->Options().ShareMode != dbiOPENEXCL) return DBIERR_NEEDEXCLACCESS;
+    return Table.Cursor->DeleteIndex(IndexNameOf(pszIndexName, pszIndexTagName));
+}
+
+DBIResult DbiRegenIndexes(hDBICur hCursor) {
     WITH_CURSOR(hCursor);
-    Descs.clear();
-    if (std::uint16_t Keys = Cursor->Desc().KeyFieldCount) {
-        IDXDesc& Primary = Descs.emplace_back();
-        Primary.bPrimary = Primary.bUnique = Primary.bMaintained = true;
-        Primary.iFldsInKey = std::min<std::uint16_t>(Keys, DBIMAXFLDSINKEY);
-        for (std::uint16_t I = 0; I < Primary.iFldsInKey; ++I) Primary.aiKeyFld[I] = std::uint16_t(I + 1);
+    TCallbackProgress Progress;
+    return Cursor->Reindex(&Progress);
+}
+
+DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName,
+                           std::uint16_t iIndexId, bool bCurrRec) {
+    WITH_CURSOR(hCursor);
+    std::string Name = IndexNameOf(pszIndexName, pszTagName);
+    if (Name.empty() && iIndexId) {
+        std::vector<IDXDesc> Descs;
+        int Current;
+        Cursor->IndexDescs(Descs, Current);
+        if (iIndexId > Descs.size()) return DBIERR_OBJNOTFOUND;
+        Name = IndexNameOf(Descs[iIndexId - 1].szName, Descs[iIndexId - 1].szTagName);
     }
+    return Cursor->SwitchToIndex(Name, bCurrRec);
+}
+
+DBIResult DbiGetIndexDescs(hDBICur hCursor, IDXDesc* pidxDesc) {
+    WITH_CURSOR(hCursor);
+    if (!pidxDesc) return DBIERR_INVALIDPARAM;
+    std::vector<IDXDesc> Descs;
+    int Current;
+    Cursor->IndexDescs(Descs, Current);
+    std::copy(Descs.begin(), Descs.end(), pidxDesc);
     return DBIERR_NONE;
 }
 
-DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName, std::uint16_t,
-                           bool) {
+DBIResult DbiGetIndexDesc(hDBICur hCursor, std::uint16_t iIndexSeqNo, IDXDesc& idxDesc) {
     WITH_CURSOR(hCursor);
-    bool Natural = (!pszIndexName || !*pszIndexName) && (!pszTagName || !*pszTagName);
-    return Natural ? DBIERR_NONE : DBIERR_OBJNOTFOUND;
+    std::vector<IDXDesc> Descs;
+    int Current;
+    Cursor->IndexDescs(Descs, Current);
+    if (iIndexSeqNo == 0) {
+        if (Current < 0) return DBIERR_NOTINDEXED;
+        idxDesc = Descs[std::size_t(Current)];
+        return DBIERR_NONE;
+    }
+    if (iIndexSeqNo > Descs.size()) return DBIERR_OBJNOTFOUND;
+    idxDesc = Descs[iIndexSeqNo - 1u];
+    return DBIERR_NONE;
+}
+
+// Key search and ranges -----------------------------------------------------------------------------
+
+DBIResult DbiSetToKeyValues(hDBICur hCursor, DBISearchCond eSearchCond, bool bPartial,
+                            const std::vector<TValue>& Values) {
+    WITH_CURSOR(hCursor);
+    return Cursor->SetToKey(eSearchCond, Values, bPartial);
+}
+
+DBIResult DbiGetRecordForKeyValues(hDBICur hCursor, bool bPartial, const std::vector<TValue>& Values,
+                                   DBILockType eLock, std::uint8_t* pRecBuff, RECProps* precProps) {
+    WITH_CURSOR(hCursor);
+    if (DBIResult Code = Cursor->SetToKey(keySEARCHEQ, Values, bPartial)) return Code;
+    return Cursor->Current(eLock, pRecBuff, precProps);
+}
+
+DBIResult DbiSetRangeValues(hDBICur hCursor, const std::vector<TValue>& Low, bool bLowIncluded,
+                            const std::vector<TValue>& High, bool bHighIncluded, bool bPartial) {
+    WITH_CURSOR(hCursor);
+    return Cursor->SetRange(Low, bLowIncluded, High, bHighIncluded, bPartial);
+}
+
+DBIResult DbiResetRange(hDBICur hCursor) {
+    WITH_CURSOR(hCursor);
+    return Cursor->ResetRange();
+}
+
+// Fractions ----------------------------------------------------------------------------------------------
+
+DBIResult DbiGetFraction(hDBICur hCursor, double& Fraction) {
+    WITH_CURSOR(hCursor);
+    return Cursor->Fraction(Fraction);
+}
+
+DBIResult DbiSetToFraction(hDBICur hCursor, double Fraction) {
+    WITH_CURSOR(hCursor);
+    return Cursor->ToFraction(Fraction);
 }
 
 } // namespace engine

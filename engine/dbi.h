@@ -7,10 +7,25 @@
 // Moves answer DBIERR_BOF / DBIERR_EOF when they leave the records and leave the cursor there.
 // dBASE cursors hide records marked deleted unless DbiSetShowDeleted says otherwise.
 // Record buffers have the layout of record.h and CURProps::iRecBufSize bytes.
+//
+// Orders: a cursor walks natural order or one index (DbiSwitchToIndex), optionally limited to a key
+// range; record counts, sequence numbers (RECProps::iSeqNum, DbiSetToSeqNo), relative moves,
+// fractions and bookmark comparisons all follow the current order and range.
+//
+// Calls beyond the classic set, for the dataset layer (each described where it is declared):
+//   DbiDeleteIndex, DbiRegenIndexes, DbiGetIndexDescs, DbiGetIndexDesc     index upkeep and lists
+//   DbiSetToKeyValues, DbiGetRecordForKeyValues                              key search (FindKey,
+//                                                                            GotoKey, GotoNearest)
+//   DbiSetRangeValues, DbiResetRange                                         ranges (SetRange)
+//   DbiGetFraction, DbiSetToFraction                                         scroll-bar positions
+//   DbiQExecDirect with Params and a cursor                                  SELECT as a cursor
+// Keys travel as TValue lists (value.h), one value per key field, so that callers need no key
+// buffer layout.
 #pragma once
 
 #include "engine/io/file.h"
 #include "engine/types.h"
+#include "engine/value.h"
 
 #include <cstdint>
 #include <string>
@@ -143,18 +158,68 @@ DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFie
 // Runs CREATE TABLE (the quoted name's extension picks the table kind) or DROP TABLE against the
 // database's directory. Bad SQL gives DBIERR_SQLSYNTAX with Message naming the position.
 DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message);
+// Runs a SELECT (columns or *, one table of the database, WHERE, ORDER BY) and opens a read-only
+// cursor on its rows: a snapshot taken now, with sequence numbers, bookmarks and the blob calls
+// as on a table; close it with DbiCloseCursor. Params give the placeholders' values (? or :name,
+// each occurrence one value, in statement order); they are values, never SQL text. Bad SQL or a
+// name the table lacks gives DBIERR_SQLSYNTAX / DBIERR_INVALIDFIELDNAME with Message naming the
+// position; a wrong number of parameters DBIERR_INVALIDPARAM.
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TValue>& Params, hDBICur& phCur,
+                         std::string& Message);
 
 // Indexes ------------------------------------------------------------------------------------
+// A table's indexes are named by szTagName (or szName when it has no tag); their definitions live
+// beside the table (index/definition.h) and every cursor keeps their orders in step with the
+// changes it makes. An insert or change that would repeat a key of a unique index fails with
+// DBIERR_KEYVIOL and changes nothing. A keyed Paradox table's primary key is listed first, with an
+// empty name: its natural order is key order, and key searches and ranges work there too.
 
 // Builds an index on a table open exclusively through hCursor (pszTableName and pszDriverType
-// are then null); reports progress. DBIERR_NEEDEXCLACCESS on a shared cursor.
+// are then null), or on a table named by pszTableName, opened exclusively for the call. Reports
+// progress through cbGENPROGRESS; an abort gives DBIERR_USERABORT, keys repeated in a unique index
+// DBIERR_KEYVIOL, and either leaves no index behind. DBIERR_NEEDEXCLACCESS on a shared cursor,
+// DBIERR_INDEXEXISTS for a name in use, DBIERR_INVALIDPARAM for a bad expression or condition.
 DBIResult DbiAddIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
                       const IDXDesc& IdxDesc, const char* pszKeyviolName);
-// The indexes of the table open through hCursor; today the primary index of a keyed table (name
-// "", unique, over its first fields).
-DBIResult DbiGetIndexDescs(hDBICur hCursor, std::vector<IDXDesc>& Descs);
-// Null or empty names: natural order (a keyed Paradox table's natural order is its key order).
+// Removes an index by name or tag (exclusive use); a cursor on it goes back to natural order.
+DBIResult DbiDeleteIndex(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
+                         const char* pszIndexName, const char* pszIndexTagName, std::uint16_t iIndexId);
+// Rebuilds every index of the cursor's table from its records, reporting progress.
+DBIResult DbiRegenIndexes(hDBICur hCursor);
+// Null or empty names: natural order (a keyed Paradox table's natural order is its key order);
+// otherwise an index by name or tag, any case, or by its 1-based place in DbiGetIndexDescs when
+// both names are empty and iIndexId is not 0. bCurrRec keeps the current record when the new
+// order holds it; otherwise the cursor is before the first record. Any range is dropped.
 DBIResult DbiSwitchToIndex(hDBICur& hCursor, const char* pszIndexName, const char* pszTagName,
                            std::uint16_t iIndexId, bool bCurrRec);
+// CURProps::iIndexes descriptions: name, tag, flags, key fields or expression, condition.
+DBIResult DbiGetIndexDescs(hDBICur hCursor, IDXDesc* pidxDesc);
+// One description by its 1-based place; 0 gives the current index (DBIERR_NOTINDEXED in natural
+// order of a table without a primary key).
+DBIResult DbiGetIndexDesc(hDBICur hCursor, std::uint16_t iIndexSeqNo, IDXDesc& idxDesc);
+
+// Key search and ranges ------------------------------------------------------------------------
+// Over the current index (or a keyed Paradox table's primary key in natural order); DBIERR_NOTINDEXED
+// otherwise. Values give the key one value per key field (the expression's value for an expression
+// index); fewer values than fields search on the leading fields. bPartial: the last text value only
+// has to start the key. Values convert as in SetField (text, numbers, TDate, ...).
+
+DBIResult DbiSetToKeyValues(hDBICur hCursor, DBISearchCond eSearchCond, bool bPartial,
+                            const std::vector<TValue>& Values);
+// keySEARCHEQ and the record, in one call.
+DBIResult DbiGetRecordForKeyValues(hDBICur hCursor, bool bPartial, const std::vector<TValue>& Values,
+                                   DBILockType eLock, std::uint8_t* pRecBuff, RECProps* precProps);
+// Limits the cursor to the keys from Low to High, each end included or not; an empty side is open.
+// Record counts, sequence numbers and fractions then count within the range. The cursor goes to BOF.
+DBIResult DbiSetRangeValues(hDBICur hCursor, const std::vector<TValue>& Low, bool bLowIncluded,
+                            const std::vector<TValue>& High, bool bHighIncluded, bool bPartial);
+DBIResult DbiResetRange(hDBICur hCursor);
+
+// Fractions: the place of the current record in the current order (and range), 0.0 for the first
+// record and 1.0 for the last; going to a fraction lands on the nearest record. O(log n) under an
+// index, for scroll bars over large tables. DBIERR_NOCURRREC off a record; DBIERR_OUTOFRANGE
+// outside 0..1; DBIERR_EOF when there are no records.
+DBIResult DbiGetFraction(hDBICur hCursor, double& Fraction);
+DBIResult DbiSetToFraction(hDBICur hCursor, double Fraction);
 
 } // namespace engine

@@ -43,6 +43,13 @@ public:
     virtual void EndRecord() {}
 };
 
+// Receives the records of a bulk read (TTableDriver::ReadRecords); answering false stops it.
+class TRecordVisitor {
+public:
+    virtual ~TRecordVisitor() = default;
+    virtual bool Record(std::uint32_t Position, const std::uint8_t* Buffer, bool Deleted) = 0;
+};
+
 struct TTableDesc {
     std::string Kind;            // szDBASE, szPARADOX
     std::vector<FLDDesc> Fields; // laid out by LayoutRecord
@@ -108,6 +115,11 @@ public:
     // Record locks between cursors and processes; DBIERR_LOCKED when held elsewhere.
     virtual DBIResult LockRecord(std::uint32_t Position) = 0;
     virtual DBIResult UnlockRecord(std::uint32_t Position) = 0;
+
+    // Reads every record in position order as ReadRecord would, decoding only the fields Wanted
+    // marks (0-based; empty: every field; the others read as null). The default calls ReadRecord;
+    // a kind that can read many records at once does better. DBIERR_USERABORT when the visitor stops.
+    virtual DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor);
 
     virtual DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) = 0;
     // Integrity of the table's files; each problem found as one line of text.

@@ -8,7 +8,8 @@
 //
 // Layout: types.h (result codes, field types, descriptors), record.h (the logical record buffer),
 // driver.h (what a table kind provides), dbase/ and paradox/ (the kinds), index/ (orders and key
-// expressions), sql/ (local SQL), config.h (aliases), cursor.h and dbi.h (the API).
+// expressions), sql/ (local SQL), query.h (a SELECT's rows as a table), config.h (aliases),
+// cursor.h and dbi.h (the API).
 #pragma once
 
 #include "engine/dbi.h"

@@ -216,6 +216,13 @@ struct IDXDesc {
     char szKeyCond[DBIMAXKEYEXPLEN + 1] = {};
 };
 
+// How a key search places the cursor.
+enum DBISearchCond : std::uint8_t {
+    keySEARCHEQ = 0,  // on the first record with the key; DBIERR_RECNOTFOUND, cursor unmoved, when none
+    keySEARCHGT = 1,  // on the first record whose key comes after it; DBIERR_EOF, cursor at EOF, when none
+    keySEARCHGEQ = 2, // on the first record with the key or the nearest after it; DBIERR_EOF when none
+};
+
 // ---------------------------------------------------------------------------------------------
 // Callbacks. The general-progress callback receives a CBPROGRESSDesc in the registered buffer.
 

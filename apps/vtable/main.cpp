@@ -1,11 +1,13 @@
 // vtable: looks at and maintains any table the engine reads.
-//   vtable info  TABLE     kind, version, code page, fields, record count
-//   vtable dump  TABLE     records as CSV (header line of field names)
-//   vtable check TABLE     integrity of the table and its memo/blob files; exit 1 on problems
-//   vtable pack  TABLE     rewrites the table without deleted records
-//   vtable scan  TABLE     records=N crc32=XXXXXXXX over every field's text of every live record
+//   vtable info    TABLE   kind, version, code page, fields, record count, indexes
+//   vtable dump    TABLE   records as CSV (header line of field names)
+//   vtable check   TABLE   integrity of the table, its memo/blob files and its indexes; exit 1 on problems
+//   vtable pack    TABLE   rewrites the table without deleted records
+//   vtable reindex TABLE   rebuilds every index from the records, which finds keys a unique index repeats
+//   vtable scan    TABLE   records=N crc32=XXXXXXXX over every field's text of every live record
 #include "engine/engine.h"
 
+#include "engine/cursor.h"
 #include "engine/driver.h"
 
 #include <cstdio>
@@ -72,7 +74,31 @@ std::string CsvField(const std::string& Text) {
     return Quoted + "\"";
 }
 
-int Info(TTableDriver& Table) {
+// One index as info lists it: name, key, flags.
+std::string IndexLine(const IDXDesc& X, const std::vector<FLDDesc>& Fields) {
+    std::string Line = *X.szTagName ? X.szTagName : *X.szName ? X.szName : "(primary)";
+    Line += ": ";
+    if (X.bExpIdx || X.iFldsInKey == 0) {
+        Line += X.szKeyExp;
+    } else {
+        for (std::uint16_t I = 0; I < X.iFldsInKey; ++I) {
+            if (I) Line += "+";
+            std::uint16_t Field = X.aiKeyFld[I];
+            Line += Field >= 1 && Field <= Fields.size() ? Fields[Field - 1u].szName : "?";
+        }
+    }
+    const std::pair<bool, const char*> Flags[] = {{X.bPrimary, "primary"},
+                                                  {X.bUnique, "unique"},
+                                                  {X.bDescending, "descending"},
+                                                  {X.bCaseInsensitive, "case-insensitive"}};
+    for (auto [On, Name] : Flags)
+        if (On) Line += std::string(" ") + Name;
+    if (X.bSubset && *X.szKeyCond) Line += std::string(" for ") + X.szKeyCond;
+    return Line;
+}
+
+int Info(TCursor& Cursor, const std::string& IndexProblem) {
+    TTableDriver& Table = Cursor.Table();
     const TTableDesc& D = Table.Desc();
     std::printf("kind: %s\nversion: 0x%02X\ncode page: %u\nrecords: %u\n", D.Kind.c_str(), D.Level,
                 D.CodePage, Table.RecordCount());
@@ -82,6 +108,12 @@ int Info(TTableDriver& Table) {
     for (const FLDDesc& F : D.Fields)
         std::printf("  %-31s %-14s %c %d,%d\n", F.szName, TypeName(F), F.cNativeType ? F.cNativeType : '?',
                     F.iUnits1, F.iUnits2);
+    std::vector<IDXDesc> Indexes;
+    int Current;
+    Cursor.IndexDescs(Indexes, Current);
+    std::printf("indexes: %zu\n", Indexes.size());
+    for (const IDXDesc& X : Indexes) std::printf("  %s\n", IndexLine(X, D.Fields).c_str());
+    if (!IndexProblem.empty()) std::printf("index definitions: %s\n", IndexProblem.c_str());
     return 0;
 }
 
@@ -119,9 +151,13 @@ int Dump(TTableDriver& Table) {
     return 0;
 }
 
-int Check(TTableDriver& Table) {
+int Check(TCursor& Cursor, const std::string& IndexProblem) {
     std::vector<std::string> Problems;
-    if (DBIResult Code = Table.Check(Problems)) return Fail(Code, "check");
+    if (DBIResult Code = Cursor.Table().Check(Problems)) return Fail(Code, "check");
+    if (!IndexProblem.empty())
+        Problems.push_back("index definitions: " + IndexProblem);
+    else if (DBIResult Code = Cursor.Reindex(nullptr))
+        Problems.push_back("indexes: " + ErrorMessage(Code));
     for (const std::string& Problem : Problems) std::printf("%s\n", Problem.c_str());
     std::printf(Problems.empty() ? "ok\n" : "%zu problem(s)\n", Problems.size());
     return Problems.empty() ? 0 : 1;
@@ -143,7 +179,7 @@ public:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: vtable info|dump|check|pack|scan TABLE\n");
+    std::fprintf(stderr, "usage: vtable info|dump|check|pack|reindex|scan TABLE\n");
     return 2;
 }
 
@@ -154,20 +190,34 @@ int main(int argc, char** argv) {
     std::string Command = argv[1], Path = io::FindCaseInsensitive(io::RealFileSystem(), argv[2]);
     TDriverKind* Kind = DriverForPath(Path);
     if (!Kind) return Fail(DBIERR_UNKNOWNTBLTYPE, Path);
-    bool Writes = Command == "pack";
+    bool Writes = Command == "pack" || Command == "reindex";
     TOpenOptions Options{Writes ? dbiREADWRITE : dbiREADONLY, Writes ? dbiOPENEXCL : dbiOPENSHARED, 0};
     std::unique_ptr<TTableDriver> Table;
     if (DBIResult Code = Kind->Open(io::RealFileSystem(), Path, Options, Table)) return Fail(Code, Path);
-    if (Command == "info") return Info(*Table);
-    if (Command == "dump") return Dump(*Table);
-    if (Command == "check") return Check(*Table);
-    if (Command == "scan") return Scan(*Table);
+    TCursor Cursor(std::move(Table), Path, Options, io::RealFileSystem());
+    std::string IndexProblem;
+    if (DBIResult Code = Cursor.LoadIndexes(IndexProblem))
+        if (IndexProblem.empty()) IndexProblem = ErrorMessage(Code);
+    if (Command == "info") return Info(Cursor, IndexProblem);
+    if (Command == "dump") return Dump(Cursor.Table());
+    if (Command == "check") return Check(Cursor, IndexProblem);
+    if (Command == "scan") return Scan(Cursor.Table());
+    TPrintedProgress Progress;
     if (Command == "pack") {
-        TPrintedProgress Progress;
-        DBIResult Code = Table->Pack(&Progress);
+        DBIResult Code = Cursor.Table().Pack(&Progress);
         std::fprintf(stderr, "\n");
         if (Code) return Fail(Code, "pack");
-        std::printf("records: %u\n", Table->RecordCount());
+        std::printf("records: %u\n", Cursor.Table().RecordCount());
+        return 0;
+    }
+    if (Command == "reindex") {
+        if (!IndexProblem.empty()) return Fail(DBIERR_INDEXCORRUPT, IndexProblem);
+        DBIResult Code = Cursor.Reindex(&Progress);
+        std::fprintf(stderr, "\n");
+        if (Code) return Fail(Code, "reindex");
+        CURProps Props;
+        Cursor.Properties(Props);
+        std::printf("indexes: %u\n", Props.iIndexes);
         return 0;
     }
     return Usage();

@@ -255,7 +255,9 @@ void TRecordCodec::SetMemoBlock(int Field, std::uint8_t* Raw, std::uint32_t Bloc
     std::memcpy(P, Text + (N - F.Length), F.Length);
 }
 
-void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer) const {
+void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer,
+                          const std::vector<bool>* Wanted) const {
+    if (Wanted && Wanted->empty()) Wanted = nullptr;
     ClearRecord(*Fields, Buffer, BufferSize);
     int NullBit = 0;
     for (std::size_t I = 0; I < Fields->size(); ++I) {
@@ -268,7 +270,7 @@ void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer) const {
             Null = Byte < Flags.Length && (Raw[Flags.Offset + Byte] >> (NullBit % 8) & 1);
             ++NullBit;
         }
-        if (Null) continue;
+        if (Null || (Wanted && !(I < Wanted->size() && (*Wanted)[I]))) continue;
         if (D.iFldType == fldBLOB) {
             std::uint32_t Block = MemoBlock(int(I), Raw);
             if (Block == 0) continue;

@@ -21,8 +21,10 @@ struct TRecordCodec {
     std::uint16_t BufferSize = 0;
     int NullFlagsField = -1; // Visual FoxPro _NullFlags, when present
 
-    // Raw record (deletion flag included) to a logical buffer. Values that do not parse read as null.
-    void Decode(const std::uint8_t* Raw, std::uint8_t* Buffer) const;
+    // Raw record (deletion flag included) to a logical buffer. Values that do not parse read as null,
+    // and so do fields Wanted (0-based, when given and not empty) leaves out.
+    void Decode(const std::uint8_t* Raw, std::uint8_t* Buffer,
+                const std::vector<bool>* Wanted = nullptr) const;
     // Logical buffer to raw bytes, fields only (memo pointers are left to the caller).
     // DBIERR_OUTOFRANGE when a value does not fit its field or code page.
     DBIResult Encode(const std::uint8_t* Buffer, std::uint8_t* Raw) const;

@@ -217,33 +217,31 @@ DBIResult TDBaseTable::InsertRecord(const std::uint8_t* Buffer, const TBlobChang
     return Code;
 }
 
-DBIResult TDBaseTable::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
-                                    const TBlobChanges& Blobs) {
+DBIResult TDBaseTable::ChangeRecord(std::uint32_t Position, const TBlobChanges& Blobs,
+                                    const TRawChange& Change) {
     if (DBIResult Code = CheckWritable()) return Code;
     if (DBIResult Code = LockWriter()) return Code;
     std::vector<std::uint8_t> Raw(FHeader.RecordLength);
     DBIResult Code = RefreshCount();
     if (Code == DBIERR_NONE && Position >= FCount) Code = DBIERR_EOF;
     if (Code == DBIERR_NONE) Code = io::ReadExact(*FFile, RecordOffset(Position), Raw.data(), Raw.size());
-    if (Code == DBIERR_NONE) Code = FCodec.Encode(Buffer, Raw.data());
+    if (Code == DBIERR_NONE) Code = Change(Raw);
     if (Code == DBIERR_NONE) Code = WriteRecord(Position, Raw, Blobs, false);
     UnlockWriter();
     return Code;
 }
 
+DBIResult TDBaseTable::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
+                                    const TBlobChanges& Blobs) {
+    return ChangeRecord(Position, Blobs,
+                        [&](std::vector<std::uint8_t>& Raw) { return FCodec.Encode(Buffer, Raw.data()); });
+}
+
 DBIResult TDBaseTable::DeleteRecord(std::uint32_t Position) {
-    if (DBIResult Code = CheckWritable()) return Code;
-    if (DBIResult Code = LockWriter()) return Code;
-    std::vector<std::uint8_t> Raw(FHeader.RecordLength);
-    DBIResult Code = RefreshCount();
-    if (Code == DBIERR_NONE && Position >= FCount) Code = DBIERR_EOF;
-    if (Code == DBIERR_NONE) Code = io::ReadExact(*FFile, RecordOffset(Position), Raw.data(), Raw.size());
-    if (Code == DBIERR_NONE) {
+    return ChangeRecord(Position, {}, [](std::vector<std::uint8_t>& Raw) {
         Raw[0] = '*';
-        Code = WriteRecord(Position, Raw, {}, false);
-    }
-    UnlockWriter();
-    return Code;
+        return DBIERR_NONE;
+    });
 }
 
 DBIResult TDBaseTable::BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t& Size) {
@@ -351,7 +349,7 @@ DBIResult TDBaseTable::UnlockRecord(std::uint32_t Position) {
     return FFile->Unlock(RecordLockOffset + Position, 1);
 }
 
-DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
+DBIResult TDBaseTable::ForEachRawRun(const TRawRun& Visit) {
     RefreshCount();
     std::unique_ptr<io::TMapping> Mapping = FFile->Map();
     std::vector<std::uint8_t> Chunk;
@@ -367,6 +365,27 @@ DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
             if (io::ReadExact(*FFile, RecordOffset(First), Chunk.data(), Chunk.size())) return DBIERR_READERR;
             Records = Chunk.data();
         }
+        if (DBIResult Code = Visit(First, N, Records)) return Code;
+    }
+    return DBIERR_NONE;
+}
+
+DBIResult TDBaseTable::ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) {
+    std::vector<std::uint8_t> Buffer(FDesc.RecordBufferSize);
+    const std::size_t Length = FHeader.RecordLength;
+    return ForEachRawRun([&](std::uint32_t First, std::uint32_t N, const std::uint8_t* Records) {
+        for (std::uint32_t I = 0; I < N; ++I) {
+            const std::uint8_t* Raw = Records + I * Length;
+            FCodec.Decode(Raw, Buffer.data(), &Wanted);
+            if (!Visitor.Record(First + I, Buffer.data(), Raw[0] == '*')) return DBIERR_USERABORT;
+        }
+        return DBIERR_NONE;
+    });
+}
+
+DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
+    const std::size_t Length = FHeader.RecordLength;
+    return ForEachRawRun([&](std::uint32_t First, std::uint32_t N, const std::uint8_t* Records) {
         for (std::uint32_t I = 0; I < N; ++I) {
             const std::uint8_t* Raw = Records + I * Length;
             if (Raw[0] == '*') continue;
@@ -382,8 +401,8 @@ DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
         }
         if (Progress && !Progress->Report(int(std::uint64_t(First + N) * 100 / FCount), "Scanning table"))
             return DBIERR_USERABORT;
-    }
-    return DBIERR_NONE;
+        return DBIERR_NONE;
+    });
 }
 
 DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {

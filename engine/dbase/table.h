@@ -38,10 +38,19 @@ public:
     DBIResult Empty() override;
     DBIResult LockRecord(std::uint32_t Position) override;
     DBIResult UnlockRecord(std::uint32_t Position) override;
+    DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
 
 private:
+    // Hands the raw records to Visit a run at a time, from the mapping when there is one.
+    using TRawRun =
+        std::function<DBIResult(std::uint32_t First, std::uint32_t Count, const std::uint8_t* Records)>;
+    DBIResult ForEachRawRun(const TRawRun& Visit);
+    // Reads the stored record at Position under the writer lock, lets Change alter its raw bytes
+    // and writes it back with Blobs.
+    using TRawChange = std::function<DBIResult(std::vector<std::uint8_t>& Raw)>;
+    DBIResult ChangeRecord(std::uint32_t Position, const TBlobChanges& Blobs, const TRawChange& Change);
     TDBaseTable(io::TFileSystem& Files, std::string Path)
         : FFiles(Files), FPath(std::move(Path)), FJournal(Files, FPath + ".journal") {}
     DBIResult Load(const TOpenOptions& Options);

@@ -64,6 +64,11 @@ std::vector<TToken> Tokenize(std::string_view Text) {
                 }
             }
             tokens.push_back({tkNumber, std::string(Text.substr(at, i - at)), at});
+        } else if (c == '?' || (c == ':' && IsNameStart(next))) {
+            std::size_t end = i + 1;
+            while (c == ':' && end < Text.size() && (IsNameStart(Text[end]) || IsDigit(Text[end]))) ++end;
+            tokens.push_back({tkParam, std::string(Text.substr(i + 1, end - i - 1)), at});
+            i = end;
         } else if (c == '"') {
             std::string name = Quoted(Text, i, "quoted name");
             tokens.push_back({tkQuotedName, std::move(name), at});

@@ -17,6 +17,7 @@ enum TTokenKind : std::uint8_t {
     tkString,
     tkNumber, // Text is the digits as written
     tkSymbol, // Text is the symbol: ( ) , . * ; = <> != < <= > >= -
+    tkParam,  // a placeholder, ? or :name; Text is the name ("" for ?)
 };
 
 struct TToken {

@@ -289,6 +289,9 @@ private:
         o.Offset = t.Offset;
         if (t.Kind == tkString) {
             o.Literal = TValue(Take().Text);
+        } else if (t.Kind == tkParam) {
+            Take();
+            o.Param = FParams++;
         } else if (t.Kind == tkNumber || t.IsSymbol("-")) {
             bool negative = Accept("-");
             if (Peek().Kind != tkNumber) throw TSyntaxError(Peek().Offset, "Number expected");
@@ -325,6 +328,7 @@ private:
     std::size_t FNext = 0;
     int FDepth = 0;
     int FPredicates = 0;
+    std::size_t FParams = 0;
 };
 
 } // namespace

@@ -68,6 +68,7 @@ struct TOperand {
     std::string Column;
     std::size_t Field = NoField; // 0-based field, set by Bind
     TValue Literal;
+    std::size_t Param = NoField; // a placeholder's 0-based place in the statement; the caller sets Literal
     std::size_t Offset = 0;
 };
 

@@ -28,27 +28,45 @@ FW_IMPLEMENT_CLASS(TBDEDataSet)
 
 TFieldType TBDEDataSet::FieldTypeOf(const FLDDesc& Desc, const char* TableType) {
     switch (Desc.iFldType) {
-    case fldZSTRING: return ftString;
-    case fldDATE: return ftDate;
-    case fldBOOL: return ftBoolean;
-    case fldINT16: return ftSmallint;
-    case fldUINT16: return ftWord;
-    case fldINT32: return Desc.iSubType == fldstAUTOINC ? ftAutoInc : ftInteger;
-    case fldUINT32: return ftFloat;
-    case fldFLOAT: return Desc.iSubType == fldstMONEY ? ftCurrency : ftFloat;
-    case fldBCD: return ftBCD;
-    case fldBYTES: return ftBytes;
-    case fldTIME: return ftTime;
-    case fldTIMESTAMP: return ftDateTime;
+    case fldZSTRING:
+        return ftString;
+    case fldDATE:
+        return ftDate;
+    case fldBOOL:
+        return ftBoolean;
+    case fldINT16:
+        return ftSmallint;
+    case fldUINT16:
+        return ftWord;
+    case fldINT32:
+        return Desc.iSubType == fldstAUTOINC ? ftAutoInc : ftInteger;
+    case fldUINT32:
+        return ftFloat;
+    case fldFLOAT:
+        return Desc.iSubType == fldstMONEY ? ftCurrency : ftFloat;
+    case fldBCD:
+        return ftBCD;
+    case fldBYTES:
+        return ftBytes;
+    case fldTIME:
+        return ftTime;
+    case fldTIMESTAMP:
+        return ftDateTime;
     case fldBLOB:
         switch (Desc.iSubType) {
-        case fldstMEMO: return ftMemo;
-        case fldstFMTMEMO: return ftFmtMemo;
-        case fldstGRAPHIC: return ftGraphic;
-        case fldstOLEOBJ: return SameText(TableType, szDBASE) ? ftDBaseOle : ftParadoxOle;
-        default: return ftBlob;
+        case fldstMEMO:
+            return ftMemo;
+        case fldstFMTMEMO:
+            return ftFmtMemo;
+        case fldstGRAPHIC:
+            return ftGraphic;
+        case fldstOLEOBJ:
+            return SameText(TableType, szDBASE) ? ftDBaseOle : ftParadoxOle;
+        default:
+            return ftBlob;
         }
-    default: return ftUnknown;
+    default:
+        return ftUnknown;
     }
 }
 
@@ -71,7 +89,8 @@ void TBDEDataSet::InternalOpen() {
         FViewPos = -1;
         if (FViewActive) {
             BuildView(FView);
-            for (std::size_t I = 0; I < FView.size(); ++I) FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
+            for (std::size_t I = 0; I < FView.size(); ++I)
+                FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
         }
     } catch (...) {
         DestroyHandle();
@@ -250,7 +269,8 @@ void TBDEDataSet::WriteBlobs(std::uint8_t* Record) {
         Check(DbiOpenBlob(FHandle, Record, Field, dbiREADWRITE));
         DBIResult Code = DbiTruncateBlob(FHandle, Record, Field, 0);
         if (!Code && !Bytes.empty())
-            Code = DbiPutBlob(FHandle, Record, Field, 0, static_cast<std::uint32_t>(Bytes.size()), Bytes.data());
+            Code =
+                DbiPutBlob(FHandle, Record, Field, 0, static_cast<std::uint32_t>(Bytes.size()), Bytes.data());
         DbiFreeBlob(FHandle, Record, Field);
         Check(Code);
     }
@@ -390,7 +410,8 @@ Integer TBDEDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) {
     if (A.empty() || B.empty() || !FHandle) return TDataSet::CompareBookmarks(A, B);
     if (FViewActive) {
         auto I = FViewIndex.find(Key(A)), J = FViewIndex.find(Key(B));
-        if (I != FViewIndex.end() && J != FViewIndex.end()) return (I->second > J->second) - (I->second < J->second);
+        if (I != FViewIndex.end() && J != FViewIndex.end())
+            return (I->second > J->second) - (I->second < J->second);
     }
     std::int32_t Result = 0;
     Check(DbiCompareBookMarks(FHandle, A.data(), B.data(), Result));
@@ -434,6 +455,20 @@ engine::hDBIDb TDBDataSet::OpenDatabase() {
     FDatabase = Owner->OpenDatabase(FDatabaseName);
     FDatabase->AttachDataSet(this);
     return FDatabase->Handle();
+}
+
+void TDBDataSet::CheckOnDatabase(const std::function<DBIResult(hDBIDb Db)>& Call, const std::string& Detail) {
+    TSession* Owner = DBSession();
+    TDatabase* Database = Owner->OpenDatabase(FDatabaseName);
+    DBIResult Code = DBIERR_NONE;
+    try {
+        Code = Call(Database->Handle());
+    } catch (...) {
+        Owner->CloseDatabase(Database);
+        throw;
+    }
+    Owner->CloseDatabase(Database);
+    if (Code) throw EDBEngineError(Code, Detail);
 }
 
 void TDBDataSet::DestroyHandle() {

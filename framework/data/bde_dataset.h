@@ -49,7 +49,8 @@ protected:
     // Rebuilds the view after a change of order or range and re-reads the window.
     void ViewChanged();
     // Every record of the cursor in its own order, with its bookmark, for building views.
-    void ScanRecords(const std::function<void(const std::vector<Byte>& Record, const TBookmark& Bookmark)>& Visit);
+    void
+    ScanRecords(const std::function<void(const std::vector<Byte>& Record, const TBookmark& Bookmark)>& Visit);
     const std::vector<engine::FLDDesc>& FieldDescs() const { return FDescs; }
     static TFieldType FieldTypeOf(const engine::FLDDesc& Desc, const char* TableType);
 
@@ -116,6 +117,9 @@ public:
 protected:
     // Opens the database for the cursor; the kinds call it from CreateHandle.
     engine::hDBIDb OpenDatabase();
+    // Runs an engine call on the database, open for just that call, and checks its result.
+    void CheckOnDatabase(const std::function<engine::DBIResult(engine::hDBIDb Db)>& Call,
+                         const std::string& Detail = std::string());
     void DestroyHandle() override;
 
 private:

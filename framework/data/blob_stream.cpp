@@ -40,7 +40,8 @@ Int64 TBlobStream::Read(void* Buffer, Int64 Count) {
 Int64 TBlobStream::Write(const void* Buffer, Int64 Count) {
     if (FMode == bmRead) throw EStreamError("Cannot write to a blob opened for reading");
     if (Count <= 0) return 0;
-    if (FPosition + Count > static_cast<Int64>(FData.size())) FData.resize(static_cast<std::size_t>(FPosition + Count));
+    if (FPosition + Count > static_cast<Int64>(FData.size()))
+        FData.resize(static_cast<std::size_t>(FPosition + Count));
     std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
     FPosition += Count;
     FModified = true;
@@ -48,7 +49,9 @@ Int64 TBlobStream::Write(const void* Buffer, Int64 Count) {
 }
 
 Int64 TBlobStream::Seek(Int64 Offset, TSeekOrigin Origin) {
-    Int64 Base = Origin == soFromBeginning ? 0 : Origin == soFromCurrent ? FPosition : static_cast<Int64>(FData.size());
+    Int64 Base = Origin == soFromBeginning ? 0
+                 : Origin == soFromCurrent ? FPosition
+                                           : static_cast<Int64>(FData.size());
     FPosition = std::max<Int64>(0, Base + Offset);
     return FPosition;
 }

@@ -1,5 +1,6 @@
 #include "framework/data/data_link.h"
 
+#include "framework/controls/win_control.h"
 #include "framework/core/class_impl.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ void TDataSource::UpdateState() {
 
 void TDataSource::NotifyDataLinks(TDataEvent Event, std::intptr_t Info) {
     for (TDataLink* Link : std::vector<TDataLink*>(FDataLinks))
-        if (std::find(FDataLinks.begin(), FDataLinks.end(), Link) != FDataLinks.end()) Link->DataEvent(Event, Info);
+        if (std::find(FDataLinks.begin(), FDataLinks.end(), Link) != FDataLinks.end())
+            Link->DataEvent(Event, Info);
 }
 
 void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info) {
@@ -96,7 +98,8 @@ void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info) {
     case deUpdateRecord:
         if (OnUpdateData) OnUpdateData(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -164,7 +167,8 @@ Integer TDataLink::ActiveRecord() const {
 void TDataLink::SetActiveRecord(Integer Value) {
     if (!FActive || FDataSource->State() == dsSetKey) return;
     TDataSet* Set = DataSet();
-    Set->FActiveRecord = std::clamp<Integer>(Value + FFirstRecord, 0, std::max<Integer>(0, Set->FRecordCount - 1));
+    Set->FActiveRecord =
+        std::clamp<Integer>(Value + FFirstRecord, 0, std::max<Integer>(0, Set->FRecordCount - 1));
 }
 
 Integer TDataLink::RecordCount() const {
@@ -243,15 +247,20 @@ void TDataLink::DataEvent(TDataEvent Event, std::intptr_t Info) {
             LayoutChanged();
         break;
     }
-    case deUpdateRecord: UpdateRecord(); break;
-    case deCheckBrowseMode: CheckBrowseMode(); break;
+    case deUpdateRecord:
+        UpdateRecord();
+        break;
+    case deCheckBrowseMode:
+        CheckBrowseMode();
+        break;
     case deFocusControl: {
         // Info points at the caller's field variable: the link that takes the focus clears it.
         auto* Field = reinterpret_cast<TField**>(Info);
         if (*Field) FocusControl(*Field);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -308,10 +317,10 @@ void TFieldDataLink::LayoutChanged() {
 
 void TFieldDataLink::FocusControl(TField*& Field) {
     if (!Field || Field != FField) return;
-    auto* Target = dynamic_cast<TFocusTarget*>(FControl);
-    if (Target && Target->CanFocusField()) {
+    auto* Control = dynamic_cast<TWinControl*>(FControl);
+    if (Control && Control->CanFocus()) {
         Field = nullptr;
-        Target->FocusField();
+        Control->SetFocus();
     }
 }
 

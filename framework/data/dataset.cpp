@@ -83,9 +83,20 @@ void TDataSet::CheckInactive() const {
 
 // ---- open and close --------------------------------------------------------------------------------
 
+void TDataSet::Loaded() {
+    inherited::Loaded();
+    if (FStreamedActive) {
+        FStreamedActive = false;
+        Open();
+    }
+}
+
 void TDataSet::SetActive(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedActive = Value;
+        return;
+    }
     if (Value == Active()) return;
-    if (ComponentState().Contains(csLoading)) return;
     if (Value) {
         Fire(BeforeOpen, this);
         OpenCursor();
@@ -139,7 +150,8 @@ void TDataSet::CreateFields() {
 void TDataSet::DestroyFields() {
     while (!FFields.empty()) {
         TField* Field = FFields.back();
-        if (Field->Owner() == this) Field->Free();
+        if (Field->Owner() == this)
+            Field->Free();
         else
             Field->SetDataSet(nullptr);
     }
@@ -176,7 +188,8 @@ void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
         }
     }
     if (FDisableCount > 0) {
-        if (Event == deLayoutChange || (Event == deUpdateState && FState == dsInactive)) FEnableEvent = deLayoutChange;
+        if (Event == deLayoutChange || (Event == deUpdateState && FState == dsInactive))
+            FEnableEvent = deLayoutChange;
         return;
     }
     for (TDataSource* Source : std::vector<TDataSource*>(FDataSources)) Source->DataEvent(Event, Info);
@@ -275,9 +288,15 @@ void TDataSet::SetCurrentRecord(Integer Index) {
     TRecordBuffer& Buffer = *FBuffers[Index];
     switch (Buffer.Flag) {
     case bfCurrent:
-    case bfInserted: InternalSetToRecord(Buffer); break;
-    case bfBOF: InternalFirst(); break;
-    case bfEOF: InternalLast(); break;
+    case bfInserted:
+        InternalSetToRecord(Buffer);
+        break;
+    case bfBOF:
+        InternalFirst();
+        break;
+    case bfEOF:
+        InternalLast();
+        break;
     }
     FCurrentRecord = Index;
 }
@@ -286,7 +305,8 @@ bool TDataSet::GetNextRecord() {
     TGetMode Mode = gmNext;
     if (FRecordCount > 0) {
         SetCurrentRecord(FRecordCount - 1);
-        if (FState == dsInsert && FCurrentRecord == FActiveRecord && FBuffers[FActiveRecord]->Flag == bfCurrent)
+        if (FState == dsInsert && FCurrentRecord == FActiveRecord &&
+            FBuffers[FActiveRecord]->Flag == bfCurrent)
             Mode = gmCurrent;
     }
     bool Result = GetRecord(*FBuffers[FRecordCount], Mode) == grOK;
@@ -650,7 +670,8 @@ void TDataSet::MoveField(TField* Field, Integer Index) {
 }
 
 TField* TDataSet::Fields(Integer Index) const {
-    if (Index < 0 || Index >= FieldCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    if (Index < 0 || Index >= FieldCount())
+        throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
     return FFields[static_cast<std::size_t>(Index)];
 }
 
@@ -701,7 +722,8 @@ engine::TValue TDataSet::GetFieldValue(const TField* Field) const {
 
 void TDataSet::SetFieldValue(TField* Field, const engine::TValue& Value) {
     if (FState == dsCalcFields) {
-        if (Field->FieldKind() == fkData) DatabaseError("Field '" + Field->DisplayName() + "' cannot be modified");
+        if (Field->FieldKind() == fkData)
+            DatabaseError("Field '" + Field->DisplayName() + "' cannot be modified");
         FCalcBuffer->Calc[static_cast<std::size_t>(-Field->FieldNo() - 1)] = Value;
         return;
     }

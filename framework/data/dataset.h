@@ -168,7 +168,8 @@ public:
     TFilterOptions FilterOptions() const { return FFilterOptions; }
     void SetFilterOptions(TFilterOptions Value);
     // Makes the first record whose KeyFields equal KeyValues current; false (not moving) when none.
-    bool Locate(const String& KeyFields, const std::vector<engine::TValue>& KeyValues, TLocateOptions Options);
+    bool Locate(const String& KeyFields, const std::vector<engine::TValue>& KeyValues,
+                TLocateOptions Options);
     // The ResultField of the first record whose KeyFields equal KeyValues, without moving; null
     // when none.
     engine::TValue Lookup(const String& KeyFields, const std::vector<engine::TValue>& KeyValues,
@@ -207,6 +208,8 @@ public:
 protected:
     ~TDataSet() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A dataset streamed as active opens once the whole form is read.
+    void Loaded() override;
 
     // The record interface for kinds ---------------------------------------------------------------
     virtual void InternalOpen() = 0;
@@ -320,6 +323,7 @@ private:
     TFilterOptions FFilterOptions;
     bool FCachedUpdates = false;
     TUpdateMode FUpdateMode = upWhereAll;
+    bool FStreamedActive = false;
 };
 
 } // namespace fw

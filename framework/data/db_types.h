@@ -2,6 +2,7 @@
 // to its data sources, and the option sets of filters, lookups, indexes and tables.
 #pragma once
 
+#include "framework/controls/control.h" // TAlignment, shared with the controls
 #include "framework/core/properties.h"
 #include "framework/core/set.h"
 #include "framework/core/types.h"
@@ -66,14 +67,6 @@ enum TFieldKind : Byte {
     fkLookup,
 };
 FW_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup")
-
-// Shared with the controls, which align their text the same way.
-enum TAlignment : Byte {
-    taLeftJustify,
-    taRightJustify,
-    taCenter,
-};
-FW_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 // What a dataset tells its data sources; Info carries a field, a distance or nothing.
 enum TDataEvent : Byte {

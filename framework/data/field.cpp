@@ -9,7 +9,12 @@ namespace fw {
 TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TField::Destroy() {
-    SetDataSet(nullptr);
+    // A field freed under an open dataset (its owner went first) closes the dataset it leaves.
+    if (FDataSet) {
+        FDataSet->Close();
+        FDataSet->RemoveField(this);
+        FDataSet = nullptr;
+    }
     inherited::Destroy();
 }
 
@@ -17,10 +22,12 @@ void TField::Published(TPublisher<TField>& P) {
     P.String("FieldName", &TField::FieldName, &TField::SetFieldName, "");
     P.Enum("FieldKind", &TField::FieldKind, &TField::SetFieldKind, fkData);
     P.Int("Size", &TField::Size, &TField::SetSize, 0);
-    P.String("DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel, "")
-        .StoredIf([](TField& F) { return F.FDisplayLabel != ""; });
-    P.Int("DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth, 0)
-        .StoredIf([](TField& F) { return F.FDisplayWidth > 0; });
+    P.String("DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel, "").StoredIf([](TField& F) {
+        return F.FDisplayLabel != "";
+    });
+    P.Int("DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth, 0).StoredIf([](TField& F) {
+        return F.FDisplayWidth > 0;
+    });
     P.String("EditMask", &TField::EditMask, &TField::SetEditMask, "");
     P.Bool("Visible", &TField::Visible, &TField::SetVisible, true);
     P.Bool("ReadOnly", &TField::ReadOnly, &TField::SetReadOnly, false);
@@ -136,22 +143,37 @@ bool TField::IsNull() const {
 
 Integer TField::DataSize() const {
     switch (FDataType) {
-    case ftString: return FSize + 1;
+    case ftString:
+        return FSize + 1;
     case ftSmallint:
-    case ftWord: return 2;
-    case ftBoolean: return 1;
+    case ftWord:
+        return 2;
+    case ftBoolean:
+        return 1;
     case ftInteger:
     case ftAutoInc:
     case ftDate:
-    case ftTime: return 4;
+    case ftTime:
+        return 4;
     case ftFloat:
     case ftCurrency:
-    case ftDateTime: return 8;
-    case ftBCD: return 34;
-    case ftBytes: return FSize;
-    case ftVarBytes: return FSize + 2;
-    default: return 0;
+    case ftDateTime:
+        return 8;
+    case ftBCD:
+        return 34;
+    case ftBytes:
+        return FSize;
+    case ftVarBytes:
+        return FSize + 2;
+    default:
+        return 0;
     }
+}
+
+bool TField::ClearIfBlank(const String& Text) {
+    if (!Trim(Text).empty()) return false;
+    Clear();
+    return true;
 }
 
 engine::TValue TField::GetData() const {

@@ -21,14 +21,6 @@ using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool DisplayText)>;
 using TFieldSetTextEvent = std::function<void(TField* Sender, const String& Text)>;
 
-// A control that can take the focus for its field (what FocusControl asks of a link's control).
-class TFocusTarget {
-public:
-    virtual ~TFocusTarget() = default;
-    virtual bool CanFocusField() = 0;
-    virtual void FocusField() = 0;
-};
-
 class TField : public TComponent {
     FW_CLASS(TField, TComponent)
 
@@ -139,6 +131,8 @@ protected:
     virtual String GetText(bool DisplayText) const;
     virtual Integer DefaultDisplayWidth() const { return FSize > 0 ? FSize : 10; }
 
+    // Clears the field and answers true for blank text, which every kind stores as null.
+    bool ClearIfBlank(const String& Text);
     engine::TValue GetData() const;
     void SetData(const engine::TValue& Value);
     [[noreturn]] void AccessError(const char* TypeName) const;

@@ -59,8 +59,8 @@ TDateTime TStringField::GetAsDateTime() const {
 // ---- integers ------------------------------------------------------------------------------------------
 
 TIntegerField::TIntegerField(TComponent* AOwner)
-    : TIntegerField(AOwner, ftInteger, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
-}
+    : TIntegerField(AOwner, ftInteger, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max()) {}
 
 TIntegerField::TIntegerField(TComponent* AOwner, TFieldType Type, Int64 Min, Int64 Max)
     : TField(AOwner), FMin(Min), FMax(Max) {
@@ -80,11 +80,8 @@ String TIntegerField::GetAsString() const {
 }
 
 void TIntegerField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     Int64 Number = 0;
     if (!TryStrToInt64(S, Number)) throw EConvertError("'" + Value + "' is not a valid integer value");
     if (Number < FMin || Number > FMax) RangeError(double(Number), double(FMin), double(FMax));
@@ -123,7 +120,8 @@ TWordField::TWordField(TComponent* AOwner) : TIntegerField(AOwner, ftWord, 0, 65
 FW_IMPLEMENT_CLASS(TWordField)
 
 TAutoIncField::TAutoIncField(TComponent* AOwner)
-    : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()) {
+    : TIntegerField(AOwner, ftAutoInc, std::numeric_limits<Integer>::min(),
+                    std::numeric_limits<Integer>::max()) {
     SetReadOnly(true);
 }
 FW_IMPLEMENT_CLASS(TAutoIncField)
@@ -150,11 +148,8 @@ String TFloatField::GetAsString() const {
 }
 
 void TFloatField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     double Number = 0;
     if (!TryStrToFloat(S, Number)) throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetAsFloatValue(Number);
@@ -219,10 +214,7 @@ String TBCDField::GetAsString() const {
 }
 
 void TBCDField::SetAsStringValue(const String& Value) {
-    if (Trim(Value).empty()) {
-        Clear();
-        return;
-    }
+    if (ClearIfBlank(Value)) return;
     auto Decimal = EngineDecimal(Value);
     if (!Decimal) throw EConvertError("'" + Value + "' is not a valid floating point value");
     SetData(engine::TValue(*Decimal));
@@ -254,7 +246,9 @@ FW_IMPLEMENT_CLASS(TBooleanField)
 
 String TBooleanField::TextFor(bool Value) const {
     std::size_t Split = FDisplayValues.find(';');
-    return Value ? FDisplayValues.substr(0, Split) : Split == String::npos ? String() : FDisplayValues.substr(Split + 1);
+    return Value                   ? FDisplayValues.substr(0, Split)
+           : Split == String::npos ? String()
+                                   : FDisplayValues.substr(Split + 1);
 }
 
 String TBooleanField::GetAsString() const {
@@ -263,11 +257,8 @@ String TBooleanField::GetAsString() const {
 }
 
 void TBooleanField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     for (bool Candidate : {true, false}) {
         String Text = TextFor(Candidate);
         if (!Text.empty() && AnsiSameText(S, Text.substr(0, S.size()))) {
@@ -306,11 +297,8 @@ String TDateTimeField::GetAsString() const {
 }
 
 void TDateTimeField::SetAsStringValue(const String& Value) {
+    if (ClearIfBlank(Value)) return;
     String S = Trim(Value);
-    if (S.empty()) {
-        Clear();
-        return;
-    }
     if (DataType() == ftTime) {
         auto Time = ParseTime(S);
         if (!Time) throw EConvertError("'" + Value + "' is not a valid time");
@@ -341,9 +329,12 @@ String TDateTimeField::GetText(bool DisplayText) const {
     TDateTime Value = GetAsDateTime();
     if (DisplayText && !FDisplayFormat.empty()) return FormatDateTime(FDisplayFormat, Value);
     switch (DataType()) {
-    case ftDate: return DateToStr(Value);
-    case ftTime: return TimeToStr(Value);
-    default: return DateTimeToStr(Value);
+    case ftDate:
+        return DateToStr(Value);
+    case ftTime:
+        return TimeToStr(Value);
+    default:
+        return DateTimeToStr(Value);
     }
 }
 
@@ -435,28 +426,46 @@ FW_IMPLEMENT_CLASS(TGraphicField)
 
 TClass FieldClassOf(TFieldType Type) {
     switch (Type) {
-    case ftString: return TStringField::StaticClass();
-    case ftSmallint: return TSmallintField::StaticClass();
-    case ftInteger: return TIntegerField::StaticClass();
-    case ftWord: return TWordField::StaticClass();
-    case ftBoolean: return TBooleanField::StaticClass();
-    case ftFloat: return TFloatField::StaticClass();
-    case ftCurrency: return TCurrencyField::StaticClass();
-    case ftBCD: return TBCDField::StaticClass();
-    case ftDate: return TDateField::StaticClass();
-    case ftTime: return TTimeField::StaticClass();
-    case ftDateTime: return TDateTimeField::StaticClass();
-    case ftBytes: return TBytesField::StaticClass();
-    case ftVarBytes: return TVarBytesField::StaticClass();
-    case ftAutoInc: return TAutoIncField::StaticClass();
+    case ftString:
+        return TStringField::StaticClass();
+    case ftSmallint:
+        return TSmallintField::StaticClass();
+    case ftInteger:
+        return TIntegerField::StaticClass();
+    case ftWord:
+        return TWordField::StaticClass();
+    case ftBoolean:
+        return TBooleanField::StaticClass();
+    case ftFloat:
+        return TFloatField::StaticClass();
+    case ftCurrency:
+        return TCurrencyField::StaticClass();
+    case ftBCD:
+        return TBCDField::StaticClass();
+    case ftDate:
+        return TDateField::StaticClass();
+    case ftTime:
+        return TTimeField::StaticClass();
+    case ftDateTime:
+        return TDateTimeField::StaticClass();
+    case ftBytes:
+        return TBytesField::StaticClass();
+    case ftVarBytes:
+        return TVarBytesField::StaticClass();
+    case ftAutoInc:
+        return TAutoIncField::StaticClass();
     case ftMemo:
-    case ftFmtMemo: return Type == ftMemo ? TMemoField::StaticClass() : TBlobField::StaticClass();
-    case ftGraphic: return TGraphicField::StaticClass();
+    case ftFmtMemo:
+        return Type == ftMemo ? TMemoField::StaticClass() : TBlobField::StaticClass();
+    case ftGraphic:
+        return TGraphicField::StaticClass();
     case ftBlob:
     case ftParadoxOle:
     case ftDBaseOle:
-    case ftTypedBinary: return TBlobField::StaticClass();
-    default: return nullptr;
+    case ftTypedBinary:
+        return TBlobField::StaticClass();
+    default:
+        return nullptr;
     }
 }
 

@@ -35,9 +35,12 @@ engine::TValue DateTimeToEngine(TDateTime Value, TFieldType Type) {
     auto Days = static_cast<std::int32_t>(Whole + DateDelta);
     if (Ms >= MSecsPerDay) Ms = MSecsPerDay - 1;
     switch (Type) {
-    case ftDate: return engine::TDate{Days};
-    case ftTime: return engine::TTime{Ms};
-    default: return engine::TTimestamp{(double(Days) - 1) * MSecsPerDay + Ms};
+    case ftDate:
+        return engine::TDate{Days};
+    case ftTime:
+        return engine::TTime{Ms};
+    default:
+        return engine::TTimestamp{(double(Days) - 1) * MSecsPerDay + Ms};
     }
 }
 
@@ -45,8 +48,8 @@ std::optional<TDateTime> ParseTime(std::string_view Text) {
     String S = UpperCase(Trim(Text));
     bool Pm = false, Am = false;
     const TFormatSettings& Settings = FormatSettings();
-    for (auto [Suffix, Flag] : {std::pair{UpperCase(Settings.TimePMString), &Pm},
-                                std::pair{UpperCase(Settings.TimeAMString), &Am}})
+    for (auto [Suffix, Flag] :
+         {std::pair{UpperCase(Settings.TimePMString), &Pm}, std::pair{UpperCase(Settings.TimeAMString), &Am}})
         if (!Suffix.empty() && S.size() > Suffix.size() && S.ends_with(Suffix)) {
             *Flag = true;
             S = TrimRight(S.substr(0, S.size() - Suffix.size()));

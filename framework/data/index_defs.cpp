@@ -8,10 +8,10 @@ namespace fw {
 
 void TIndexDefs::Update() {
     FTable->WithCursor([this](engine::hDBIDb, engine::hDBICur Cursor) {
-        std::vector<engine::IDXDesc> Descs;
-        Check(engine::DbiGetIndexDescs(Cursor, Descs));
         engine::CURProps Props;
         Check(engine::DbiGetCursorProps(Cursor, Props));
+        std::vector<engine::IDXDesc> Descs(Props.iIndexes);
+        if (!Descs.empty()) Check(engine::DbiGetIndexDescs(Cursor, Descs.data()));
         std::vector<engine::FLDDesc> Fields(Props.iFields);
         Check(engine::DbiGetFieldDescs(Cursor, Fields.data()));
         FItems.clear();

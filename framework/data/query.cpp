@@ -86,7 +86,8 @@ void TParams::Rebuild(const std::vector<String>& Names) {
     for (const String& Name : Names) {
         if (std::any_of(Items.begin(), Items.end(), [&](const auto& P) { return SameText(P->Name(), Name); }))
             continue;
-        auto Old = std::find_if(FItems.begin(), FItems.end(), [&](const auto& P) { return P && SameText(P->Name(), Name); });
+        auto Old = std::find_if(FItems.begin(), FItems.end(),
+                                [&](const auto& P) { return P && SameText(P->Name(), Name); });
         if (Old != FItems.end()) {
             Items.push_back(std::move(*Old));
         } else {
@@ -173,7 +174,8 @@ void TQuery::SetPrepared(bool Value) {
     }
     auto Statement = std::make_unique<sql::TStatement>();
     std::string Message;
-    if (DBIResult Code = sql::Parse(PlaceholderText(), *Statement, Message)) throw EDBEngineError(Code, Message);
+    if (DBIResult Code = sql::Parse(PlaceholderText(), *Statement, Message))
+        throw EDBEngineError(Code, Message);
     FStatement = std::move(Statement);
 }
 
@@ -187,12 +189,8 @@ void TQuery::ExecSQL() {
         return;
     }
     if (!FParamOrder.empty()) DatabaseError("This statement takes no parameters");
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
     std::string Message;
-    DBIResult Code = DbiQExecDirect(Database->Handle(), FSQL->Text().c_str(), Message);
-    Owner->CloseDatabase(Database);
-    if (Code) throw EDBEngineError(Code, Message);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiQExecDirect(Db, FSQL->Text().c_str(), Message); }, Message);
     FRowsAffected = 0;
 }
 
@@ -202,8 +200,8 @@ hDBICur TQuery::CreateHandle() {
     if (!Select) DatabaseError("The statement gives no records: use ExecSQL");
     hDBIDb Db = OpenDatabase();
     hDBICur Cursor = 0;
-    Check(DbiOpenTable(Db, Select->Table.c_str(), nullptr, nullptr, nullptr, 0, FRequestLive ? dbiREADWRITE : dbiREADONLY,
-                       dbiOPENSHARED, Cursor));
+    Check(DbiOpenTable(Db, Select->Table.c_str(), nullptr, nullptr, nullptr, 0,
+                       FRequestLive ? dbiREADWRITE : dbiREADONLY, dbiOPENSHARED, Cursor));
     try {
         CURProps Props;
         Check(DbiGetCursorProps(Cursor, Props));

@@ -11,7 +11,10 @@ namespace fw {
 
 namespace {
 
-void Fill(TStrings* List, const std::vector<std::string>& Lines) {
+// Fills List with the lines an engine call gives, raising when it fails.
+void Fill(TStrings* List, const std::function<engine::DBIResult(std::vector<std::string>& Lines)>& Read) {
+    std::vector<std::string> Lines;
+    Check(Read(Lines));
     List->BeginUpdate();
     List->Clear();
     for (const std::string& Line : Lines) List->Add(Line);
@@ -20,8 +23,8 @@ void Fill(TStrings* List, const std::vector<std::string>& Lines) {
 
 // A database name that names a directory rather than an alias.
 bool IsDirectory(const String& Name) {
-    return Name.find('/') != String::npos || Name.find(':') != String::npos || Name.find('\\') != String::npos ||
-           Name == ".";
+    return Name.find('/') != String::npos || Name.find(':') != String::npos ||
+           Name.find('\\') != String::npos || Name == ".";
 }
 
 } // namespace
@@ -29,8 +32,9 @@ bool IsDirectory(const String& Name) {
 // ---- sessions ---------------------------------------------------------------------------------------
 
 TSessionList& Sessions() {
-    static TSessionList List;
-    return List;
+    // Lives to the end of the process with its sessions, which the engine outlives.
+    static TSessionList* List = new TSessionList;
+    return *List;
 }
 
 TSession* Session() {
@@ -161,30 +165,26 @@ void TSession::DropConnections() {
 
 void TSession::GetAliasNames(TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Names;
-    Check(engine::DbiGetAliasNames(Names));
-    Fill(List, Names);
+    Fill(List, [&](std::vector<std::string>& Lines) { return engine::DbiGetAliasNames(Lines); });
 }
 
 void TSession::GetAliasParams(const String& AliasName, TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Params;
-    Check(engine::DbiGetAliasParams(AliasName.c_str(), Params));
-    Fill(List, Params);
+    Fill(List, [&](std::vector<std::string>& Lines) {
+        return engine::DbiGetAliasParams(AliasName.c_str(), Lines);
+    });
 }
 
 void TSession::GetDriverNames(TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Names;
-    Check(engine::DbiGetDriverNames(Names));
-    Fill(List, Names);
+    Fill(List, [&](std::vector<std::string>& Lines) { return engine::DbiGetDriverNames(Lines); });
 }
 
 void TSession::GetDriverParams(const String& DriverName, TStrings* List) {
     MakeCurrent();
-    std::vector<std::string> Params;
-    Check(engine::DbiGetDriverParams(DriverName.c_str(), Params));
-    Fill(List, Params);
+    Fill(List, [&](std::vector<std::string>& Lines) {
+        return engine::DbiGetDriverParams(DriverName.c_str(), Lines);
+    });
 }
 
 void TSession::GetDatabaseNames(TStrings* List) {
@@ -227,8 +227,9 @@ void TDatabase::CheckInactive() const {
 void TDatabase::SetDatabaseName(const String& Value) {
     if (Value == FDatabaseName) return;
     CheckInactive();
-    if (FSession && !Value.empty() && FSession->FindDatabase(Value))
-        DatabaseError("Duplicate database name '" + Value + "'");
+    TSession* Owner = FSession ? FSession : Sessions().FindSession(FSessionName);
+    TDatabase* Other = Owner && !Value.empty() ? Owner->FindDatabase(Value) : nullptr;
+    if (Other && Other != this) DatabaseError("Duplicate database name '" + Value + "'");
     FDatabaseName = Value;
     JoinSession();
 }

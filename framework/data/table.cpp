@@ -81,9 +81,12 @@ void TTable::SetReadOnly(bool Value) {
 
 const char* TTable::DriverType() const {
     switch (FTableType) {
-    case ttParadox: return szPARADOX;
-    case ttDBase: return szDBASE;
-    default: return nullptr;
+    case ttParadox:
+        return szPARADOX;
+    case ttDBase:
+        return szDBASE;
+    default:
+        return nullptr;
     }
 }
 
@@ -91,8 +94,9 @@ hDBICur TTable::CreateHandle() {
     if (FTableName.empty()) DatabaseError("Missing TableName property");
     hDBIDb Db = OpenDatabase();
     hDBICur Cursor = 0;
-    Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0, FReadOnly ? dbiREADONLY : dbiREADWRITE,
-                       FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+    Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
+                       FReadOnly ? dbiREADONLY : dbiREADWRITE, FExclusive ? dbiOPENEXCL : dbiOPENSHARED,
+                       Cursor));
     if (!FIndexName.empty()) {
         DBIResult Code = DbiSwitchToIndex(Cursor, FIndexName.c_str(), nullptr, 0, false);
         if (Code) {
@@ -116,8 +120,8 @@ void TTable::WithCursor(const std::function<void(hDBIDb Db, hDBICur Cursor)>& Ac
     TDatabase* Database = Owner->OpenDatabase(DatabaseName());
     hDBICur Cursor = 0;
     try {
-        Check(DbiOpenTable(Database->Handle(), FTableName.c_str(), DriverType(), nullptr, nullptr, 0, dbiREADONLY,
-                           FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
+        Check(DbiOpenTable(Database->Handle(), FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
+                           dbiREADONLY, FExclusive ? dbiOPENEXCL : dbiOPENSHARED, Cursor));
         Action(Database->Handle(), Cursor);
     } catch (...) {
         if (Cursor) DbiCloseCursor(Cursor);
@@ -228,9 +232,10 @@ void TTable::BuildView(std::vector<TBookmark>& View) {
     std::vector<TValue> RangeValues;
     if (MasterActive()) {
         std::vector<TField*> Masters = FMasterLink.DataSet()->GetFieldList(FMasterFields);
-        RangeColumns = SortColumns.size() >= Masters.size()
-                           ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
-                           : Columns(FMasterFields);
+        RangeColumns =
+            SortColumns.size() >= Masters.size()
+                ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
+                : Columns(FMasterFields);
         for (TField* Master : Masters) RangeValues.push_back(Master->Value());
         if (FMasterLink.DataSet()->IsEmpty()) return;
     }
@@ -260,20 +265,20 @@ void TTable::BuildView(std::vector<TBookmark>& View) {
 // ---- table operations --------------------------------------------------------------------------------
 
 void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Options) {
-    WithCursor([&](hDBIDb Db, hDBICur Cursor) {
-        IDXDesc Desc;
-        std::snprintf(Desc.szTagName, sizeof Desc.szTagName, "%s", Name.c_str());
-        std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Name.c_str());
-        Desc.bPrimary = Options.Contains(ixPrimary);
-        Desc.bUnique = Options.Contains(ixUnique) || Desc.bPrimary;
-        Desc.bDescending = Options.Contains(ixDescending);
-        Desc.bCaseInsensitive = Options.Contains(ixCaseInsensitive);
-        Desc.bExpIdx = Options.Contains(ixExpression);
-        Desc.bMaintained = true;
-        if (Desc.bExpIdx) {
-            if (Fields.size() > std::size_t(DBIMAXKEYEXPLEN)) DatabaseError("Index expression too long");
-            std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
-        } else {
+    IDXDesc Desc;
+    std::snprintf(Desc.szTagName, sizeof Desc.szTagName, "%s", Name.c_str());
+    std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Name.c_str());
+    Desc.bPrimary = Options.Contains(ixPrimary);
+    Desc.bUnique = Options.Contains(ixUnique) || Desc.bPrimary;
+    Desc.bDescending = Options.Contains(ixDescending);
+    Desc.bCaseInsensitive = Options.Contains(ixCaseInsensitive);
+    Desc.bExpIdx = Options.Contains(ixExpression);
+    Desc.bMaintained = true;
+    if (Desc.bExpIdx) {
+        if (Fields.size() > std::size_t(DBIMAXKEYEXPLEN)) DatabaseError("Index expression too long");
+        std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
+    } else {
+        WithCursor([&](hDBIDb, hDBICur Cursor) {
             CURProps Props;
             Check(DbiGetCursorProps(Cursor, Props));
             std::vector<FLDDesc> Descs(Props.iFields);
@@ -288,9 +293,31 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
                 if (Desc.iFldsInKey == DBIMAXFLDSINKEY) DatabaseError("Too many fields in the index key");
                 Desc.aiKeyFld[Desc.iFldsInKey++] = Found->iFldNum;
             }
+        });
+    }
+    if (Active()) {
+        CheckBrowseMode();
+        Check(DbiAddIndex(DBHandle(), Handle(), nullptr, nullptr, Desc, nullptr));
+    } else {
+        CheckOnDatabase(
+            [&](hDBIDb Db) { return DbiAddIndex(Db, 0, FTableName.c_str(), DriverType(), Desc, nullptr); });
+    }
+    FIndexDefs.Clear();
+}
+
+void TTable::DeleteIndex(const String& Name) {
+    if (Active()) {
+        CheckBrowseMode();
+        Check(DbiDeleteIndex(DBHandle(), Handle(), nullptr, nullptr, Name.c_str(), nullptr, 0));
+        if (SameText(FIndexName, Name)) {
+            FIndexName.clear();
+            ViewChanged();
         }
-        Check(DbiAddIndex(Db, Cursor, nullptr, nullptr, Desc, nullptr));
-    });
+    } else {
+        CheckOnDatabase([&](hDBIDb Db) {
+            return DbiDeleteIndex(Db, 0, FTableName.c_str(), DriverType(), Name.c_str(), nullptr, 0);
+        });
+    }
     FIndexDefs.Clear();
 }
 
@@ -302,11 +329,7 @@ void TTable::EmptyTable() {
         First();
         return;
     }
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiEmptyTable(Database->Handle(), 0, FTableName.c_str(), DriverType());
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiEmptyTable(Db, 0, FTableName.c_str(), DriverType()); });
 }
 
 namespace {
@@ -315,30 +338,65 @@ FLDDesc LogicalField(const TFieldDef& Def) {
     FLDDesc Desc;
     std::snprintf(Desc.szName, sizeof Desc.szName, "%s", Def.Name.c_str());
     switch (Def.DataType) {
-    case ftString: Desc.iFldType = fldZSTRING, Desc.iUnits1 = std::int16_t(Def.Size); break;
-    case ftSmallint: Desc.iFldType = fldINT16; break;
-    case ftInteger: Desc.iFldType = fldINT32; break;
-    case ftWord: Desc.iFldType = fldUINT16; break;
-    case ftAutoInc: Desc.iFldType = fldINT32, Desc.iSubType = fldstAUTOINC; break;
-    case ftBoolean: Desc.iFldType = fldBOOL; break;
-    case ftFloat: Desc.iFldType = fldFLOAT; break;
-    case ftCurrency: Desc.iFldType = fldFLOAT, Desc.iSubType = fldstMONEY; break;
+    case ftString:
+        Desc.iFldType = fldZSTRING, Desc.iUnits1 = std::int16_t(Def.Size);
+        break;
+    case ftSmallint:
+        Desc.iFldType = fldINT16;
+        break;
+    case ftInteger:
+        Desc.iFldType = fldINT32;
+        break;
+    case ftWord:
+        Desc.iFldType = fldUINT16;
+        break;
+    case ftAutoInc:
+        Desc.iFldType = fldINT32, Desc.iSubType = fldstAUTOINC;
+        break;
+    case ftBoolean:
+        Desc.iFldType = fldBOOL;
+        break;
+    case ftFloat:
+        Desc.iFldType = fldFLOAT;
+        break;
+    case ftCurrency:
+        Desc.iFldType = fldFLOAT, Desc.iSubType = fldstMONEY;
+        break;
     case ftBCD:
         Desc.iFldType = fldBCD, Desc.iUnits1 = std::int16_t(Def.Precision ? Def.Precision : 20),
         Desc.iUnits2 = std::int16_t(Def.Size);
         break;
-    case ftDate: Desc.iFldType = fldDATE; break;
-    case ftTime: Desc.iFldType = fldTIME; break;
-    case ftDateTime: Desc.iFldType = fldTIMESTAMP; break;
-    case ftBytes: Desc.iFldType = fldBYTES, Desc.iUnits1 = std::int16_t(Def.Size); break;
-    case ftMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstMEMO; break;
-    case ftFmtMemo: Desc.iFldType = fldBLOB, Desc.iSubType = fldstFMTMEMO; break;
-    case ftGraphic: Desc.iFldType = fldBLOB, Desc.iSubType = fldstGRAPHIC; break;
+    case ftDate:
+        Desc.iFldType = fldDATE;
+        break;
+    case ftTime:
+        Desc.iFldType = fldTIME;
+        break;
+    case ftDateTime:
+        Desc.iFldType = fldTIMESTAMP;
+        break;
+    case ftBytes:
+        Desc.iFldType = fldBYTES, Desc.iUnits1 = std::int16_t(Def.Size);
+        break;
+    case ftMemo:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstMEMO;
+        break;
+    case ftFmtMemo:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstFMTMEMO;
+        break;
+    case ftGraphic:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstGRAPHIC;
+        break;
     case ftParadoxOle:
-    case ftDBaseOle: Desc.iFldType = fldBLOB, Desc.iSubType = fldstOLEOBJ; break;
+    case ftDBaseOle:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstOLEOBJ;
+        break;
     case ftBlob:
-    case ftTypedBinary: Desc.iFldType = fldBLOB, Desc.iSubType = fldstBINARY; break;
-    default: DatabaseError("Field '" + Def.Name + "' is of a type tables cannot hold");
+    case ftTypedBinary:
+        Desc.iFldType = fldBLOB, Desc.iSubType = fldstBINARY;
+        break;
+    default:
+        DatabaseError("Field '" + Def.Name + "' is of a type tables cannot hold");
     }
     return Desc;
 }
@@ -360,20 +418,12 @@ void TTable::CreateTable() {
             String Keys = FIndexDefs.Items(I).Fields;
             Desc.iKeyFldCount = static_cast<std::uint16_t>(std::count(Keys.begin(), Keys.end(), ';') + 1);
         }
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiCreateTable(Database->Handle(), true, Desc);
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiCreateTable(Db, true, Desc); });
 }
 
 void TTable::DeleteTable() {
     CheckInactive();
-    TSession* Owner = DBSession();
-    TDatabase* Database = Owner->OpenDatabase(DatabaseName());
-    DBIResult Code = DbiDeleteTable(Database->Handle(), FTableName.c_str(), DriverType());
-    Owner->CloseDatabase(Database);
-    Check(Code);
+    CheckOnDatabase([&](hDBIDb Db) { return DbiDeleteTable(Db, FTableName.c_str(), DriverType()); });
 }
 
 } // namespace fw

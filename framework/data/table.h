@@ -64,7 +64,9 @@ public:
     const String& MasterFields() const { return FMasterFields; }
     void SetMasterFields(const String& Value);
 
+    // Both need the table to themselves: open Exclusive, or closed (then opened exclusively for it).
     void AddIndex(const String& Name, const String& Fields, TIndexOptions Options);
+    void DeleteIndex(const String& Name);
     void EmptyTable();
     // Creates the table from FieldDefs (and a primary index of IndexDefs); replaces an existing one.
     void CreateTable();

@@ -193,19 +193,6 @@ TEST_P(ApiTest, RecordLocksHoldAgainstOtherCursors) {
     EXPECT_EQ(NameAt(A), "Blocked");
 }
 
-// The callback answers continue until the percentage passes a limit, then abort.
-struct TProgressLog {
-    std::vector<int> Percents;
-    int AbortAbove = 1000;
-    static CBRType Callback(CBType Type, std::uintptr_t Data, void* Info) {
-        auto* Log = reinterpret_cast<TProgressLog*>(Data);
-        auto* Report = static_cast<CBPROGRESSDesc*>(Info);
-        EXPECT_EQ(Type, cbGENPROGRESS);
-        Log->Percents.push_back(Report->iPercentDone);
-        return Report->iPercentDone > Log->AbortAbove ? cbrABORT : cbrCONTINUE;
-    }
-};
-
 TEST_P(ApiTest, PackReportsProgressAndAnAbortLeavesTheTable) {
     hDBICur Cursor = MakeTable(2000, dbiOPENEXCL);
     TRecord R(Cursor);
@@ -218,17 +205,14 @@ TEST_P(ApiTest, PackReportsProgressAndAnAbortLeavesTheTable) {
     if (!Props.bSoftDeletes) GTEST_SKIP() << "the kind removes records at once";
     std::vector<std::uint8_t> Before = enginetest::ReadFile(Db.PathOf(Table));
 
-    TProgressLog Log;
+    enginetest::TProgressLog Log;
     Log.AbortAbove = 50;
-    std::uint8_t Buffer[130];
-    ASSERT_EQ(DbiRegisterCallBack(0, cbGENPROGRESS, reinterpret_cast<std::uintptr_t>(&Log), 130, Buffer,
-                                  &TProgressLog::Callback),
-              0);
+    ASSERT_EQ(Log.Register(), 0);
     EXPECT_EQ(DbiPackTable(Db.Db, Cursor, nullptr, nullptr, true), DBIERR_USERABORT);
     EXPECT_EQ(enginetest::ReadFile(Db.PathOf(Table)), Before);
     ASSERT_FALSE(Log.Percents.empty());
 
-    Log = TProgressLog();
+    Log.Clear();
     ASSERT_EQ(DbiPackTable(Db.Db, Cursor, nullptr, nullptr, true), 0);
     EXPECT_EQ(Log.Percents.back(), 100);
     std::uint32_t Count = 0;
@@ -239,7 +223,7 @@ TEST_P(ApiTest, PackReportsProgressAndAnAbortLeavesTheTable) {
 
     // Removing the callback: later packs report to no one.
     ASSERT_EQ(DbiRegisterCallBack(0, cbGENPROGRESS, 0, 0, nullptr, nullptr), 0);
-    Log = TProgressLog();
+    Log.Clear();
     ASSERT_EQ(DbiPackTable(Db.Db, Cursor, nullptr, nullptr, true), 0);
     EXPECT_TRUE(Log.Percents.empty());
 }

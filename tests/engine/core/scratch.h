@@ -121,4 +121,27 @@ struct TRecord {
     }
 };
 
+// A general-progress callback that logs each report and answers continue until the percentage
+// passes AbortAbove, then abort. Register it; the test removes it when done.
+struct TProgressLog {
+    std::vector<int> Percents;
+    std::vector<std::string> Messages;
+    int AbortAbove = 1000;
+    std::uint8_t Buffer[sizeof(engine::CBPROGRESSDesc)] = {};
+
+    engine::DBIResult Register() {
+        return engine::DbiRegisterCallBack(0, engine::cbGENPROGRESS, reinterpret_cast<std::uintptr_t>(this),
+                                           sizeof Buffer, Buffer, &Callback);
+    }
+    void Clear() { Percents.clear(), Messages.clear(), AbortAbove = 1000; }
+    static engine::CBRType Callback(engine::CBType Type, std::uintptr_t Data, void* Info) {
+        auto* Log = reinterpret_cast<TProgressLog*>(Data);
+        auto* Report = static_cast<engine::CBPROGRESSDesc*>(Info);
+        EXPECT_EQ(Type, engine::cbGENPROGRESS);
+        Log->Percents.push_back(Report->iPercentDone);
+        Log->Messages.push_back(Report->szMsg);
+        return Report->iPercentDone > Log->AbortAbove ? engine::cbrABORT : engine::cbrCONTINUE;
+    }
+};
+
 } // namespace enginetest

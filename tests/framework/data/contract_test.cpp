@@ -18,9 +18,7 @@ struct TKind {
 };
 
 TTable* PeopleTable(const std::string& Directory, const char* Extension) {
-    auto* Table = new TTable(nullptr);
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, Extension));
+    auto* Table = TableOn(Directory, MakePeople(Directory, Extension));
     return Table;
 }
 
@@ -179,4 +177,6 @@ TEST_P(Contract, ReplacingTheSourceDetachesThenAttaches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Contract, testing::ValuesIn(Kinds),
-                         [](const testing::TestParamInfo<TKind>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TKind>& Info) {
+                             return std::string(Info.param.Name);
+                         });

@@ -12,9 +12,7 @@ class Tables : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         Directory = ScratchDirectory();
-        Table = new TTable(nullptr);
-        Table->SetDatabaseName(Directory);
-        Table->SetTableName(MakePeople(Directory, GetParam()));
+        Table = TableOn(Directory, MakePeople(Directory, GetParam()));
         Source = new TDataSource(nullptr);
         Source->SetDataSet(Table);
     }
@@ -262,14 +260,13 @@ TEST_P(Tables, AFailingPostStaysInEditWithTheTypedValues) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Tables, testing::Values(".dbf", ".db"),
                          [](const testing::TestParamInfo<const char*>& Info) {
-                             return std::string(Info.param[2] == 'b' && Info.param[3] == 'f' ? "dBASE" : "Paradox");
+                             return std::string(Info.param[2] == 'b' && Info.param[3] == 'f' ? "dBASE"
+                                                                                             : "Paradox");
                          });
 
 TEST(ParadoxTable, AKeyViolationLeavesTheInsertAsTyped) {
     std::string Directory = ScratchDirectory();
-    TOwned<TTable> Table(new TTable(nullptr));
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(MakePeople(Directory, ".db"));
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));
     Table->Open();
     Table->Insert();
     Table->FieldByName("ID")->SetAsInteger(3);

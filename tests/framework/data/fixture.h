@@ -4,28 +4,17 @@
 
 #include "engine/engine.h"
 #include "framework/data/data.h"
+#include "tests/engine/core/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace datatest {
 
-inline std::string ScratchDirectory() {
-    const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string Name = std::string(Info->test_suite_name()) + "_" + Info->name();
-    for (char& C : Name)
-        if (C == '/') C = '_';
-    std::filesystem::path Dir =
-        std::filesystem::temp_directory_path() / ("vantic_data_" + std::to_string(getpid())) / Name;
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    return Dir.string();
-}
+using enginetest::ScratchDirectory;
 
 inline engine::FLDDesc Column(const char* Name, std::uint16_t Type, std::int16_t Units1 = 0,
                               std::uint16_t SubType = engine::fldstNONE) {
@@ -49,13 +38,19 @@ inline const std::vector<TPerson>& People() {
     return List;
 }
 
+// A table component on Name in Directory, closed.
+inline fw::TTable* TableOn(const std::string& Directory, const std::string& Name) {
+    auto* Table = new fw::TTable(nullptr);
+    Table->SetDatabaseName(Directory);
+    Table->SetTableName(Name);
+    return Table;
+}
+
 // Makes "people" of a kind (".dbf" or ".db"; the Paradox one keyed by ID) in Directory through the
 // dataset layer itself: CreateTable, then Append and Post per person.
 inline std::string MakePeople(const std::string& Directory, const std::string& Extension, int Copies = 1) {
     std::string Name = "people" + Extension;
-    auto* Table = new fw::TTable(nullptr);
-    Table->SetDatabaseName(Directory);
-    Table->SetTableName(Name);
+    fw::TTable* Table = TableOn(Directory, Name);
     fw::TFieldDefs* Defs = Table->FieldDefs();
     Defs->Add("ID", fw::ftInteger, 0, true);
     Defs->Add("NAME", fw::ftString, 20);

@@ -34,7 +34,9 @@ protected:
         Note("Scrolled(" + std::to_string(Distance) + ")");
         ExpectWithinWindow("Scrolled");
     }
-    void RecordChanged(fw::TField* Field) override { Note(Field ? "Record(" + Field->FieldName() + ")" : "Record"); }
+    void RecordChanged(fw::TField* Field) override {
+        Note(Field ? "Record(" + Field->FieldName() + ")" : "Record");
+    }
     void LayoutChanged() override { Note("Layout"); }
     void UpdateData() override { Note("UpdateData"); }
     void CheckBrowseMode() override { Note("CheckBrowse"); }
@@ -48,7 +50,8 @@ private:
 
     void Fail(const std::string& Event, const std::string& What) {
         ++FFailures;
-        ADD_FAILURE() << "after " << Event << ": " << What << " (link rows " << RecordCount() << ", state " << int(DataSet()->State()) << ", buffered " << DataSet()->BufferedRecordCount() << ")";
+        ADD_FAILURE() << "after " << Event << ": " << What << " (link rows " << RecordCount() << ", state "
+                      << int(DataSet()->State()) << ", buffered " << DataSet()->BufferedRecordCount() << ")";
     }
 
     void ExpectWithinWindow(const std::string& Event) {
@@ -69,7 +72,8 @@ private:
             Fail(Event, "Editing() does not follow the dataset's state");
         if (!Active()) return;
         if (RecordCount() > BufferCount()) Fail(Event, "RecordCount above BufferCount");
-        if (Set->BufferCount() < BufferCount()) Fail(Event, "the dataset buffers fewer rows than the link asks");
+        if (Set->BufferCount() < BufferCount())
+            Fail(Event, "the dataset buffers fewer rows than the link asks");
         if (Set->IsEmpty() != (RecordCount() == 0) && Set->State() != fw::dsInsert)
             Fail(Event, "RecordCount disagrees with the dataset's emptiness");
         ExpectWithinWindow(Event);

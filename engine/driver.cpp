@@ -1,0 +1,16 @@
+#include "engine/driver.h"
+
+namespace engine {
+
+DBIResult TTableDriver::ReadRecords(const std::vector<bool>&, TRecordVisitor& Visitor) {
+    std::vector<std::uint8_t> Buffer(Desc().RecordBufferSize);
+    std::uint32_t Count = RecordCount();
+    for (std::uint32_t Position = 0; Position < Count; ++Position) {
+        bool Deleted = false;
+        if (DBIResult Code = ReadRecord(Position, Buffer.data(), Deleted)) return Code;
+        if (!Visitor.Record(Position, Buffer.data(), Deleted)) return DBIERR_USERABORT;
+    }
+    return DBIERR_NONE;
+}
+
+} // namespace engine
