@@ -41,6 +41,8 @@ enum : Cardinal {
     WM_SHOWWINDOW = 0x0018,
     WM_CANCELMODE = 0x001F,
     WM_SETCURSOR = 0x0020,
+    WM_WINDOWPOSCHANGED = 0x0047,
+    WM_CONTEXTMENU = 0x007B,
     WM_MOUSEACTIVATE = 0x0021,
     WM_GETDLGCODE = 0x0087,
     WM_KEYDOWN = 0x0100,
@@ -49,6 +51,7 @@ enum : Cardinal {
     WM_SYSKEYDOWN = 0x0104,
     WM_SYSKEYUP = 0x0105,
     WM_SYSCHAR = 0x0106,
+    WM_MOUSEFIRST = 0x0200,
     WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113,
     WM_HSCROLL = 0x0114,
@@ -64,6 +67,7 @@ enum : Cardinal {
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
     WM_MOUSEWHEEL = 0x020A,
+    WM_MOUSELAST = 0x020A,
     WM_CUT = 0x0300,
     WM_COPY = 0x0301,
     WM_PASTE = 0x0302,
@@ -120,6 +124,7 @@ enum : Cardinal {
     CM_RELEASE = CM_BASE + 33,
     CM_SHOWHINTCHANGED = CM_BASE + 34,
     CM_PARENTSHOWHINTCHANGED = CM_BASE + 35,
+    CM_CHANGED = CM_BASE + 37,
     CM_TABSTOPCHANGED = CM_BASE + 40,
     CM_CONTROLLISTCHANGE = CM_BASE + 44,
     CM_GETDATALINK = CM_BASE + 45, // Result: the control's data link
@@ -161,6 +166,22 @@ enum : int {
     SB_VERT = 1,
     SB_CTL = 2,
     SB_BOTH = 3,
+};
+
+// Key and button flags of the mouse messages' WParam.
+enum : WPARAM {
+    MK_LBUTTON = 0x0001,
+    MK_RBUTTON = 0x0002,
+    MK_SHIFT = 0x0004,
+    MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
+};
+
+// WM_SIZE kinds.
+enum : WPARAM {
+    SIZE_RESTORED = 0,
+    SIZE_MINIMIZED = 1,
+    SIZE_MAXIMIZED = 2,
 };
 
 // Packing of two 16-bit values into a parameter, as mouse and size messages carry them.
