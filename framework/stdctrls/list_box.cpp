@@ -163,6 +163,11 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 // ---- geometry -----------------------------------------------------------------------------------
 
+int TCustomListBox::BorderWidth() const {
+    if (FBorderStyle != bsSingle) return 0;
+    return Ctl3D() ? 2 : 1;
+}
+
 TRect TCustomListBox::ItemArea() {
     const int b = BorderWidth();
     return Rect(b, b, std::max(b, Width() - b - (ScrollBarShown() ? ScrollBarSize : 0)), Height() - b);
@@ -529,6 +534,9 @@ private:
 TPopupListBox::TPopupListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
     SetTabStop(false);
     SetBorderStyle(bsNone);
+    // A drop-down has a flat one-pixel frame.
+    SetParentCtl3D(false);
+    SetCtl3D(false);
     SetVisible(false);
 }
 
@@ -552,7 +560,7 @@ void TPopupListBox::Popup(TPoint ScreenPos, int AWidth, int Rows) {
     ClosePopup();
     SetBorderStyle(bsSingle);
     FHost = new THost(this);
-    const int height = 2 * 2 + std::max(1, std::min(Rows, Items()->Count())) * ItemHeight();
+    const int height = 2 * BorderWidth() + std::max(1, std::min(Rows, Items()->Count())) * ItemHeight();
     FHost->SetBounds(ScreenPos.X, ScreenPos.Y, AWidth, height);
     SetParent(FHost);
     SetBounds(0, 0, AWidth, height);

@@ -129,11 +129,12 @@ protected:
     TRect ItemArea();
     TRect ScrollBarRect();
     bool ScrollBarShown();
+    // The frame's width: 2 for the sunken 3-D border, 1 for a flat one.
+    int BorderWidth() const;
 
 private:
     void ItemsChanged(TObject* Sender);
     int LineHeight(int Index);
-    int BorderWidth() const { return FBorderStyle == bsSingle ? 2 : 0; }
     void UpdateScrollBar();
 
     TStringList* FItems;
