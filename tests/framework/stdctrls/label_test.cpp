@@ -93,6 +93,7 @@ TEST_F(Label, TheAcceleratorFocusesTheFocusControl) {
     Lbl->SetShowAccelChar(false);
     Driver.PressKey(Form, 'N', {ssAlt});
     EXPECT_TRUE(first->Focused());
+    Driver.PressKey(Form, VK_MENU); // lets Alt go: the keyboard state outlives the test
     target->Free();
     EXPECT_EQ(Lbl->FocusControl(), nullptr);
 }
