@@ -3,7 +3,7 @@
 // data source (a form may set DataField before its DataSource is fixed up).
 #pragma once
 
-#include "vantic/foundation/data_controls.h"
+#include "framework/data/data.h"
 
 #include <string>
 

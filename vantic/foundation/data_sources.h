@@ -2,7 +2,7 @@
 // those of the screen's data modules in the screen's order.
 #pragma once
 
-#include "vantic/foundation/data_controls.h"
+#include "framework/data/data.h"
 
 namespace vantic {
 

@@ -3,7 +3,7 @@
 // failures raise fw::EDBEngineError with the engine's message, unless a routine says otherwise.
 #pragma once
 
-#include "vantic/foundation/data_controls.h"
+#include "framework/data/data.h"
 
 #include <string>
 
