@@ -54,15 +54,21 @@ TEST(TableKinds, AreToldByTypeNameAndHandle) {
     EXPECT_TRUE(xkIsBrimex(extended.get()));
 }
 
-class EngineReads : public ::testing::TestWithParam<const char*> {};
+class EngineReads : public ::testing::TestWithParam<const char*> {
+protected:
+    // The people table of the kind under test, open on its first record.
+    fw::TTable* OpenPeople() {
+        const std::string dir = datatest::ScratchDirectory();
+        auto* table = new fw::TTable(nullptr);
+        table->SetDatabaseName(dir);
+        table->SetTableName(datatest::MakePeople(dir, GetParam()));
+        table->Open();
+        return table;
+    }
+};
 
 TEST_P(EngineReads, RecordNumberAndCountFollowTheCursor) {
-    const std::string dir = datatest::ScratchDirectory();
-    const std::string name = datatest::MakePeople(dir, GetParam());
-    TOwned<fw::TTable> table(new fw::TTable(nullptr));
-    table->SetDatabaseName(dir);
-    table->SetTableName(name);
-    table->Open();
+    TOwned<fw::TTable> table(OpenPeople());
     EXPECT_EQ(xkRecordCount(table.get()), 5);
     EXPECT_EQ(xkGetRecNo(table.get()), 1);
     table->Next();
@@ -78,12 +84,7 @@ TEST_P(EngineReads, RecordNumberAndCountFollowTheCursor) {
 }
 
 TEST_P(EngineReads, MemoDisplayIsTheFirst255CharactersOfThePostedMemo) {
-    const std::string dir = datatest::ScratchDirectory();
-    const std::string name = datatest::MakePeople(dir, GetParam());
-    TOwned<fw::TTable> table(new fw::TTable(nullptr));
-    table->SetDatabaseName(dir);
-    table->SetTableName(name);
-    table->Open();
+    TOwned<fw::TTable> table(OpenPeople());
     fw::TField* notes = table->FieldByName("NOTES");
     EXPECT_EQ(xkGetMemoDisplay(notes), "Notes of " + table->FieldByName("NAME")->AsString());
 
