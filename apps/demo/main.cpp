@@ -1,6 +1,7 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
 // framework draws and does so far, opened in a real window until the window is closed; without a
 // display the form is rendered headless to a PNG and the demo says where it wrote it.
+#include "apps/demo/panels_page.h"
 #include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
 #include "framework/core/datetime.h"
@@ -178,10 +179,13 @@ int main() {
         Application()->SetTitle("DB Vantic demo");
         Application()->CreateForm(form);
         std::printf("\nThe showcase form:\n%s\n", WriteComponentToText(form).c_str());
+        TForm* panels = demo::CreatePanelsPage(Application());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in a window (%s back end); close it to end.\n",
                         Backend().Name().c_str());
+            panels->Show();
             Application()->Run();
+            panels->Free();
             form->Free();
             return 0;
         }
@@ -190,6 +194,12 @@ int main() {
         const std::string file = (std::filesystem::current_path() / "vantic_demo.png").string();
         form->SaveScreenshot(file);
         std::printf("No display: the demo form was rendered headless to %s\n", file.c_str());
+        panels->Show();
+        Application()->ProcessMessages();
+        const std::string panelsFile = (std::filesystem::current_path() / "vantic_demo_panels.png").string();
+        panels->SaveScreenshot(panelsFile);
+        std::printf("The page of panels and 3-D text: %s\n", panelsFile.c_str());
+        panels->Free();
         form->Free();
         return 0;
     } catch (const std::exception& e) {

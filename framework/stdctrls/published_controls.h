@@ -1,0 +1,51 @@
+// The published properties and events most standard controls share, declared once here and
+// called from each class's Published table (a class adds its own entries after them).
+#pragma once
+
+#include "framework/controls/win_control.h"
+#include "framework/core/properties.h"
+
+namespace fw {
+
+// Appearance, state and the mouse events of any control.
+template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor) {
+    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
+    P.Color("Color", &TControl::Color, &TControl::SetColor, DefaultColor).StoredIf([](const C& c) {
+        return !c.ParentColor();
+    });
+    P.Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag).IntegerConsts("TCursor");
+    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
+    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf([](const C& c) {
+        return !c.ParentFont();
+    });
+    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
+    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
+    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
+    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
+    P.Event("OnClick", &TControl::OnClick);
+    P.Event("OnDblClick", &TControl::OnDblClick);
+    P.Event("OnMouseDown", &TControl::OnMouseDown);
+    P.Event("OnMouseMove", &TControl::OnMouseMove);
+    P.Event("OnMouseUp", &TControl::OnMouseUp);
+}
+
+// The above, with the tab order, 3-D look and the focus and key events of a windowed control.
+template <class C> void PublishWinControl(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
+    PublishControl(P, DefaultColor);
+    P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true).StoredIf([](const C& c) {
+        return !c.ParentCtl3D();
+    });
+    P.Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
+    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
+    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, TabStop);
+    P.Event("OnEnter", &TWinControl::OnEnter);
+    P.Event("OnExit", &TWinControl::OnExit);
+    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
+    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
+    P.Event("OnKeyUp", &TWinControl::OnKeyUp);
+}
+
+} // namespace fw
