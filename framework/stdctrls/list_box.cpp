@@ -335,14 +335,7 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         if (!Focused()) return;
     }
     const TPoint p{X, Y};
-    if (ScrollBarShown() && ScrollBarRect().Contains(p)) {
-        FBarPress = FScrollBar.HitTest(ScrollBarRect(), p);
-        if (FBarPress == SB_THUMBTRACK)
-            FScrollBar.BeginDrag(p);
-        else if (FBarPress != SB_ENDSCROLL)
-            Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(FBarPress, 0));
-        return;
-    }
+    if (ScrollBarShown() && FScrollBar.MouseDown(this, ScrollBarRect(), p)) return;
     const int index = ItemAtPos(p, true);
     if (index >= 0) SelectByUser(index, Shift);
 }
@@ -350,12 +343,7 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
     inherited::MouseMove(Shift, X, Y);
     if (!MouseCapture() || !Shift.Contains(ssLeft)) return;
-    if (FBarPress == SB_THUMBTRACK) {
-        Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(
-                                SB_THUMBTRACK, FScrollBar.DragPosition(ScrollBarRect(), {X, Y})));
-        return;
-    }
-    if (FBarPress != SB_ENDSCROLL || FMultiSelect) return;
+    if (FScrollBar.MouseMove(this, ScrollBarRect(), {X, Y}) || FMultiSelect) return;
     const TRect area = ItemArea();
     if (Y < area.Top)
         SelectByUser(FTopIndex - 1, {});
@@ -366,13 +354,7 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft && FBarPress != SB_ENDSCROLL) {
-        if (FBarPress == SB_THUMBTRACK)
-            Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(
-                                    SB_THUMBPOSITION, FScrollBar.DragPosition(ScrollBarRect(), {X, Y})));
-        FBarPress = SB_ENDSCROLL;
-        Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(SB_ENDSCROLL, 0));
-    }
+    if (Button == mbLeft) FScrollBar.MouseUp(this, ScrollBarRect(), {X, Y});
     inherited::MouseUp(Button, Shift, X, Y);
 }
 
