@@ -4,7 +4,7 @@
 #include "framework/core/class_registry.h"
 #include "framework/core/clock.h"
 #include "framework/core/keys.h"
-#include "framework/forms/form.h"
+#include "framework/forms/popup_window.h"
 #include "framework/forms/screen.h"
 #include "framework/graphics/edges.h"
 #include "framework/stdctrls/published_controls.h"
@@ -483,19 +483,15 @@ void TListBox::Published(TPublisher<TListBox>& P) {
 
 // The borderless top-level window the list shows in. It passes its keys to the list and closes
 // the list when it loses the focus.
-class TPopupListBox::THost : public TCustomForm {
+class TPopupListBox::THost : public TPopupWindow {
 public:
-    explicit THost(TPopupListBox* List) : TCustomForm(nullptr), FList(List) {
-        SetBorderStyle(bsNone);
-        SetFormStyle(fsStayOnTop);
-        SetVisible(false);
-    }
+    explicit THost(TPopupListBox* List) : TPopupWindow(nullptr), FList(List) {}
     void Destroy() override {
         if (FList) {
             FList->FHost = nullptr;
             FList->SetParent(nullptr);
         }
-        TCustomForm::Destroy();
+        TPopupWindow::Destroy();
     }
     void Detach() { FList = nullptr; }
 
@@ -505,7 +501,7 @@ protected:
         Key = 0;
     }
     void WMKillFocus(TMessage& Message) override {
-        TCustomForm::WMKillFocus(Message);
+        TPopupWindow::WMKillFocus(Message);
         if (FList) FList->ClosePopup();
     }
 
@@ -560,8 +556,7 @@ void TPopupListBox::ClosePopup() {
     host->Detach();
     SetVisible(false);
     SetParent(nullptr);
-    host->Hide();
-    host->Release();
+    host->Dismiss();
     if (auto* dropper = dynamic_cast<TControl*>(Owner()); dropper && wasActive)
         if (TCustomForm* form = GetParentForm(dropper)) form->Activate();
     if (OnClosed) OnClosed(this);
