@@ -138,6 +138,12 @@ DBIResult DbiPutBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFiel
 DBIResult DbiTruncateBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iField, std::uint32_t iLen);
 DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iField);
 
+// Local SQL ----------------------------------------------------------------------------------
+
+// Runs CREATE TABLE (the quoted name's extension picks the table kind) or DROP TABLE against the
+// database's directory. Bad SQL gives DBIERR_SQLSYNTAX with Message naming the position.
+DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message);
+
 // Indexes ------------------------------------------------------------------------------------
 
 // Builds an index on a table open exclusively through hCursor (pszTableName and pszDriverType

@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include "engine/dbase/dbase.h"
+#include "engine/paradox/paradox.h"
 
 #include <strings.h>
 
@@ -9,7 +10,7 @@ namespace engine {
 namespace {
 
 TDriverKind* const* Kinds() {
-    static TDriverKind* const List[] = {&dbase::DBaseDriverKind(), nullptr};
+    static TDriverKind* const List[] = {&dbase::DBaseDriverKind(), &paradox::ParadoxDriverKind(), nullptr};
     return List;
 }
 

@@ -1,111 +1,198 @@
-// The demo: until windows exist, a designed form goes through the streaming system. The form
-// text below is read into components, the tree is printed with every published property, and
-// the tree is written back and read again to show that the round trip keeps it whole.
-#include "apps/demo/demo_components.h"
-
-#include "framework/core/reader.h"
+// The demo: first a designed form through the streaming system, then a form showing what the
+// framework draws and does so far, opened in a real window until the window is closed; without a
+// display the form is rendered headless to a PNG and the demo says where it wrote it.
+#include "apps/demo/streaming_tour.h"
+#include "framework/controls/controls.h"
+#include "framework/core/datetime.h"
+#include "framework/core/sysutils.h"
 #include "framework/core/writer.h"
+#include "framework/forms/forms.h"
+#include "framework/graphics/graphics.h"
+#include "framework/stdctrls/button.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
 
-const char* const SampleForm = R"(object CustomerForm: TDemoForm
-  Caption = 'Customer''s accounts'
-  object Customers: TDemoTable
-    TableName = 'customer.dbf'
-    Active = True
-    AfterOpen = CustomersAfterOpen
-  end
-  object Toolbar: TDemoPanel
-    Height = 40
-    Align = alTop
-    Caption = 'Find a customer'
-    object Countries: TDemoListBox
-      Left = 8
-      Top = 8
-      Items.Strings = (
-        'Belgium'
-        'Canada'
-        'Japan')
-    end
-    object OkButton: TDemoButton
-      Left = 120
-      Top = 8
-      Caption = 'OK'
-      Default = True
-      OnClick = OkButtonClick
-    end
-  end
-  object Grid: TDemoGrid
-    Align = alClient
-    DataSource = CustomerSource
-    Columns = <
-      item
-        FieldName = 'NAME'
-        Width = 120
-      end
-      item
-        FieldName = 'BALANCE'
-        Alignment = taRightJustify
-      end>
-  end
-  object CustomerSource: TDemoDataSource
-    DataSet = Customers
-  end
-end
-)";
+using namespace fw;
 
-void PrintProperties(const fw::TPersistent* Instance, const std::string& Prefix, const std::string& Indent) {
-    for (const fw::TPropInfo* p : fw::GetPropList(Instance->ClassType())) {
-        if (p->Name() == "Name") continue; // shown in the heading
-        const std::string name = Prefix + p->Name();
-        if (p->Kind() != fw::tkClass) {
-            std::printf("%s%s = %s\n", Indent.c_str(), name.c_str(), p->GetText(Instance).c_str());
-            continue;
+// A strip of colour bands with a title: fills, 3-D frames and text.
+class TBanner : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void Paint() override {
+        TCanvas* c = Canvas();
+        const TRect r = ClientRect();
+        for (int x = 0; x < r.Width(); ++x) {
+            const int shade = 255 - x * 160 / std::max(1, r.Width());
+            c->Pen()->SetColor(RGB(0, static_cast<Byte>(shade / 2), static_cast<Byte>(shade)));
+            c->MoveTo(x, 0);
+            c->LineTo(x, r.Height());
         }
-        auto* object = dynamic_cast<const fw::TPersistent*>(std::get<fw::TObject*>(p->GetValue(Instance)));
-        if (auto* strings = dynamic_cast<const fw::TStrings*>(object)) {
-            std::printf("%s%s = %s\n", Indent.c_str(), name.c_str(), strings->CommaText().c_str());
-        } else if (auto* collection = dynamic_cast<const fw::TCollection*>(object)) {
-            for (int i = 0; i < collection->Count(); ++i)
-                PrintProperties(collection->Items(i), name + "[" + std::to_string(i) + "].", Indent);
-        } else if (object)
-            PrintProperties(object, name + ".", Indent);
+        TRect frame = r;
+        Frame3D(c, frame, clBtnHighlight, clBtnShadow, 2);
+        c->Font()->SetName("Arial");
+        c->Font()->SetHeight(-22);
+        c->Font()->SetStyle({fsBold});
+        c->Font()->SetColor(clWhite);
+        c->Brush()->SetStyle(bsClear);
+        TRect text = Rect(16, 0, r.Width(), r.Height());
+        c->DrawText(Caption(), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
-}
+};
 
-void PrintTree(fw::TComponent* Component, fw::TComponent* Root, const std::string& Indent) {
-    std::printf("%s%s: %s\n", Indent.c_str(), Component->Name().c_str(), Component->ClassName().c_str());
-    PrintProperties(Component, "", Indent + "    ");
-    Component->GetChildren([&](fw::TComponent* Child) { PrintTree(Child, Root, Indent + "  "); }, Root);
-}
+// Shapes, pens and fonts on a white card.
+class TSampler : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override {
+        TCanvas* c = Canvas();
+        c->Brush()->SetColor(clWhite);
+        c->Pen()->SetColor(clGray);
+        c->Rectangle(ClientRect());
+        const TColor colours[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua};
+        for (int i = 0; i < 6; ++i) {
+            c->Brush()->SetColor(colours[i]);
+            c->Pen()->SetColor(clBlack);
+            if (i % 2)
+                c->Ellipse(12 + i * 36, 12, 44 + i * 36, 44);
+            else
+                c->Rectangle(12 + i * 36, 12, 44 + i * 36, 44);
+        }
+        const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot};
+        for (int i = 0; i < 4; ++i) {
+            c->Pen()->SetStyle(styles[i]);
+            c->Pen()->SetColor(clNavy);
+            c->MoveTo(12, 56 + i * 8);
+            c->LineTo(Width() - 12, 56 + i * 8);
+        }
+        c->Pen()->SetStyle(psSolid);
+        c->Brush()->SetStyle(bsClear);
+        const char* faces[] = {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"};
+        for (int i = 0; i < 4; ++i) {
+            c->Font()->SetName(faces[i]);
+            c->Font()->SetHeight(-13);
+            c->Font()->SetColor(clWindowText);
+            c->TextOut(12, 94 + i * 18, std::string(faces[i]) + ": The quick brown fox");
+        }
+    }
+};
+
+// A line of text that follows its caption.
+class TStatus : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override {
+        TCanvas* c = Canvas();
+        TRect r = ClientRect();
+        DrawEdge(c, r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(r);
+        c->Font()->Assign(Font());
+        c->Brush()->SetStyle(bsClear);
+        r.Left += 4;
+        c->DrawText(Caption(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+};
+
+class TShowcaseForm : public TForm {
+public:
+    explicit TShowcaseForm(TComponent* AOwner) : TForm(AOwner) {
+        SetName("DemoForm");
+        SetCaption("DB Vantic demo");
+        SetPosition(poScreenCenter);
+        SetClientSize(440, 300);
+        Font()->SetName("MS Sans Serif");
+        Font()->SetHeight(-11);
+
+        auto* banner = new TBanner(this);
+        banner->SetName("Banner");
+        banner->SetParent(this);
+        banner->SetHeight(44);
+        banner->SetAlign(alTop);
+        banner->SetCaption("DB Vantic");
+
+        auto* status = new TStatus(this);
+        status->SetName("Status");
+        status->SetParent(this);
+        status->SetHeight(20);
+        status->SetAlign(alBottom);
+        status->SetCaption("Press a button, or use Tab, Enter and Esc");
+        FStatus = status;
+
+        auto* sampler = new TSampler(this);
+        sampler->SetName("Sampler");
+        sampler->SetParent(this);
+        sampler->SetBounds(8, 52, 320, 170);
+
+        FCount = AddButton("CountButton", "&Count", 340, 52);
+        FCount->SetDefault(true);
+        FCount->OnClick = [this](TObject*) {
+            ++FClicks;
+            FStatus->SetCaption("Clicked " + IntToStr(FClicks) + (FClicks == 1 ? " time" : " times"));
+        };
+        TButton* ask = AddButton("AskButton", "&Ask...", 340, 84);
+        ask->OnClick = [this](TObject*) {
+            const int answer = MessageDlg("Do you like what you see?", mtConfirmation, {mbYes, mbNo}, 0);
+            FStatus->SetCaption(answer == mrYes ? "Glad to hear it" : "It is early days");
+        };
+        TButton* close = AddButton("CloseButton", "Close", 340, 116);
+        close->SetCancel(true);
+        close->OnClick = [this](TObject*) { Close(); };
+
+        auto* timer = new TTimer(this);
+        timer->SetName("Clock");
+        timer->SetInterval(1000);
+        timer->OnTimer = [this](TObject*) { SetCaption("DB Vantic demo - " + TimeToStr(Now())); };
+    }
+
+private:
+    TButton* AddButton(const char* Name, const char* Caption, int X, int Y) {
+        auto* b = new TButton(this);
+        b->SetName(Name);
+        b->SetParent(this);
+        b->SetCaption(Caption);
+        b->SetBounds(X, Y, 90, 25);
+        return b;
+    }
+
+    TStatus* FStatus;
+    TButton* FCount;
+    int FClicks = 0;
+};
 
 } // namespace
 
 int main() {
-    demo::RegisterDemoClasses();
+    if (!demo::RunStreamingTour()) return 1;
     try {
-        auto* form = static_cast<demo::TDemoForm*>(fw::ReadComponentFromText(SampleForm, nullptr));
-        std::printf("DB Vantic demo: the sample form, read through the streaming system\n\n");
-        PrintTree(form, form, "");
-
-        std::printf("\nBound while reading: OkButton field %s, Customers field %s\n",
-                    form->OkButton ? "set" : "missing", form->Customers ? "set" : "missing");
-        form->OkButton->OnClick(form->OkButton);
-        std::printf("Handlers run:\n%s", form->Log.c_str());
-
-        const std::string written = fw::WriteComponentToText(form);
-        auto* copy = fw::ReadComponentFromText(written, nullptr);
-        const bool equal = fw::WriteComponentToText(copy) == written;
-        std::printf("\nWritten back (%s the embedded text):\n%s\nRound trip: %s\n",
-                    written == SampleForm ? "the same as" : "differs from", written.c_str(),
-                    equal ? "the reread tree writes the same text" : "DIFFERENT");
-        copy->Free();
+        TShowcaseForm* form = nullptr;
+        Application()->SetTitle("DB Vantic demo");
+        Application()->CreateForm(form);
+        std::printf("\nThe showcase form:\n%s\n", WriteComponentToText(form).c_str());
+        if (!Backend().IsHeadless()) {
+            std::printf("Showing the demo in a window (%s back end); close it to end.\n",
+                        Backend().Name().c_str());
+            Application()->Run();
+            form->Free();
+            return 0;
+        }
+        form->Show();
+        Application()->ProcessMessages();
+        const std::string file = (std::filesystem::current_path() / "vantic_demo.png").string();
+        form->SaveScreenshot(file);
+        std::printf("No display: the demo form was rendered headless to %s\n", file.c_str());
         form->Free();
-        return equal ? 0 : 1;
-    } catch (const fw::Exception& e) {
+        return 0;
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "demo: %s\n", e.what());
         return 1;
     }

@@ -129,6 +129,9 @@ public:
 
     virtual void Beep(unsigned Kind) = 0;
 
+    // What a window shows now, read back from the window system; false when it cannot be read.
+    virtual bool CaptureWindow(TWindowId Window, TSurface& Pixels) const = 0;
+
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const { return 96; }
 };

@@ -22,17 +22,15 @@ Cardinal& DoubleClickTime() {
 }
 
 void RegisterCursorIdents() {
-    RegisterIntegerConsts("TCursor", {{crDefault, "crDefault"},     {crNone, "crNone"},
-                                      {crArrow, "crArrow"},         {crCross, "crCross"},
-                                      {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
-                                      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},
-                                      {crSizeWE, "crSizeWE"},       {crUpArrow, "crUpArrow"},
-                                      {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-                                      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},
-                                      {crVSplit, "crVSplit"},       {crMultiDrag, "crMultiDrag"},
-                                      {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
-                                      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},
-                                      {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"}});
+    RegisterIntegerConsts(
+        "TCursor", {{crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+                    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+                    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+                    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+                    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+                    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+                    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+                    {crSizeAll, "crSizeAll"}});
 }
 
 TPoint MessagePos(const TMessage& Message) {
@@ -352,9 +350,9 @@ void TControl::SetParentComponent(TComponent* Value) {
 }
 
 void TControl::SetName(const std::string& NewName) {
-    const bool changeText = FControlStyle.Contains(csSetCaption) && !FComponentState.Contains(csLoading) &&
-                            Name() == GetText() &&
-                            !(Owner() && Is<TControl>(Owner()) && Owner()->ComponentState().Contains(csLoading));
+    const bool changeText =
+        FControlStyle.Contains(csSetCaption) && !FComponentState.Contains(csLoading) && Name() == GetText() &&
+        !(Owner() && Is<TControl>(Owner()) && Owner()->ComponentState().Contains(csLoading));
     inherited::SetName(NewName);
     if (changeText) SetText(NewName);
 }

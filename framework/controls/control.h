@@ -6,9 +6,9 @@
 // Click/DblClick, whose base versions fire the On... events.
 #pragma once
 
+#include "framework/backends/backend.h"
 #include "framework/controls/create_params.h"
 #include "framework/controls/messages.h"
-#include "framework/backends/backend.h"
 #include "framework/core/component.h"
 #include "framework/core/events.h"
 #include "framework/core/geometry.h"
@@ -47,36 +47,36 @@ enum TControlStyleMember : Byte {
     csAcceptsControls, // the designer lets child controls be dropped on it
     csCaptureMouse,    // a press captures the mouse until the release
     csDesignInteractive,
-    csClickEvents,     // a press and release over it is a Click
+    csClickEvents, // a press and release over it is a Click
     csFramed,
-    csSetCaption,      // the designer presets the caption to the name
-    csOpaque,          // paints its whole area
-    csDoubleClicks,    // a second press in time is a double click, not a second click
+    csSetCaption,   // the designer presets the caption to the name
+    csOpaque,       // paints its whole area
+    csDoubleClicks, // a second press in time is a double click, not a second click
     csFixedWidth,
     csFixedHeight,
     csNoDesignVisible,
-    csReplicatable,    // can be painted as a copy (csPaintCopy)
-    csNoStdEvents,     // the keyboard events are not raised
+    csReplicatable, // can be painted as a copy (csPaintCopy)
+    csNoStdEvents,  // the keyboard events are not raised
     csDisplayDragImage,
     csReflector,
     csActionClient,
     csMenuEvents,
 };
 using TControlStyle = TSet<TControlStyleMember>;
-FW_ENUM_INFO(TControlStyleMember, "csAcceptsControls", "csCaptureMouse", "csDesignInteractive", "csClickEvents",
-             "csFramed", "csSetCaption", "csOpaque", "csDoubleClicks", "csFixedWidth", "csFixedHeight",
-             "csNoDesignVisible", "csReplicatable", "csNoStdEvents", "csDisplayDragImage", "csReflector",
-             "csActionClient", "csMenuEvents")
+FW_ENUM_INFO(TControlStyleMember, "csAcceptsControls", "csCaptureMouse", "csDesignInteractive",
+             "csClickEvents", "csFramed", "csSetCaption", "csOpaque", "csDoubleClicks", "csFixedWidth",
+             "csFixedHeight", "csNoDesignVisible", "csReplicatable", "csNoStdEvents", "csDisplayDragImage",
+             "csReflector", "csActionClient", "csMenuEvents")
 
 enum TControlStateMember : Byte {
-    csLButtonDown,  // the left button went down in the control and is still down
-    csClicked,      // a press that becomes a Click on release over the control
+    csLButtonDown, // the left button went down in the control and is still down
+    csClicked,     // a press that becomes a Click on release over the control
     csPalette,
     csReadingState,
     csAlignmentNeeded,
-    csFocusing,     // SetFocusedControl is moving the focus to it
-    csCreating,     // its window is being made
-    csPaintCopy,    // it paints as a copy for a replicating container
+    csFocusing,  // SetFocusedControl is moving the focus to it
+    csCreating,  // its window is being made
+    csPaintCopy, // it paints as a copy for a replicating container
     csCustomPaint,
     csDestroyingHandle,
     csDocking,
@@ -100,7 +100,8 @@ enum TFormBorderStyle : Byte {
     bsToolWindow,
     bsSizeToolWin,
 };
-FW_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
+FW_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
+             "bsSizeToolWin")
 using TBorderStyle = TFormBorderStyle;
 
 // Shows a control's popup menu; installed by the menus (nothing is shown until one is).
@@ -172,6 +173,8 @@ public:
     TFont* Font() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     bool ParentFont() const { return FParentFont; }
+    // The font is streamed only when it is the control's own.
+    bool IsFontStored() const { return !FParentFont; }
     void SetParentFont(bool Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);

@@ -24,4 +24,15 @@ void TControlCanvas::Release() {
     SetSurface(&FScratch);
 }
 
+void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& Paint) {
+    Attach(DC);
+    try {
+        Paint();
+    } catch (...) {
+        Release();
+        throw;
+    }
+    Release();
+}
+
 } // namespace fw

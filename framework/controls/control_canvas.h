@@ -6,6 +6,8 @@
 
 #include "framework/graphics/canvas.h"
 
+#include <functional>
+
 namespace fw {
 
 class TControl;
@@ -20,6 +22,8 @@ public:
     // Draws into DC's surface with DC's origin and clip until Release.
     void Attach(HDC DC);
     void Release();
+    // Runs Paint attached to DC, and releases after it, also when it fails.
+    void PaintOn(HDC DC, const std::function<void()>& Paint);
 
 private:
     TControl* FControl;

@@ -28,14 +28,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 void TGraphicControl::WMPaint(TMessage& Message) {
     auto* dc = reinterpret_cast<HDC>(Message.WParam);
     if (!dc) return;
-    FCanvas->Attach(dc);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
-    }
-    FCanvas->Release();
+    FCanvas->PaintOn(dc, [this] { Paint(); });
 }
 
 // ---- TCustomControl -----------------------------------------------------------------------------
@@ -47,19 +40,89 @@ TCustomControl::~TCustomControl() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    FCanvas->Attach(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
+    FCanvas->PaintOn(DC, [this] { Paint(); });
+}
+
+// ---- TControlScrollBar -------------------------------------------------------------------------
+
+FW_IMPLEMENT_CLASS(TControlScrollBar)
+
+void TControlScrollBar::Published(TPublisher<TControlScrollBar>& P) {
+    P.Int("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement, 8);
+    P.Int("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition, 0);
+    P.Int("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange, 0);
+    P.Bool("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible, true);
+}
+
+void TControlScrollBar::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TControlScrollBar*>(Source)) {
+        FIncrement = other->FIncrement;
+        FVisible = other->FVisible;
+        SetRange(other->FRange);
+        SetPosition(other->FPosition);
+        return;
     }
-    FCanvas->Release();
+    inherited::Assign(Source);
+}
+
+int TControlScrollBar::MaxPosition() const {
+    const int client = FKind == sbHorizontal ? FControl->ClientWidth() : FControl->ClientHeight();
+    return std::max(0, FRange - client);
+}
+
+void TControlScrollBar::SetPosition(int Value) {
+    const int position = std::clamp(Value, 0, MaxPosition());
+    if (position == FPosition) return;
+    const int delta = FPosition - position;
+    FPosition = position;
+    FKind == sbHorizontal ? FControl->ScrollBy(delta, 0) : FControl->ScrollBy(0, delta);
+}
+
+void TControlScrollBar::SetRange(int Value) {
+    FRange = std::max(0, Value);
+    SetPosition(FPosition);
+}
+
+void TControlScrollBar::Scroll(Word Code, int Thumb) {
+    const int page = FKind == sbHorizontal ? FControl->ClientWidth() : FControl->ClientHeight();
+    switch (Code) {
+    case SB_LINEUP:
+        SetPosition(FPosition - FIncrement);
+        break;
+    case SB_LINEDOWN:
+        SetPosition(FPosition + FIncrement);
+        break;
+    case SB_PAGEUP:
+        SetPosition(FPosition - page);
+        break;
+    case SB_PAGEDOWN:
+        SetPosition(FPosition + page);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        SetPosition(Thumb);
+        break;
+    case SB_TOP:
+        SetPosition(0);
+        break;
+    case SB_BOTTOM:
+        SetPosition(MaxPosition());
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- TScrollingWinControl -----------------------------------------------------------------------
 
-TScrollingWinControl::TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner), FHorzScrollBar(new TControlScrollBar(this, sbHorizontal)),
+      FVertScrollBar(new TControlScrollBar(this, sbVertical)) {}
+
+TScrollingWinControl::~TScrollingWinControl() {
+    delete FHorzScrollBar;
+    delete FVertScrollBar;
+}
 
 void TScrollingWinControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
@@ -85,49 +148,14 @@ void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
     Invalidate();
 }
 
-void TScrollingWinControl::ScrollTo(int X, int Y) {
-    const int x = std::clamp(X, 0, std::max(0, FHorzRange - ClientWidth()));
-    const int y = std::clamp(Y, 0, std::max(0, FVertRange - ClientHeight()));
-    const int dx = FHorzPosition - x;
-    const int dy = FVertPosition - y;
-    FHorzPosition = x;
-    FVertPosition = y;
-    ScrollBy(dx, dy);
-}
-
-int TScrollingWinControl::ScrolledPosition(int Position, int Range, int Page, Word Code, int Thumb) const {
-    const int line = 8;
-    switch (Code) {
-    case SB_LINEUP:
-        return Position - line;
-    case SB_LINEDOWN:
-        return Position + line;
-    case SB_PAGEUP:
-        return Position - Page;
-    case SB_PAGEDOWN:
-        return Position + Page;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        return Thumb;
-    case SB_TOP:
-        return 0;
-    case SB_BOTTOM:
-        return Range;
-    default:
-        return Position;
-    }
-}
-
 void TScrollingWinControl::WMHScroll(TMessage& Message) {
-    const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
-    const int thumb = static_cast<int>(Message.WParam >> 16);
-    ScrollTo(ScrolledPosition(FHorzPosition, FHorzRange, ClientWidth(), code, thumb), FVertPosition);
+    FHorzScrollBar->Scroll(static_cast<Word>(Message.WParam & 0xFFFF),
+                           static_cast<int>(Message.WParam >> 16));
 }
 
 void TScrollingWinControl::WMVScroll(TMessage& Message) {
-    const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
-    const int thumb = static_cast<int>(Message.WParam >> 16);
-    ScrollTo(FHorzPosition, ScrolledPosition(FVertPosition, FVertRange, ClientHeight(), code, thumb));
+    FVertScrollBar->Scroll(static_cast<Word>(Message.WParam & 0xFFFF),
+                           static_cast<int>(Message.WParam >> 16));
 }
 
 } // namespace fw

@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class TScrollingWinControl;
+
 class TGraphicControl : public TControl {
     FW_CLASS(TGraphicControl, TControl)
 
@@ -41,38 +43,71 @@ private:
     TControlCanvas* FCanvas;
 };
 
-// Scroll ranges and positions of the vertical and horizontal bars.
+enum TScrollBarKind : Byte {
+    sbHorizontal,
+    sbVertical,
+};
+
+// One scroll bar of a scrolling control: the content's extent (Range) and how far it is scrolled
+// (Position, from 0 to Range less the client extent). Moving it moves every child by the
+// difference, windowed ones with their WM_MOVE.
+class TControlScrollBar : public TPersistent {
+    FW_CLASS(TControlScrollBar, TPersistent)
+
+public:
+    TControlScrollBar(TScrollingWinControl* Control, TScrollBarKind Kind) : FControl(Control), FKind(Kind) {}
+
+    TScrollBarKind Kind() const { return FKind; }
+    int Position() const { return FPosition; }
+    void SetPosition(int Value);
+    int Range() const { return FRange; }
+    void SetRange(int Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int Value) { FIncrement = Value; }
+    // The largest position: the range beyond the client extent.
+    int MaxPosition() const;
+    // A WM_HSCROLL/WM_VSCROLL code (and thumb position) applied.
+    void Scroll(Word Code, int Thumb);
+
+    void Assign(TPersistent* Source) override;
+    static void Published(TPublisher<TControlScrollBar>& P);
+
+private:
+    TScrollingWinControl* FControl;
+    TScrollBarKind FKind;
+    int FPosition = 0;
+    int FRange = 0;
+    bool FVisible = true;
+    int FIncrement = 8;
+};
+
+// A window whose content can be larger than its client area, scrolled by two scroll bars.
 class TScrollingWinControl : public TWinControl {
     FW_CLASS(TScrollingWinControl, TWinControl)
 
 public:
     explicit TScrollingWinControl(TComponent* AOwner);
 
-    int HorzPosition() const { return FHorzPosition; }
-    int VertPosition() const { return FVertPosition; }
-    // Scrolls so that the content point (X, Y) is at the client's top-left; children move by the
-    // difference (windowed ones get WM_MOVE).
-    void ScrollTo(int X, int Y);
-    int HorzRange() const { return FHorzRange; }
-    void SetHorzRange(int Value) { FHorzRange = Value; }
-    int VertRange() const { return FVertRange; }
-    void SetVertRange(int Value) { FVertRange = Value; }
+    TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar; }
+    void SetHorzScrollBar(TControlScrollBar* Value) { FHorzScrollBar->Assign(Value); }
+    TControlScrollBar* VertScrollBar() const { return FVertScrollBar; }
+    void SetVertScrollBar(TControlScrollBar* Value) { FVertScrollBar->Assign(Value); }
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    // Moves every child by the distance, graphic and windowed alike.
     void ScrollBy(int DeltaX, int DeltaY);
 
 protected:
+    ~TScrollingWinControl() override;
     void Dispatch(TMessage& Message) override;
     virtual void WMHScroll(TMessage& Message);
     virtual void WMVScroll(TMessage& Message);
 
 private:
-    int ScrolledPosition(int Position, int Range, int Page, Word Code, int Thumb) const;
-
-    int FHorzPosition = 0;
-    int FVertPosition = 0;
-    int FHorzRange = 0;
-    int FVertRange = 0;
+    TControlScrollBar* FHorzScrollBar;
+    TControlScrollBar* FVertScrollBar;
     bool FAutoScroll = true;
 };
 

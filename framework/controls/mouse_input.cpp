@@ -61,7 +61,9 @@ Cardinal MessageOf(TBackendEventKind Kind, TMouseButton Button, bool Double) {
 
 WPARAM ButtonKeys(const TBackendEvent& Event) {
     WPARAM keys = ShiftStateToKeys(Event.Shift);
-    const WPARAM bit = Event.Button == mbRight ? MK_RBUTTON : Event.Button == mbMiddle ? MK_MBUTTON : MK_LBUTTON;
+    const WPARAM bit = Event.Button == mbRight    ? MK_RBUTTON
+                       : Event.Button == mbMiddle ? MK_MBUTTON
+                                                  : MK_LBUTTON;
     if (Event.Kind == bekMouseDown) keys |= bit;
     if (Event.Kind == bekMouseUp) keys &= ~bit;
     return keys;

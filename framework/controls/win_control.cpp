@@ -671,18 +671,22 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
     if (list.empty()) return nullptr;
     const int count = static_cast<int>(list.size());
     auto found = std::find(list.begin(), list.end(), CurControl);
-    const int start = found != list.end() ? static_cast<int>(found - list.begin()) : GoForward ? count - 1 : 0;
+    const int start = found != list.end() ? static_cast<int>(found - list.begin())
+                      : GoForward         ? count - 1
+                                          : 0;
     int i = start;
     do {
         i = GoForward ? (i + 1) % count : (i + count - 1) % count;
         TWinControl* c = list[static_cast<std::size_t>(i)];
-        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this)) return c;
+        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this))
+            return c;
     } while (i != start);
     return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-    if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) next->SetFocus();
+    if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop))
+        next->SetFocus();
 }
 
 void TWinControl::WMSetFocus(TMessage& Message) {
@@ -837,7 +841,8 @@ void RouteKeyDown(TWinControl* Target, Word Key, TShiftState Shift) {
 }
 
 void RouteKeyUp(TWinControl* Target, Word Key, TShiftState Shift) {
-    SendMessage(Target->Handle(), Shift.Contains(ssAlt) ? WM_SYSKEYUP : WM_KEYUP, Key, ShiftStateToKeyData(Shift));
+    SendMessage(Target->Handle(), Shift.Contains(ssAlt) ? WM_SYSKEYUP : WM_KEYUP, Key,
+                ShiftStateToKeyData(Shift));
 }
 
 void RouteChar(TWinControl* Target, Char Key) {

@@ -56,7 +56,8 @@ public:
     void SetTabOrder(int Value);
     // The controls in tab order; with Recurse the windowed descendants too, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
-    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                 bool CheckParent) const;
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
     // ---- layout

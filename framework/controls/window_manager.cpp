@@ -82,6 +82,22 @@ void SetCaptureControl(TControl* Control) {
     Backend().SetCapture(top ? top->WindowId() : 0);
 }
 
+HWND GetCapture() {
+    TControl* c = Table().Capture;
+    if (!c) return 0;
+    auto* window = dynamic_cast<TWinControl*>(c);
+    if (!window) window = c->Parent();
+    return window && window->HandleAllocated() ? window->Handle() : 0;
+}
+
+void SetCapture(HWND Handle) {
+    SetCaptureControl(FindControl(Handle));
+}
+
+void ReleaseCapture() {
+    SetCaptureControl(nullptr);
+}
+
 TShiftState KeyboardShiftState() {
     return Table().Keyboard;
 }

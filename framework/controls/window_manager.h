@@ -35,6 +35,15 @@ TControl* GetCaptureControl();
 // The control that gets every mouse message until released (nullptr releases).
 void SetCaptureControl(TControl* Control);
 
+// The window-level view of the capture: the window of the control holding it (its parent's for a
+// graphic control), capturing a window, and releasing.
+HWND GetCapture();
+void SetCapture(HWND Handle);
+void ReleaseCapture();
+
+// Whether the platform draws its controls in the three-dimensional style; it does.
+inline constexpr bool NewStyleControls = true;
+
 // The modifier keys as the keyboard holds them now (the back-end events keep it current).
 TShiftState KeyboardShiftState();
 void SetKeyboardShiftState(TShiftState Value);

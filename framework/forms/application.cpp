@@ -1,12 +1,14 @@
 #include "framework/forms/application.h"
 
 #include "framework/backends/backend.h"
+#include "framework/controls/mouse_input.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/clock.h"
 #include "framework/core/exceptions.h"
 #include "framework/forms/dialogs.h"
 #include "framework/forms/form.h"
+#include "framework/forms/hint_window.h"
 #include "framework/forms/screen.h"
 
 #include <cstdio>
@@ -53,7 +55,7 @@ void TApplication::HandleMessage() {
 }
 
 bool TApplication::ProcessMessage() {
-    return RunPosted() || DispatchBackendEvent() || PaintForms() || RunTimers();
+    return RunPosted() || DispatchBackendEvent() || PaintForms() || RunHints() || RunTimers();
 }
 
 bool TApplication::WaitsInVain() const {
@@ -69,7 +71,8 @@ void TApplication::Idle() {
             HandleException(this);
         }
     }
-    const std::optional<Int64> due = FTimers.NextDue();
+    std::optional<Int64> due = FTimers.NextDue();
+    if (const std::optional<Int64> hint = NextHintDue(); hint && (!due || *hint < *due)) due = hint;
     const Int64 wait = due ? std::max<Int64>(0, *due - Clock().Ticks()) : -1;
     Backend().WaitEvent(static_cast<int>(std::min<Int64>(wait, 1 << 30)));
 }
@@ -124,6 +127,57 @@ bool TApplication::RunTimers() {
         HandleException(this);
         return true;
     }
+}
+
+void TApplication::SetShowHint(bool Value) {
+    FShowHint = Value;
+    if (!Value) HideHint();
+}
+
+THintWindow* TApplication::HintWindow() const {
+    return FHintWindow && FHintWindow->Visible() ? FHintWindow : nullptr;
+}
+
+void TApplication::CancelHint() {
+    HideHint();
+    FHintDone = true;
+}
+
+void TApplication::HideHint() {
+    if (FHintWindow && FHintWindow->Visible()) FHintWindow->ReleaseHint();
+}
+
+std::optional<Int64> TApplication::NextHintDue() const {
+    if (HintWindow()) return FHintShownAt + FHintHidePause;
+    if (!FHintControl || FHintDone || !FShowHint) return std::nullopt;
+    return FHintStart + FHintPause;
+}
+
+bool TApplication::RunHints() {
+    TControl* over = MouseControl();
+    const Int64 now = Clock().Ticks();
+    if (over != FHintControl) {
+        HideHint();
+        FHintControl = over;
+        FHintStart = now;
+        FHintDone = false;
+        return false;
+    }
+    if (HintWindow()) {
+        if (now - FHintShownAt < FHintHidePause) return false;
+        CancelHint();
+        return true;
+    }
+    if (!over || FHintDone || !FShowHint || now - FHintStart < FHintPause) return false;
+    FHintDone = true;
+    const std::string hint = GetShortHint(over->Hint());
+    if (!over->ShowHint() || hint.empty()) return false;
+    if (!FHintWindow) FHintWindow = new THintWindow(this);
+    const TPoint at = Backend().CursorPos();
+    const TRect size = FHintWindow->CalcHintRect(Screen()->Width() / 3, hint);
+    FHintWindow->ActivateHint(Bounds(at.X, at.Y + 20, size.Width(), size.Height()), hint);
+    FHintShownAt = now;
+    return true;
 }
 
 void TApplication::HandleException(TObject* Sender) {

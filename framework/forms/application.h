@@ -11,12 +11,15 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fw {
 
 class TCustomForm;
+class TControl;
+class THintWindow;
 class Exception;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
@@ -71,6 +74,18 @@ public:
 
     TTimerQueue& Timers() { return FTimers; }
 
+    // Hints: the short hint of a control with ShowHint appears after the pointer rests on it for
+    // HintPause milliseconds of fw::Clock and goes after HintHidePause, or at a press or key.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    Cardinal HintPause() const { return FHintPause; }
+    void SetHintPause(Cardinal Value) { FHintPause = Value; }
+    Cardinal HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(Cardinal Value) { FHintHidePause = Value; }
+    void CancelHint();
+    // The window showing a hint now; nullptr when none is shown.
+    THintWindow* HintWindow() const;
+
     TExceptionEvent OnException;
     TNotifyEvent OnIdle;
 
@@ -82,6 +97,10 @@ private:
     bool PaintForms();
     bool RunTimers();
     bool RunPosted();
+    bool RunHints();
+    void HideHint();
+    // When the hint step next has something to do (a tick of fw::Clock); none when nothing waits.
+    std::optional<Int64> NextHintDue() const;
     void Idle();
 
     std::string FTitle = "DB Vantic";
@@ -89,6 +108,14 @@ private:
     bool FTerminated = false;
     TTimerQueue FTimers;
     std::vector<std::function<void()>> FPosted;
+    bool FShowHint = true;
+    Cardinal FHintPause = 500;
+    Cardinal FHintHidePause = 2500;
+    TControl* FHintControl = nullptr; // compared only: it may be gone when it is not under the pointer
+    Int64 FHintStart = 0;
+    bool FHintDone = false;
+    THintWindow* FHintWindow = nullptr;
+    Int64 FHintShownAt = 0;
 };
 
 TApplication* Application();

@@ -158,8 +158,12 @@ TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TM
         const int width = std::max(textLeft + measured.Width() + Margin, buttonsWidth + 2 * Margin);
         form->SetClientSize(width, Margin + contentHeight + Margin + ButtonHeight + Margin);
 
-        const TMsgDlgBtn defaultButton = Buttons.Contains(mbOK) ? mbOK : Buttons.Contains(mbYes) ? mbYes : mbRetry;
-        const TMsgDlgBtn cancelButton = Buttons.Contains(mbCancel) ? mbCancel : Buttons.Contains(mbNo) ? mbNo : mbOK;
+        const TMsgDlgBtn defaultButton = Buttons.Contains(mbOK)    ? mbOK
+                                         : Buttons.Contains(mbYes) ? mbYes
+                                                                   : mbRetry;
+        const TMsgDlgBtn cancelButton = Buttons.Contains(mbCancel) ? mbCancel
+                                        : Buttons.Contains(mbNo)   ? mbNo
+                                                                   : mbOK;
         int x = (width - buttonsWidth) / 2;
         for (std::size_t i = 0; i < ButtonInfos.size(); ++i) {
             const auto b = static_cast<TMsgDlgBtn>(i);
@@ -184,16 +188,24 @@ TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TM
     return form;
 }
 
-int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
-    TCustomForm* form = CreateMessageDialog(Msg, DlgType, Buttons);
+namespace {
+
+// Shows a dialog modally and frees it, also when the loop fails.
+int ShowModalAndFree(TCustomForm* Form) {
     try {
-        const int result = form->ShowModal();
-        form->Free();
+        const int result = Form->ShowModal();
+        Form->Free();
         return result;
     } catch (...) {
-        form->Free();
+        Form->Free();
         throw;
     }
+}
+
+} // namespace
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+    return ShowModalAndFree(CreateMessageDialog(Msg, DlgType, Buttons));
 }
 
 void ShowMessage(const std::string& Msg) {
@@ -206,7 +218,8 @@ void MessageBeep(unsigned Type) {
 
 int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
     static const TMsgDlgButtons buttonSets[] = {
-        {mbOK}, {mbOK, mbCancel}, {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel}, {mbYes, mbNo}, {mbRetry, mbCancel},
+        {mbOK},        {mbOK, mbCancel},    {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel},
+        {mbYes, mbNo}, {mbRetry, mbCancel},
     };
     const unsigned set = Flags & 0x0F;
     const TMsgDlgButtons buttons = set < std::size(buttonSets) ? buttonSets[set] : TMsgDlgButtons{mbOK};
@@ -229,13 +242,11 @@ int MessageBox(const std::string& Text, const std::string& Caption, unsigned Fla
             form->SetActiveControl(shown[defaultIndex]);
         }
         MessageBeep(icon);
-        const int result = form->ShowModal();
-        form->Free();
-        return result;
     } catch (...) {
         form->Free();
         throw;
     }
+    return ShowModalAndFree(form);
 }
 
 } // namespace fw

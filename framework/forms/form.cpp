@@ -23,6 +23,7 @@ const bool Registered = (RegisterClasses({TForm::StaticClass()}), true);
 
 void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+    P.Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
     P.Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
           TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable);
@@ -32,11 +33,13 @@ void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Color("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
     P.Object("Font", &TControl::Font, &TControl::SetFont);
     P.Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal);
+    P.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
     P.Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false);
     P.Int("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch, 96);
     P.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned);
     P.Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, true);
     P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
+    P.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
     P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, false);
     P.Event("OnActivate", &TCustomForm::OnActivate);
     P.Event("OnClick", &TControl::OnClick);
@@ -58,12 +61,15 @@ void TCustomForm::Published(TPublisher<TCustomForm>& P) {
     P.Event("OnShow", &TCustomForm::OnShow);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), FCanvas(new TControlCanvas(this)) {
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), FCanvas(new TControlCanvas(this)) {
     FVisible = false;
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetBounds(0, 0, 320, 240);
     SetColor(clBtnFace);
     SetParentFont(false);
+    // The application's exception boundary is in place before the form's first message.
+    Application();
     Screen()->AddForm(this);
 }
 
@@ -139,6 +145,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     w.Resizable = (Params.Style & WS_THICKFRAME) != 0;
     w.Decorated = (Params.Style & WS_CAPTION) != 0;
     w.StayOnTop = (Params.ExStyle & WS_EX_TOPMOST) != 0;
+    w.Popup = (Params.ExStyle & WS_EX_TOOLWINDOW) != 0 && (Params.Style & WS_POPUP) != 0;
     FWindow = Backend().CreateWindow(w);
     inherited::CreateWindowHandle(Params);
 }
@@ -193,9 +200,10 @@ void TCustomForm::PlaceOnScreen() {
         SetBounds((Screen()->Width() - Width()) / 2, (Screen()->Height() - Height()) / 2, Width(), Height());
     } else if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
         const TCustomForm* center = Application()->MainForm();
-        if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && FPosition == poOwnerFormCenter) center = owner;
-        SetBounds(center->Left() + (center->Width() - Width()) / 2, center->Top() + (center->Height() - Height()) / 2,
-                  Width(), Height());
+        if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && FPosition == poOwnerFormCenter)
+            center = owner;
+        SetBounds(center->Left() + (center->Width() - Width()) / 2,
+                  center->Top() + (center->Height() - Height()) / 2, Width(), Height());
     }
 }
 
@@ -462,8 +470,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
         case VK_UP:
         case VK_DOWN:
             if (FActiveControl && FActiveControl->Parent()) {
-                FActiveControl->Parent()->SelectNext(FActiveControl,
-                                                     Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+                FActiveControl->Parent()->SelectNext(
+                    FActiveControl, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
                 Message.Result = 1;
             }
             return;
@@ -484,14 +492,25 @@ void TCustomForm::HandleBackendEvent(const TBackendEvent& Event) {
     case bekMouseDown:
     case bekMouseUp:
     case bekMouseMove:
+        if (Event.Kind == bekMouseDown) Application()->CancelHint();
         if (Event.Kind == bekMouseDown && Enabled()) Activate();
         RouteMouseEvent(this, Event);
         break;
     case bekMouseLeave:
         RouteMouseLeave(this);
         break;
+    case bekMouseWheel: {
+        // The wheel turns what has the focus; the point is in screen coordinates.
+        const TPoint at = ClientToScreen({Event.X, Event.Y});
+        const WPARAM keys = ShiftStateToKeys(Event.Shift) |
+                            static_cast<WPARAM>(static_cast<Word>(static_cast<SmallInt>(Event.WheelDelta)))
+                                << 16;
+        if (Enabled()) SendMessage(KeyboardTarget()->Handle(), WM_MOUSEWHEEL, keys, MakeLParam(at.X, at.Y));
+        break;
+    }
     case bekKeyDown:
     case bekKeyUp:
+        if (Event.Kind == bekKeyDown) Application()->CancelHint();
         SetKeyboardShiftState(Event.Shift * TShiftState{ssShift, ssCtrl, ssAlt});
         if (!Enabled()) break;
         if (Event.Kind == bekKeyDown)
@@ -549,14 +568,7 @@ bool TCustomForm::PaintInvalidated() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-    FCanvas->Attach(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->Release();
-        throw;
-    }
-    FCanvas->Release();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() {

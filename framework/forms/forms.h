@@ -13,5 +13,6 @@
 #include "framework/forms/data_module.h"
 #include "framework/forms/dialogs.h"
 #include "framework/forms/form.h"
+#include "framework/forms/hint_window.h"
 #include "framework/forms/screen.h"
 #include "framework/forms/timer.h"

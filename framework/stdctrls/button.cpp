@@ -20,7 +20,7 @@ void TButton::Published(TPublisher<TButton>& P) {
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
     P.Bool("Default", &TButton::Default, &TButton::SetDefault, false);
     P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
     P.Int("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0);
     P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
     P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);

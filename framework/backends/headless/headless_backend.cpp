@@ -69,6 +69,13 @@ bool THeadlessBackend::PollEvent(TBackendEvent& Event) {
     return true;
 }
 
+bool THeadlessBackend::CaptureWindow(TWindowId Id, TSurface& Pixels) const {
+    const TWindowState* w = Window(Id);
+    if (!w) return false;
+    Pixels = w->Shown;
+    return true;
+}
+
 const THeadlessBackend::TWindowState* THeadlessBackend::Window(TWindowId Id) const {
     auto it = FWindows.find(Id);
     return it == FWindows.end() ? nullptr : &it->second;

@@ -43,6 +43,8 @@ public:
 
     void Beep(unsigned Kind) override { FBeeps.push_back(Kind); }
 
+    bool CaptureWindow(TWindowId Window, TSurface& Pixels) const override;
+
     TSize ScreenSize() const override { return FScreen; }
     void SetScreenSize(TSize Value) { FScreen = Value; }
 

@@ -288,6 +288,24 @@ public:
         SDL_QueueAudio(FAudio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
     }
 
+    bool CaptureWindow(TWindowId Window, TSurface& Pixels) const override {
+        SDL_Window* w = Find(Window);
+        SDL_Surface* shown = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!shown) return false;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return false;
+        Pixels.SetSize(argb->w, argb->h);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                     y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) Pixels.SetPixel(x, y, row[x] | 0xFF000000u);
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return true;
+    }
+
     TSize ScreenSize() const override {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return {1024, 768};

@@ -44,7 +44,8 @@ TEST_P(ApiTest, CursorHandlesKeepTheirLowBitsAbove255) {
     EXPECT_GT(Cursor & 0xFFFF, 255u);
     EXPECT_GT(Db.Db & 0xFFFF, 255u);
     EXPECT_EQ(DbiCloseCursor(Cursor), 0);
-    EXPECT_EQ(DbiGetRecordCount(Cursor, *new std::uint32_t), DBIERR_INVALIDHNDL);
+    std::uint32_t Count = 0;
+    EXPECT_EQ(DbiGetRecordCount(Cursor, Count), DBIERR_INVALIDHNDL);
 }
 
 TEST_P(ApiTest, MovesStopAtBothEndsWithBofAndEof) {
@@ -272,7 +273,7 @@ TEST_P(ApiTest, TablesAreFoundIgnoringCase) {
     EXPECT_EQ(NameAt(Again) == "" ? DbiGetNextRecord(Again, dbiNOLOCK, nullptr, nullptr) : 0, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ApiTest, testing::Values(".dbf"),
+INSTANTIATE_TEST_SUITE_P(Kinds, ApiTest, testing::Values(".dbf", ".db"),
                          [](const auto& Info) { return std::string(Info.param + 1); });
 
 TEST(Errors, EveryCodeHasTheEnginesText) {
@@ -312,6 +313,40 @@ TEST(Aliases, ConfigurationFileGivesPathFirst) {
     EXPECT_EQ(Directory, Dir);
     DbiCloseDatabase(Db);
     EXPECT_EQ(DbiOpenDatabase("Unknown", nullptr, dbiREADWRITE, dbiOPENSHARED, Db), DBIERR_UNKNOWNALIAS);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LocalSql, CreateAndDropTablesOfBothKinds) {
+    TScratchDatabase Db;
+    std::string Message;
+    struct TCase {
+        const char* Statement;
+        const char* File;
+    } Cases[] = {
+        {"CREATE TABLE \"orders.dbf\" (\"NAME\" CHAR(20), \"QTY\" NUMERIC(8,2), \"DAY\" DATE, \"OK\" "
+         "BOOLEAN, "
+         "\"NOTE\" BLOB(10,1))",
+         "orders.dbf"},
+        {"CREATE TABLE \"parts.db\" (\"ID\" INTEGER, \"NAME\" CHAR(10), \"AT\" TIMESTAMP, PRIMARY KEY "
+         "(\"ID\"))",
+         "parts.db"},
+    };
+    for (const TCase& Case : Cases) {
+        ASSERT_EQ(DbiQExecDirect(Db.Db, Case.Statement, Message), 0) << Message;
+        hDBICur Cursor = Db.Open(Case.File);
+        CURProps Props;
+        DbiGetCursorProps(Cursor, Props);
+        EXPECT_GE(Props.iFields, 3);
+        DbiCloseCursor(Cursor);
+        ASSERT_EQ(DbiQExecDirect(Db.Db, (std::string("DROP TABLE \"") + Case.File + "\"").c_str(), Message),
+                  0);
+        EXPECT_FALSE(std::filesystem::exists(Db.PathOf(Case.File)));
+    }
+    EXPECT_EQ(DbiQExecDirect(Db.Db, "CREATE TABLE \"x.dbf\" (\"A\" CHAR(", Message), DBIERR_SQLSYNTAX);
+    EXPECT_NE(Message.find("position"), std::string::npos) << Message;
 }
 
 } // namespace

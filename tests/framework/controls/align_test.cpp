@@ -63,3 +63,49 @@ TEST_F(Align, ChangesReLayOutAtOnce) {
 
 } // namespace
 } // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+class TMoveLog : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<std::string>* Sink = nullptr;
+
+protected:
+    void WMMove(TMessage& Message) override {
+        Sink->push_back(Name() + " moved to " + std::to_string(LoWord(Message.LParam)) + "," +
+                        std::to_string(HiWord(Message.LParam)));
+        inherited::WMMove(Message);
+    }
+};
+
+class Scrolling : public UiTest {};
+
+TEST_F(Scrolling, ScrollMessagesMoveWindowedAndGraphicChildrenWithinTheRange) {
+    auto* box = Add<TScrollingWinControl>("Box", Form, Bounds(0, 0, 100, 100));
+    auto* edit = Add<TMoveLog>("Edit", box, Bounds(10, 50, 50, 20));
+    edit->Sink = &Events;
+    auto* label = Add<TGraphicControl>("Label", box, Bounds(10, 30, 50, 15));
+    Form->Show();
+    box->VertScrollBar()->SetRange(300);
+    Events.clear();
+    struct Case {
+        Word Code;
+        int Thumb;
+        int Position;
+    };
+    const Case cases[] = {{SB_LINEDOWN, 0, 8},        {SB_PAGEDOWN, 0, 108}, {SB_BOTTOM, 0, 200},
+                          {SB_THUMBPOSITION, 40, 40}, {SB_LINEUP, 0, 32},    {SB_TOP, 0, 0}};
+    for (const Case& c : cases) {
+        box->Perform(WM_VSCROLL, static_cast<WPARAM>(c.Code) | static_cast<WPARAM>(c.Thumb) << 16);
+        EXPECT_EQ(box->VertScrollBar()->Position(), c.Position) << c.Code;
+        EXPECT_EQ(edit->Top(), 50 - c.Position);
+        EXPECT_EQ(label->Top(), 30 - c.Position);
+    }
+    EXPECT_EQ(Events.front(), "Edit moved to 10,42");
+    EXPECT_EQ(Events.size(), std::size(cases));
+}
+
+} // namespace
+} // namespace fw::test

@@ -91,10 +91,12 @@ TEST_F(Focus, ACompositeSeesExitOnlyWhenFocusLeavesItEntirely) {
     EXPECT_EQ(Events, (Strings{"exit Inner1 unfocused", "enter Inner2 focused"}));
     Events.clear();
     outside->SetFocus();
-    EXPECT_EQ(Events, (Strings{"exit Inner2 unfocused", "exit Composite unfocused", "enter Outside focused"}));
+    EXPECT_EQ(Events,
+              (Strings{"exit Inner2 unfocused", "exit Composite unfocused", "enter Outside focused"}));
     Events.clear();
     inner1->SetFocus();
-    EXPECT_EQ(Events, (Strings{"exit Outside unfocused", "enter Composite unfocused", "enter Inner1 focused"}));
+    EXPECT_EQ(Events,
+              (Strings{"exit Outside unfocused", "enter Composite unfocused", "enter Inner1 focused"}));
 }
 
 TEST_F(Focus, TabAndShiftTabFollowTheTabOrderOverFocusableTabStops) {
@@ -154,7 +156,8 @@ TEST_F(Focus, KeyPreviewCtrlLettersAndAccelerators) {
     Show(field);
     Driver.PressKey(Form, VK_F2);
     Driver.PressKey(Form, 'C', {ssCtrl});
-    EXPECT_EQ(Events, (Strings{"form down 0", "form down 67", "field down 67", "form press 3", "field press 3"}));
+    EXPECT_EQ(Events,
+              (Strings{"form down 0", "form down 67", "field down 67", "form press 3", "field press 3"}));
     Events.clear();
     Driver.PressKey(Form, 'S', {ssAlt});
     EXPECT_EQ(Events, (Strings{"save"}));

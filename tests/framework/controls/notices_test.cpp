@@ -118,8 +118,8 @@ TEST_F(Notices, ChangesAnnounceThemselvesOnce) {
     c->SetVisible(false);
     c->SetColor(clRed);
     c->Font()->SetSize(12);
-    EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED", "C:CM_ENABLEDCHANGED", "C:CM_VISIBLECHANGED", "C:CM_COLORCHANGED",
-                               "C:CM_FONTCHANGED"}));
+    EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED", "C:CM_ENABLEDCHANGED", "C:CM_VISIBLECHANGED",
+                               "C:CM_COLORCHANGED", "C:CM_FONTCHANGED"}));
     EXPECT_FALSE(c->ParentFont());
 }
 
@@ -170,6 +170,16 @@ TEST_F(Notices, APrivateMessageIsHandledByNumberAndTheRestFallsBack) {
     Events.clear();
     c->SetCaption("x");
     EXPECT_EQ(Events, (Strings{"C:CM_TEXTCHANGED"}));
+}
+
+TEST_F(Notices, AKeySentToTheWindowReachesKeyDownWithoutTheFocus) {
+    Form->Show();
+    auto* c = Add<TLogControl>("C", Form, Bounds(0, 0, 50, 20));
+    std::vector<Word> keys;
+    c->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { keys.push_back(Key); };
+    SendMessage(c->Handle(), WM_KEYDOWN, static_cast<Word>(-5)); // a negative percent, as 16 bits
+    EXPECT_FALSE(c->Focused());
+    EXPECT_EQ(keys, (std::vector<Word>{65531}));
 }
 
 TEST_F(Notices, RenamingKeepsACaptionThatFollowsTheName) {

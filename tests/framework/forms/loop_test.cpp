@@ -2,8 +2,10 @@
 // screen's lists, and designed forms read through streaming.
 #include "tests/framework/controls/ui_fixture.h"
 
+#include "framework/core/class_impl.h"
 #include "framework/core/reader.h"
 #include "framework/core/writer.h"
+#include "framework/graphics/resources.h"
 
 namespace fw::test {
 namespace {
@@ -111,6 +113,30 @@ TEST_F(Loop, APaintCopyIsDrawnOnTheGivenCanvasWithTheCopyState) {
     EXPECT_EQ(copy.Pixel(5, 5), ColorToARGB(clFuchsia));
 }
 
+TEST_F(Loop, AHintAppearsAfterThePauseAndGoesOnLeaveOrPress) {
+    auto* button = Add<TButton>("Save", Form, Bounds(10, 10, 75, 25));
+    button->SetHint("Save the table|Writes the changes to disk");
+    button->SetShowHint(true);
+    auto* plain = Add<TButton>("Plain", Form, Bounds(100, 10, 75, 25));
+    Form->Show();
+    Driver.MouseMove(button, 5, 5);
+    Driver.Advance(499);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.Advance(1);
+    ASSERT_NE(Application()->HintWindow(), nullptr);
+    EXPECT_EQ(Application()->HintWindow()->Caption(), "Save the table");
+    EXPECT_TRUE(Application()->HintWindow()->Visible());
+    Driver.MouseMove(plain, 5, 5); // no hint there
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.Advance(1000);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+    Driver.MouseMove(button, 6, 6);
+    Driver.Advance(500);
+    ASSERT_NE(Application()->HintWindow(), nullptr);
+    Driver.Click(button);
+    EXPECT_EQ(Application()->HintWindow(), nullptr);
+}
+
 TEST_F(Loop, TheScreenListsFormsActiveFirstAndDataModulesInOrder) {
     auto* second = new TForm(Application());
     second->SetName("Second");
@@ -149,6 +175,56 @@ TEST_F(Loop, AFormAndItsButtonsStreamAndReadBack) {
     EXPECT_EQ(read->BoundsRect(), Bounds(10, 20, 75, 25));
     EXPECT_TRUE(read->Default());
     EXPECT_EQ(read->ModalResult(), mrOk);
+}
+
+// A designed form: its layout is the form text embedded under its class name.
+class TDesignedForm : public TForm {
+    FW_CLASS(TDesignedForm, TForm)
+
+public:
+    using TForm::TForm;
+    TButton* OkButton = nullptr;
+    int Created = 0;
+    void FormCreate(TObject*) { Created = OkButton ? 1 : -1; }
+    static void Published(TPublisher<TDesignedForm>& P) {
+        P.Field("OkButton", &TDesignedForm::OkButton);
+        P.Method("FormCreate", &TDesignedForm::FormCreate);
+    }
+};
+FW_IMPLEMENT_CLASS(TDesignedForm)
+
+constexpr char DesignedText[] = R"(object DesignedForm: TDesignedForm
+  Caption = 'About'
+  ClientHeight = 244
+  ClientWidth = 417
+  BorderStyle = bsNone
+  KeyPreview = True
+  OnCreate = FormCreate
+  object OkButton: TButton
+    Left = 170
+    Top = 200
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    ModalResult = 1
+  end
+end
+)";
+
+TEST_F(Loop, ADesignedFormReadsItsEmbeddedLayoutBeforeOnCreate) {
+    static const TResourceEntry entry{"TDESIGNEDFORM", reinterpret_cast<const Byte*>(DesignedText),
+                                      sizeof(DesignedText) - 1};
+    RegisterResources({&entry, 1});
+    auto* form = NewForm<TDesignedForm>(Application());
+    EXPECT_EQ(form->Caption(), "About");
+    EXPECT_EQ(form->ClientWidth(), 417);
+    EXPECT_EQ(form->BorderStyle(), bsNone);
+    EXPECT_TRUE(form->KeyPreview());
+    ASSERT_NE(form->OkButton, nullptr);
+    EXPECT_EQ(form->OkButton->Parent(), form);
+    EXPECT_EQ(form->Created, 1);
+    SetModalResponder(Driver.ClickOnOpen("OkButton"));
+    EXPECT_EQ(form->ShowModal(), mrOk);
 }
 
 } // namespace

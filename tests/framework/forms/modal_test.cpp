@@ -35,7 +35,9 @@ TEST_F(Modal, TheResponderClicksAButtonThroughTheRealEventPath) {
 
 TEST_F(Modal, AFailingOnClickStillClosesTheFormWithTheButtonsResult) {
     TForm* dialog = Dialog();
-    Driver.Find<TButton>(dialog, "OK")->OnClick = [](TObject*) { throw EInvalidOperation("Table creation failed"); };
+    Driver.Find<TButton>(dialog, "OK")->OnClick = [](TObject*) {
+        throw EInvalidOperation("Table creation failed");
+    };
     SetModalResponder(Driver.ClickOnOpen("OK"));
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(Errors, (Strings{"Table creation failed"}));

@@ -1,0 +1,377 @@
+#include "engine/paradox/px_driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <set>
+#include <strings.h>
+
+#include "engine/codepage.h"
+#include "engine/paradox/paradox.h"
+#include "engine/paradox/px_bytes.h"
+#include "engine/paradox/px_codec.h"
+#include "engine/record.h"
+
+namespace engine::paradox {
+
+namespace {
+
+constexpr std::uint16_t DefaultCodePage = 1252;
+constexpr std::uint16_t DosCodePage = 437; // levels that do not record one were DOS tables
+
+TPxProgress Relay(TProgress* Progress) {
+    if (!Progress) return {};
+    return [Progress](int Percent, const std::string& Message) { return Progress->Report(Percent, Message); };
+}
+
+bool IsTextBlob(TPxFieldType Type) {
+    return Type == pftMemoBlob || Type == pftFormattedMemo;
+}
+
+// A field's text as ToText gives it, for the types a scan meets most, without building a TValue.
+void ScalarText(const TPxField& Field, const std::uint8_t* Data, std::string& Out) {
+    char digits[32];
+    switch (Field.Type) {
+    case pftShort:
+    case pftLong:
+    case pftAutoInc:
+    case pftNumber:
+    case pftCurrency: {
+        if (PxAllZero(Data, Field.Size)) return;
+        const TValue v = PxDecode(Field, Data);
+        const auto end = v.Holds<double>()
+                             ? std::to_chars(digits, digits + sizeof digits, v.Get<double>()).ptr
+                             : std::to_chars(digits, digits + sizeof digits, v.Get<std::int64_t>()).ptr;
+        Out.append(digits, end);
+        return;
+    }
+    case pftLogical:
+        if (Data[0]) Out += Data[0] == 0x80 ? 'F' : 'T';
+        return;
+    case pftDate: {
+        if (PxAllZero(Data, 4)) return;
+        int y, m, d;
+        DateToParts(PxDecode(Field, Data).Get<TDate>(), y, m, d);
+        if (y > 9999) break;
+        const char text[10] = {char('0' + y / 1000),
+                               char('0' + y / 100 % 10),
+                               char('0' + y / 10 % 10),
+                               char('0' + y % 10),
+                               '-',
+                               char('0' + m / 10),
+                               char('0' + m % 10),
+                               '-',
+                               char('0' + d / 10),
+                               char('0' + d % 10)};
+        Out.append(text, sizeof text);
+        return;
+    }
+    default:
+        break;
+    }
+    Out += ToText(PxDecode(Field, Data));
+}
+
+} // namespace
+
+DBIResult PxResult(const EParadoxError& Error) {
+    switch (Error.Kind()) {
+    case pxeCorrupt:
+        return DBIERR_FILECORRUPT;
+    case pxeUnsupported:
+        return DBIERR_NOTSUPPORTED;
+    case pxeBlobCorrupt:
+        return DBIERR_MEMOCORRUPT;
+    case pxeBlobMissing:
+        return DBIERR_BLOBFILEMISSING;
+    case pxeValue:
+        return DBIERR_OUTOFRANGE;
+    case pxeKeyViolation:
+        return DBIERR_KEYVIOL;
+    case pxeReadOnly:
+        return DBIERR_TABLEREADONLY;
+    case pxeNeedExclusive:
+        return DBIERR_NEEDEXCLACCESS;
+    case pxeNoRecord:
+        return DBIERR_EOF;
+    case pxeAborted:
+        return DBIERR_USERABORT;
+    case pxeIo:
+        return Error.IoResult() ? static_cast<DBIResult>(Error.IoResult()) : DBIERR_WRITEERR;
+    }
+    return DBIERR_FILECORRUPT;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+TParadoxDriver::TParadoxDriver(std::unique_ptr<TPxTable> Table, std::uint16_t CodePage)
+    : FTable(std::move(Table)), FCodePage(CodePage) {
+    const TPxHeader& h = FTable->Header();
+    FDesc.Kind = szPARADOX;
+    for (const TPxField& f : h.Fields) FDesc.Fields.push_back(PxDescribe(f));
+    FDesc.RecordBufferSize = LayoutRecord(FDesc.Fields);
+    FDesc.PhysicalRecordSize = static_cast<std::uint16_t>(h.RecordSize);
+    FDesc.Level = h.Version;
+    FDesc.CodePage = FCodePage;
+    FDesc.LanguageDriver = h.SortOrderName;
+    FDesc.BlockSize = static_cast<std::uint16_t>(std::min(h.BlockSize, 0xFFFFu));
+    FDesc.SeqNums = 1;
+    FDesc.KeyFieldCount = static_cast<std::uint16_t>(h.KeyFields);
+    FDesc.ReadOnly = FTable->ReadOnly();
+    FDesc.ReadOnlyReason = FTable->ReadOnlyReason();
+}
+
+DBIResult TParadoxDriver::Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
+                               std::unique_ptr<TTableDriver>& Table) {
+    std::unique_ptr<TPxTable> table;
+    try {
+        table =
+            TPxTable::Open(Files, Path, Options.OpenMode == dbiREADONLY, Options.ShareMode == dbiOPENEXCL);
+    } catch (const EParadoxError& e) {
+        // Nothing past the header is read while opening.
+        return e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e);
+    } catch (const std::bad_alloc&) {
+        return DBIERR_NOMEMORY;
+    }
+    std::uint16_t codePage = Options.CodePage ? Options.CodePage : table->Header().CodePage;
+    if (!codePage) codePage = table->Header().Version >= 5 ? DefaultCodePage : DosCodePage;
+    if (!CodePageSupported(codePage)) codePage = 0;
+    Table.reset(new TParadoxDriver(std::move(table), codePage));
+    return DBIERR_NONE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void TParadoxDriver::ToBuffer(const std::uint8_t* Record, std::uint8_t* Buffer) const {
+    ClearRecord(FDesc.Fields, Buffer, FDesc.RecordBufferSize);
+    const TPxFields& fields = FTable->Fields();
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TPxField& f = fields[i];
+        const FLDDesc& d = FDesc.Fields[i];
+        const std::uint8_t* data = Record + f.Offset;
+        if (PxIsBlob(f.Type)) {
+            std::memcpy(Buffer + d.iOffset, data, f.Size);
+            SetFieldNull(d, Buffer, TPxBlobFile::Length(f, data) == 0);
+            continue;
+        }
+        TValue value = PxDecode(f, data);
+        if (f.Type == pftAlpha && !value.IsNull()) {
+            text.clear();
+            const std::string& raw = value.Get<std::string>();
+            DecodeText(FCodePage, raw.data(), raw.size(), text);
+            value = TValue(text);
+        }
+        SetField(d, Buffer, value);
+    }
+}
+
+std::vector<std::uint8_t> TParadoxDriver::FromBuffer(const std::uint8_t* Buffer) const {
+    const TPxFields& fields = FTable->Fields();
+    std::vector<std::uint8_t> record(FTable->Header().RecordSize, 0);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TPxField& f = fields[i];
+        if (PxIsBlob(f.Type)) continue; // blobs travel as TBlobChanges
+        TValue value = GetField(FDesc.Fields[i], Buffer);
+        if (f.Type == pftAlpha && value.Holds<std::string>()) {
+            std::string encoded;
+            if (!EncodeText(FCodePage, value.Get<std::string>(), encoded))
+                PxFail(pxeValue, "field \"" + f.Name + "\": text the table's code page cannot hold");
+            value = TValue(encoded);
+        }
+        PxEncode(f, value, record.data() + f.Offset);
+    }
+    return record;
+}
+
+TPxBlobWrites TParadoxDriver::BlobWrites(const TBlobChanges& Blobs) const {
+    TPxBlobWrites writes;
+    for (const TBlobChange& c : Blobs) {
+        if (c.FieldNo < 1 || c.FieldNo > FTable->Fields().size() ||
+            !PxIsBlob(FTable->Fields()[c.FieldNo - 1].Type))
+            PxFail(pxeValue, "blob data for a field that is not a blob");
+        writes.emplace_back(c.FieldNo - 1u, c.Data);
+    }
+    return writes;
+}
+
+std::uint32_t TParadoxDriver::RecordCount() {
+    std::uint32_t count = 0;
+    PxGuard([&] { count = FTable->RecordCount(); });
+    return count;
+}
+
+DBIResult TParadoxDriver::ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) {
+    Deleted = false;
+    return PxGuard([&] {
+        std::vector<std::uint8_t> record(FTable->Header().RecordSize);
+        FTable->ReadRecord(Position, record.data());
+        ToBuffer(record.data(), Buffer);
+    });
+}
+
+DBIResult TParadoxDriver::InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
+                                       std::uint32_t& Position) {
+    return PxGuard([&] { Position = FTable->Insert(FromBuffer(Buffer), BlobWrites(Blobs)); });
+}
+
+DBIResult TParadoxDriver::ModifyRecord(std::uint32_t& Position, const std::uint8_t* Buffer,
+                                       const TBlobChanges& Blobs) {
+    return PxGuard([&] { Position = FTable->Modify(Position, FromBuffer(Buffer), BlobWrites(Blobs)); });
+}
+
+DBIResult TParadoxDriver::DeleteRecord(std::uint32_t Position) {
+    return PxGuard([&] { FTable->Delete(Position); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Blobs
+
+const FLDDesc* TParadoxDriver::BlobField(const FLDDesc& Field) const {
+    if (Field.iFldNum < 1 || Field.iFldNum > FDesc.Fields.size()) return nullptr;
+    const FLDDesc& d = FDesc.Fields[Field.iFldNum - 1];
+    return d.iFldType == fldBLOB ? &d : nullptr;
+}
+
+DBIResult TParadoxDriver::BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t& Size) {
+    const FLDDesc* d = BlobField(Field);
+    if (!d) return DBIERR_INVALIDFLDTYPE;
+    Size = TPxBlobFile::Length(FTable->Fields()[d->iFldNum - 1], Buffer + d->iOffset);
+    return DBIERR_NONE;
+}
+
+DBIResult TParadoxDriver::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset,
+                                   std::uint32_t Length, std::uint8_t* Dest, std::uint32_t& Read) {
+    Read = 0;
+    const FLDDesc* d = BlobField(Field);
+    if (!d) return DBIERR_INVALIDFLDTYPE;
+    return PxGuard([&] {
+        const TBytes data = FTable->ReadBlob(d->iFldNum - 1u, Buffer + d->iOffset);
+        if (Offset > data.size()) PxFail(pxeNoRecord, "past the end of the blob");
+        Read = std::min<std::uint32_t>(Length, static_cast<std::uint32_t>(data.size()) - Offset);
+        if (Read) std::memcpy(Dest, data.data() + Offset, Read);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole table
+
+DBIResult TParadoxDriver::Pack(TProgress* Progress) {
+    return PxGuard([&] { FTable->Pack(Relay(Progress)); });
+}
+
+DBIResult TParadoxDriver::Empty() {
+    return PxGuard([&] { FTable->Empty(); });
+}
+
+DBIResult TParadoxDriver::LockRecord(std::uint32_t Position) {
+    bool locked = false;
+    DBIResult r = PxGuard([&] { locked = FTable->LockRecord(Position); });
+    return r ? r : locked ? DBIERR_NONE : DBIERR_LOCKED;
+}
+
+DBIResult TParadoxDriver::UnlockRecord(std::uint32_t Position) {
+    return PxGuard([&] { FTable->UnlockRecord(Position); });
+}
+
+DBIResult TParadoxDriver::ScanTexts(TTextSink& Sink, TProgress* Progress) {
+    const TPxFields& fields = FTable->Fields();
+    std::string text;
+    auto emit = [&Sink](const std::string& S) {
+        std::size_t b = S.find_first_not_of(' ');
+        if (b == std::string::npos) return Sink.Field(S.data(), 0);
+        std::size_t e = S.find_last_not_of(' ');
+        Sink.Field(S.data() + b, e - b + 1);
+    };
+    return PxGuard([&] {
+        FTable->Scan(
+            [&](const std::uint8_t* Record) {
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    const TPxField& f = fields[i];
+                    const std::uint8_t* data = Record + f.Offset;
+                    text.clear();
+                    if (f.Type == pftAlpha) {
+                        const void* end = std::memchr(data, 0, f.Size);
+                        const std::size_t n = end ? static_cast<const std::uint8_t*>(end) - data : f.Size;
+                        // Plain ASCII, the usual case, needs no conversion.
+                        if (std::all_of(data, data + n, [](std::uint8_t c) { return c < 0x80; }))
+                            text.assign(reinterpret_cast<const char*>(data), n);
+                        else
+                            DecodeText(FCodePage, reinterpret_cast<const char*>(data), n, text);
+                    } else if (PxIsBlob(f.Type)) {
+                        const TBytes blob = FTable->ReadBlob(static_cast<unsigned>(i), data);
+                        if (IsTextBlob(f.Type))
+                            DecodeText(FCodePage, reinterpret_cast<const char*>(blob.data()), blob.size(),
+                                       text);
+                        else
+                            text.assign(blob.begin(), blob.end());
+                    } else {
+                        ScalarText(f, data, text);
+                    }
+                    emit(text);
+                }
+                Sink.EndRecord();
+            },
+            Relay(Progress));
+    });
+}
+
+DBIResult TParadoxDriver::Check(std::vector<std::string>& Problems) {
+    return PxGuard([&] {
+        for (std::string& p : FTable->Check()) Problems.push_back(std::move(p));
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kind
+
+namespace {
+
+class TParadoxKind : public TDriverKind {
+public:
+    const char* Name() const override { return szPARADOX; }
+    bool OwnsExtension(const std::string& Extension) const override {
+        return strcasecmp(Extension.c_str(), ".db") == 0;
+    }
+    std::string DefaultExtension() const override { return ".db"; }
+
+    DBIResult Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
+                   std::unique_ptr<TTableDriver>& Table) override {
+        return TParadoxDriver::Open(Files, Path, Options, Table);
+    }
+
+    DBIResult Create(io::TFileSystem& Files, const std::string& Path, const std::vector<FLDDesc>& Fields,
+                     const TCreateOptions& Options, TProgress* Progress) override {
+        if (Fields.empty()) return DBIERR_INVALIDRECSTRUCT;
+        TPxNewTable table;
+        std::set<std::string> names;
+        for (const FLDDesc& logical : Fields) {
+            TPxField f;
+            if (DBIResult r = PxNativeField(logical, f)) return r;
+            std::string upper = f.Name;
+            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!names.insert(upper).second) return DBIERR_INVALIDFIELDNAME;
+            table.Fields.push_back(f);
+        }
+        if (table.Fields.size() > 255) return DBIERR_TOOMANYFIELDS;
+        table.KeyFields = Options.KeyFieldCount;
+        table.CodePage = Options.CodePage ? Options.CodePage : DefaultCodePage;
+        if (!CodePageSupported(table.CodePage)) return DBIERR_NOTSUPPORTED;
+        return PxGuard([&] { TPxTable::Create(Files, Path, table, Relay(Progress)); });
+    }
+
+    DBIResult Delete(io::TFileSystem& Files, const std::string& Path) override {
+        return PxGuard([&] { TPxTable::Remove(Files, Path); });
+    }
+};
+
+} // namespace
+
+TDriverKind& ParadoxDriverKind() {
+    static TParadoxKind Kind;
+    return Kind;
+}
+
+} // namespace engine::paradox
