@@ -215,9 +215,25 @@ bool TCustomEdit::ReplaceSelection(const std::string& Value) {
 }
 
 void TCustomEdit::ReplaceRange(int Start, int Count, const std::string& Value) {
-    FText.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count), Value);
+    if (!FLinesValid || !MultiLine()) {
+        FText.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count), Value);
+        InvalidateLines();
+    } else {
+        // Only the paragraphs the change touches are laid out again; the lines after them move.
+        const int first = ParagraphStartLine(LineFromChar(Start));
+        const int last = ParagraphEndLine(LineFromChar(Start + Count));
+        const TLine& end = FLines[static_cast<std::size_t>(last)];
+        const int delta = static_cast<int>(Value.size()) - Count;
+        const int contentEnd = end.Start + end.Length + delta;
+        const int from = FLines[static_cast<std::size_t>(first)].Start;
+        FText.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count), Value);
+        std::vector<TLine> laid;
+        LayoutParagraphs(from, contentEnd, laid);
+        for (auto it = FLines.begin() + last + 1; it != FLines.end(); ++it) it->Start += delta;
+        FLines.erase(FLines.begin() + first, FLines.begin() + last + 1);
+        FLines.insert(FLines.begin() + first, laid.begin(), laid.end());
+    }
     FAnchor = FCaret = Start + static_cast<int>(Value.size());
-    InvalidateLines();
     ScrollCaretIntoView();
     Invalidate();
     Change();
@@ -232,68 +248,93 @@ void TCustomEdit::MoveCaret(int Position, bool Extend) {
 
 // ---- lines and layout --------------------------------------------------------------------------
 
-const std::vector<TCustomEdit::TLine>& TCustomEdit::Lines() const {
+void TCustomEdit::LayoutParagraphs(int From, int To, std::vector<TLine>& Out) const {
+    const int size = static_cast<int>(FText.size());
+    const std::string_view text(FText);
+    const int wrapWidth = WordWrapped() ? std::max(1, FormatRect().Width()) : 0;
+    const auto width = [&](int Start, int Count) {
+        return FCanvas->TextWidth(
+            text.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count)));
+    };
+    if (wrapWidth > 0) FCanvas->Font()->Assign(Font());
+    int start = From;
+    while (true) {
+        const auto nl = text.find('\n', static_cast<std::size_t>(start));
+        const int end = nl == std::string::npos ? size : static_cast<int>(nl);
+        const bool crlf =
+            nl != std::string::npos && end > start && text[static_cast<std::size_t>(end - 1)] == '\r';
+        const int contentEnd = crlf ? end - 1 : end;
+        int lineStart = start;
+        int remaining = contentEnd - start;
+        while (wrapWidth > 0 && remaining > 1 && width(lineStart, remaining) > wrapWidth) {
+            // The longest prefix that fits (at least one character), broken after a blank when
+            // there is one.
+            int low = 1;
+            int high = remaining - 1;
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (width(lineStart, mid) <= wrapWidth)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            int cut = low;
+            while (cut > 0 && text[static_cast<std::size_t>(lineStart + cut)] != ' ' &&
+                   text[static_cast<std::size_t>(lineStart + cut - 1)] != ' ')
+                --cut;
+            if (cut == 0) cut = low;
+            while (cut < remaining && text[static_cast<std::size_t>(lineStart + cut)] == ' ') ++cut;
+            Out.push_back({lineStart, cut});
+            lineStart += cut;
+            remaining -= cut;
+        }
+        Out.push_back({lineStart, remaining});
+        if (nl == std::string::npos || contentEnd >= To) break;
+        start = static_cast<int>(nl) + 1;
+    }
+}
+
+const std::vector<TCustomEdit::TLine>& TCustomEdit::LayoutLines() const {
     if (FLinesValid) return FLines;
     FLines.clear();
-    const int size = static_cast<int>(FText.size());
-    if (!MultiLine()) {
-        FLines.push_back({0, size});
-    } else {
-        const int wrapWidth = WordWrapped() ? std::max(1, FormatRect().Width()) : 0;
-        FCanvas->Font()->Assign(Font());
-        int start = 0;
-        while (true) {
-            const auto nl = FText.find('\n', static_cast<std::size_t>(start));
-            const int end = nl == std::string::npos ? size : static_cast<int>(nl);
-            const int length =
-                end > start && FText[static_cast<std::size_t>(end - 1)] == '\r' && nl != std::string::npos
-                    ? end - 1 - start
-                    : end - start;
-            int lineStart = start;
-            int remaining = length;
-            while (wrapWidth > 0 && remaining > 0 &&
-                   FCanvas->TextWidth(std::string_view(FText).substr(static_cast<std::size_t>(lineStart),
-                                                                     static_cast<std::size_t>(remaining))) >
-                       wrapWidth) {
-                // The longest prefix that fits, broken after a blank when there is one.
-                int fit = 1;
-                while (fit < remaining && FCanvas->TextWidth(std::string_view(FText).substr(
-                                              static_cast<std::size_t>(lineStart),
-                                              static_cast<std::size_t>(fit + 1))) <= wrapWidth)
-                    ++fit;
-                int cut = fit;
-                while (cut > 0 && FText[static_cast<std::size_t>(lineStart + cut)] != ' ' &&
-                       FText[static_cast<std::size_t>(lineStart + cut - 1)] != ' ')
-                    --cut;
-                if (cut == 0) cut = fit;
-                while (cut < remaining && FText[static_cast<std::size_t>(lineStart + cut)] == ' ') ++cut;
-                FLines.push_back({lineStart, cut});
-                lineStart += cut;
-                remaining -= cut;
-            }
-            FLines.push_back({lineStart, remaining});
-            if (nl == std::string::npos) break;
-            start = static_cast<int>(nl) + 1;
-        }
-    }
+    if (MultiLine())
+        LayoutParagraphs(0, static_cast<int>(FText.size()), FLines);
+    else
+        FLines.push_back({0, static_cast<int>(FText.size())});
     FLinesValid = true;
     return FLines;
 }
 
 int TCustomEdit::LineFromChar(int Position) const {
-    const auto& lines = Lines();
+    const auto& lines = LayoutLines();
     auto it = std::upper_bound(lines.begin(), lines.end(), Position,
                                [](int p, const TLine& l) { return p < l.Start; });
     return std::max(0, static_cast<int>(it - lines.begin()) - 1);
 }
 
 std::string TCustomEdit::LineText(int Index) const {
-    const TLine& l = Lines().at(static_cast<std::size_t>(Index));
+    const TLine& l = LayoutLines().at(static_cast<std::size_t>(Index));
     return FText.substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(l.Length));
 }
 
+int TCustomEdit::ParagraphStartLine(int Line) const {
+    // A line continues the one before when that one has no line break (a wrapped line).
+    while (Line > 0 && LineEndBreak(Line - 1) == FLines[static_cast<std::size_t>(Line - 1)].Start +
+                                                     FLines[static_cast<std::size_t>(Line - 1)].Length)
+        --Line;
+    return Line;
+}
+
+int TCustomEdit::ParagraphEndLine(int Line) const {
+    const int last = static_cast<int>(FLines.size()) - 1;
+    while (Line < last && LineEndBreak(Line) == FLines[static_cast<std::size_t>(Line)].Start +
+                                                    FLines[static_cast<std::size_t>(Line)].Length)
+        ++Line;
+    return Line;
+}
+
 int TCustomEdit::LineEndBreak(int Line) const {
-    const auto& lines = Lines();
+    const auto& lines = LayoutLines();
     const TLine& l = lines[static_cast<std::size_t>(Line)];
     return static_cast<std::size_t>(Line + 1) < lines.size() ? lines[static_cast<std::size_t>(Line + 1)].Start
                                                              : l.Start + l.Length;
@@ -309,10 +350,14 @@ int TCustomEdit::LineHeight() const {
     return FLineHeight;
 }
 
+TRect TCustomEdit::InsideBorder() const {
+    const int border = FBorderStyle == bsNone ? 0 : Ctl3D() ? 2 : 1;
+    return InflateRect(ClientRect(), -border, -border);
+}
+
 TRect TCustomEdit::FormatRect() const {
     if (FHasRect) return FRect;
-    const int border = FBorderStyle == bsNone ? 0 : Ctl3D() ? 2 : 1;
-    TRect r = InflateRect(ClientRect(), -border, -border);
+    TRect r = TextArea();
     r.Left += 1;
     r.Right -= 1;
     if (FBorderStyle != bsNone && !MultiLine()) r.Top += 1;
@@ -331,7 +376,7 @@ void TCustomEdit::SetTopLine(int Value) {
 }
 
 int TCustomEdit::CharOffset(int Position) const {
-    const TLine& l = Lines()[static_cast<std::size_t>(LineFromChar(Position))];
+    const TLine& l = LayoutLines()[static_cast<std::size_t>(LineFromChar(Position))];
     const int count = std::clamp(Position - l.Start, 0, l.Length);
     FCanvas->Font()->Assign(Font());
     return FCanvas->TextWidth(
@@ -355,7 +400,7 @@ void TCustomEdit::ScrollCaretIntoView() {
 }
 
 int TCustomEdit::PositionInLine(int Line, int X) const {
-    const TLine& l = Lines()[static_cast<std::size_t>(Line)];
+    const TLine& l = LayoutLines()[static_cast<std::size_t>(Line)];
     FCanvas->Font()->Assign(Font());
     const std::string_view text =
         std::string_view(FText).substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(l.Length));
@@ -454,10 +499,10 @@ void TCustomEdit::EditKeyDown(Word Key, TShiftState Shift) {
                       extend);
         break;
     case VK_HOME:
-        MoveCaret(control ? 0 : Lines()[static_cast<std::size_t>(LineFromChar(FCaret))].Start, extend);
+        MoveCaret(control ? 0 : LayoutLines()[static_cast<std::size_t>(LineFromChar(FCaret))].Start, extend);
         break;
     case VK_END: {
-        const TLine& l = Lines()[static_cast<std::size_t>(LineFromChar(FCaret))];
+        const TLine& l = LayoutLines()[static_cast<std::size_t>(LineFromChar(FCaret))];
         MoveCaret(control ? size : l.Start + l.Length, extend);
         break;
     }
@@ -593,6 +638,16 @@ void TCustomEdit::WMKillFocus(TMessage& Message) {
     Invalidate();
 }
 
+void TCustomEdit::WMSize(TMessage& Message) {
+    inherited::WMSize(Message);
+    if (WordWrapped()) InvalidateLines();
+}
+
+void TCustomEdit::SetScrollX(int Value) {
+    FScrollX = std::max(0, Value);
+    Invalidate();
+}
+
 void TCustomEdit::CMFontChanged(TMessage& Message) {
     inherited::CMFontChanged(Message);
     FLineHeight = 0;
@@ -649,7 +704,7 @@ void TCustomEdit::HandleEditMessage(TMessage& Message) {
         break;
     case EM_LINEINDEX: {
         const int line = lineArg(Message.WParam);
-        Message.Result = line < LineCount() ? Lines()[static_cast<std::size_t>(line)].Start : -1;
+        Message.Result = line < LineCount() ? LayoutLines()[static_cast<std::size_t>(line)].Start : -1;
         break;
     }
     case EM_LINEFROMCHAR: {
@@ -660,13 +715,14 @@ void TCustomEdit::HandleEditMessage(TMessage& Message) {
     case EM_LINELENGTH: {
         const auto p = static_cast<LPARAM>(Message.WParam);
         if (p >= 0) {
-            Message.Result =
-                Lines()[static_cast<std::size_t>(LineFromChar(static_cast<int>(std::min<LPARAM>(p, size))))]
-                    .Length;
+            Message.Result = LayoutLines()[static_cast<std::size_t>(
+                                               LineFromChar(static_cast<int>(std::min<LPARAM>(p, size))))]
+                                 .Length;
         } else {
             // The characters of the selection's lines that are not selected.
-            const TLine& first = Lines()[static_cast<std::size_t>(LineFromChar(SelStart()))];
-            const TLine& last = Lines()[static_cast<std::size_t>(LineFromChar(SelStart() + SelLength()))];
+            const TLine& first = LayoutLines()[static_cast<std::size_t>(LineFromChar(SelStart()))];
+            const TLine& last =
+                LayoutLines()[static_cast<std::size_t>(LineFromChar(SelStart() + SelLength()))];
             Message.Result =
                 (SelStart() - first.Start) + (last.Start + last.Length - (SelStart() + SelLength()));
         }
@@ -690,7 +746,7 @@ void TCustomEdit::HandleEditMessage(TMessage& Message) {
 // ---- painting ----------------------------------------------------------------------------------
 
 void TCustomEdit::PaintLine(HDC DC, int Line, int Y, const TRect& Area) {
-    const TLine& l = Lines()[static_cast<std::size_t>(Line)];
+    const TLine& l = LayoutLines()[static_cast<std::size_t>(Line)];
     const std::string_view text =
         std::string_view(FText).substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(l.Length));
     const bool showSelection = SelLength() > 0 && (Focused() || !FHideSelection);

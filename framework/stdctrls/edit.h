@@ -12,6 +12,7 @@
 
 #include "framework/controls/control_canvas.h"
 #include "framework/controls/win_control.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <string>
 #include <vector>
@@ -97,21 +98,27 @@ protected:
     bool ReplaceSelection(const std::string& Value);
     // Replaces the characters [Start, Start + Count) and puts the caret after them.
     void ReplaceRange(int Start, int Count, const std::string& Value);
+    void InvalidateLines() { FLinesValid = false; }
     // Places the caret; with Extend the anchor stays (a selection from anchor to caret).
     void MoveCaret(int Position, bool Extend);
-    int CaretPos() const { return FCaret; }
-    int AnchorPos() const { return FAnchor; }
+    int CaretPosition() const { return FCaret; }
 
     // ---- lines (a single-line edit has one)
-    const std::vector<TLine>& Lines() const;
+    const std::vector<TLine>& LayoutLines() const;
     int LineFromChar(int Position) const;
-    int LineCount() const { return static_cast<int>(Lines().size()); }
+    int LineCount() const { return static_cast<int>(LayoutLines().size()); }
     std::string LineText(int Index) const;
     int LineHeight() const;
     int TopLine() const { return FTopLine; }
     void SetTopLine(int Value);
     // The formatting rectangle: where text is laid out, in client coordinates.
     TRect FormatRect() const;
+    // The client area inside the border, and the part of it text may use.
+    TRect InsideBorder() const;
+    virtual TRect TextArea() const { return InsideBorder(); }
+    int ScrollX() const { return FScrollX; }
+    void SetScrollX(int Value);
+    void WMSize(TMessage& Message) override;
     int VisibleLineCount() const;
     // The pixel offset of a character from its line's start.
     int CharOffset(int Position) const;
@@ -141,10 +148,16 @@ protected:
 
 private:
     void HandleEditMessage(TMessage& Message);
-    void InvalidateLines() { FLinesValid = false; }
+
     int WordStartBefore(int Position) const;
     int WordEndAfter(int Position) const;
+    // Where the characters after a line start: the next line's first character.
     int LineEndBreak(int Line) const;
+    // Lays out the paragraphs from From (a paragraph start) through the one whose text ends at or
+    // after To.
+    void LayoutParagraphs(int From, int To, std::vector<TLine>& Out) const;
+    int ParagraphStartLine(int Line) const;
+    int ParagraphEndLine(int Line) const;
     int PositionInLine(int Line, int X) const;
     void PaintLine(HDC DC, int Line, int Y, const TRect& Area);
 
@@ -170,39 +183,16 @@ private:
 
 // The published set of the edits that only publish (TEdit, TMaskEdit).
 template <class C> void PublishEditProperties(TPublisher<C>& P) {
+    PublishWinControl(P, clWindow, true);
     P.Bool("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true);
     P.Bool("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
     P.Enum("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, bsSingle);
     P.Enum("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal);
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true);
-    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
     P.Bool("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true);
     P.Int("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0);
-    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    P.Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
-    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     P.Bool("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false);
-    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
-    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
-    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
     P.String("Text", &TControl::Text, &TControl::SetText, "");
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
     P.Event("OnChange", &TCustomEdit::OnChange);
-    P.Event("OnClick", &TControl::OnClick);
-    P.Event("OnDblClick", &TControl::OnDblClick);
-    P.Event("OnEnter", &TWinControl::OnEnter);
-    P.Event("OnExit", &TWinControl::OnExit);
-    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
-    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
-    P.Event("OnKeyUp", &TWinControl::OnKeyUp);
-    P.Event("OnMouseDown", &TControl::OnMouseDown);
-    P.Event("OnMouseMove", &TControl::OnMouseMove);
-    P.Event("OnMouseUp", &TControl::OnMouseUp);
 }
 
 class TEdit : public TCustomEdit {

@@ -204,7 +204,7 @@ bool TCustomMaskEdit::TypeChar(char C) {
         BlankRange(start, start + SelLength());
         MoveCaret(start, false);
     }
-    const int place = EditablePlace(CaretPos(), true);
+    const int place = EditablePlace(CaretPosition(), true);
     if (place < 0 || !Accepts(FPlaces[static_cast<std::size_t>(place)], C)) return false;
     SetModified(true);
     ReplaceRange(place, 1, std::string(1, Cased(FPlaces[static_cast<std::size_t>(place)], C)));
@@ -230,7 +230,7 @@ void TCustomMaskEdit::EditChar(Char Key) {
             const int start = SelStart();
             BlankRange(start, start + SelLength());
             MoveCaret(start, false);
-        } else if (const int place = EditablePlace(CaretPos(), false); place >= 0) {
+        } else if (const int place = EditablePlace(CaretPosition(), false); place >= 0) {
             BlankRange(place, place + 1);
             MoveCaret(place, false);
         }

@@ -1,0 +1,272 @@
+#include "framework/stdctrls/memo.h"
+
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
+#include "framework/core/sysutils.h"
+
+#include <algorithm>
+
+namespace fw {
+
+FW_IMPLEMENT_CLASS(TCustomMemo)
+FW_IMPLEMENT_CLASS(TMemo)
+
+namespace {
+const bool Registered = (RegisterClasses({TMemo::StaticClass()}), true);
+
+// The memo's lines, read and written through the edit messages, so they are always the text's.
+class TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
+
+    void Insert(int Index, const String& S) override {
+        if (Index < 0) return;
+        int start = LineIndex(Index);
+        String line = S + "\r\n";
+        if (start < 0) {
+            // After the last line, which has no line break of its own.
+            start = LineIndex(Index - 1);
+            if (start < 0) return;
+            start += LineLength(start);
+            line = "\r\n" + S;
+        }
+        Replace(start, 0, line);
+    }
+    void Delete(int Index) override {
+        const int start = LineIndex(Index);
+        if (start < 0) return;
+        int end = LineIndex(Index + 1);
+        if (end < 0) end = start + LineLength(start);
+        Replace(start, end - start, "");
+    }
+    void Put(int Index, const String& S) override {
+        const int start = LineIndex(Index);
+        if (start >= 0) Replace(start, LineLength(start), S);
+    }
+    void Clear() override { FMemo->Clear(); }
+    String GetTextStr() const override { return FMemo->Text(); }
+    void SetTextStr(const String& Value) override { FMemo->SetText(AdjustLineBreaks(Value)); }
+
+protected:
+    String Get(int Index) const override {
+        const int start = LineIndex(Index);
+        if (start < 0 || Index >= GetCount())
+            throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
+        return FMemo->Text().substr(static_cast<std::size_t>(start),
+                                    static_cast<std::size_t>(LineLength(start)));
+    }
+    int GetCount() const override {
+        // An empty last line (after a final line break) is not a line of its own.
+        int count = static_cast<int>(FMemo->Perform(EM_GETLINECOUNT));
+        if (LineLength(LineIndex(count - 1)) == 0 &&
+            LineIndex(count - 1) == static_cast<int>(FMemo->Text().size()))
+            --count;
+        return count;
+    }
+
+private:
+    int LineIndex(int Line) const {
+        return static_cast<int>(FMemo->Perform(EM_LINEINDEX, static_cast<WPARAM>(Line)));
+    }
+    int LineLength(int Position) const {
+        return static_cast<int>(FMemo->Perform(EM_LINELENGTH, static_cast<WPARAM>(Position)));
+    }
+    void Replace(int Start, int Count, const String& Text) const {
+        FMemo->Perform(EM_SETSEL, static_cast<WPARAM>(Start), Start + Count);
+        FMemo->SetSelText(Text);
+    }
+
+    TCustomMemo* FMemo;
+};
+} // namespace
+
+void TCustomMemo::Published(TPublisher<TCustomMemo>&) {}
+
+void TMemo::Published(TPublisher<TMemo>& P) {
+    PublishMemoProperties(P);
+}
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(new TMemoStrings(this)) {
+    SetBounds(0, 0, 185, 89);
+}
+
+void TCustomMemo::Destroy() {
+    inherited::Destroy();
+    delete FLines;
+    FLines = nullptr;
+}
+
+void TCustomMemo::SetLines(TStrings* Value) {
+    FLines->Assign(Value);
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+    if (FWordWrap == Value) return;
+    FWordWrap = Value;
+    InvalidateLines();
+    Invalidate();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+    if (FScrollBars == Value) return;
+    FScrollBars = Value;
+    InvalidateLines();
+    Invalidate();
+}
+
+TPoint TCustomMemo::CaretPos() {
+    const int line = static_cast<int>(Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(CaretPosition())));
+    const int start = static_cast<int>(Perform(EM_LINEINDEX, static_cast<WPARAM>(line)));
+    return {CaretPosition() - start, line};
+}
+
+TRect TCustomMemo::TextArea() const {
+    TRect r = InsideBorder();
+    if (HasVertBar()) r.Right -= ScrollBarSize;
+    if (HasHorzBar()) r.Bottom -= ScrollBarSize;
+    return r;
+}
+
+TRect TCustomMemo::VertBarRect() const {
+    const TRect inside = InsideBorder();
+    return Rect(inside.Right - ScrollBarSize, inside.Top, inside.Right,
+                inside.Bottom - (HasHorzBar() ? ScrollBarSize : 0));
+}
+
+TRect TCustomMemo::HorzBarRect() const {
+    const TRect inside = InsideBorder();
+    return Rect(inside.Left, inside.Bottom - ScrollBarSize, inside.Right - (HasVertBar() ? ScrollBarSize : 0),
+                inside.Bottom);
+}
+
+void TCustomMemo::UpdateBars() {
+    const int visible = VisibleLineCount();
+    FVertBar.SetParams(0, std::max(0, LineCount() - 1), visible);
+    FVertBar.SetPosition(TopLine());
+    // The horizontal extent: the widest line in view, as far as it is scrolled.
+    int widest = 0;
+    MeasureCanvas()->Font()->Assign(Font());
+    for (int i = TopLine(); i < std::min(LineCount(), TopLine() + visible); ++i)
+        widest = std::max(widest, MeasureCanvas()->TextWidth(LineText(i)));
+    const int page = std::max(1, FormatRect().Width());
+    FHorzBar.SetParams(0, std::max(widest, ScrollX() + page) - 1, page);
+    FHorzBar.SetPosition(ScrollX());
+}
+
+void TCustomMemo::PaintWindow(HDC DC) {
+    inherited::PaintWindow(DC);
+    if (FScrollBars == ssNone) return;
+    UpdateBars();
+    if (HasVertBar()) FVertBar.Paint(DC, VertBarRect(), Enabled());
+    if (HasHorzBar()) FHorzBar.Paint(DC, HorzBarRect(), Enabled());
+    if (HasVertBar() && HasHorzBar()) {
+        DC->Brush()->SetColor(clBtnFace);
+        DC->Brush()->SetStyle(bsSolid);
+        DC->FillRect(Rect(VertBarRect().Left, HorzBarRect().Top, VertBarRect().Right, HorzBarRect().Bottom));
+    }
+}
+
+void TCustomMemo::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_VSCROLL:
+        WMVScroll(Message);
+        break;
+    case WM_HSCROLL:
+        WMHScroll(Message);
+        break;
+    default:
+        inherited::Dispatch(Message);
+    }
+}
+
+void TCustomMemo::WMVScroll(TMessage& Message) {
+    const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
+    const int thumb = static_cast<int>((Message.WParam >> 16) & 0xFFFF);
+    const int page = VisibleLineCount();
+    const int top = TopLine();
+    switch (code) {
+    case SB_LINEUP:
+        return SetTopLine(top - 1);
+    case SB_LINEDOWN:
+        return SetTopLine(top + 1);
+    case SB_PAGEUP:
+        return SetTopLine(top - page);
+    case SB_PAGEDOWN:
+        return SetTopLine(top + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return SetTopLine(thumb);
+    case SB_TOP:
+        return SetTopLine(0);
+    case SB_BOTTOM:
+        return SetTopLine(LineCount() - page);
+    default:
+        break;
+    }
+}
+
+void TCustomMemo::WMHScroll(TMessage& Message) {
+    const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
+    const int thumb = static_cast<int>((Message.WParam >> 16) & 0xFFFF);
+    const int page = std::max(1, FormatRect().Width());
+    const int line = 8;
+    switch (code) {
+    case SB_LINEUP:
+        return SetScrollX(ScrollX() - line);
+    case SB_LINEDOWN:
+        return SetScrollX(ScrollX() + line);
+    case SB_PAGEUP:
+        return SetScrollX(ScrollX() - page);
+    case SB_PAGEDOWN:
+        return SetScrollX(ScrollX() + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return SetScrollX(thumb);
+    case SB_TOP:
+        return SetScrollX(0);
+    default:
+        break;
+    }
+}
+
+void TCustomMemo::WMGetDlgCode(TMessage& Message) {
+    inherited::WMGetDlgCode(Message);
+    if (FWantTabs) Message.Result |= DLGC_WANTTAB;
+    if (FWantReturns) Message.Result |= DLGC_WANTALLKEYS;
+}
+
+void TCustomMemo::WMLButtonDown(TMessage& Message) {
+    const TPoint p{LoWord(Message.LParam), HiWord(Message.LParam)};
+    for (auto [bar, rect, msg] : {std::tuple{&FVertBar, VertBarRect(), WM_VSCROLL},
+                                  std::tuple{&FHorzBar, HorzBarRect(), WM_HSCROLL}}) {
+        if ((bar == &FVertBar ? !HasVertBar() : !HasHorzBar()) || !rect.Contains(p)) continue;
+        UpdateBars();
+        const Word code = bar->HitTest(rect, p);
+        if (code == SB_THUMBTRACK) {
+            FDragging = bar;
+            bar->BeginDrag(p);
+            SetMouseCapture(true);
+        } else if (code != SB_ENDSCROLL) {
+            Perform(msg, TScrollBarPart::MakeScrollParam(code, 0));
+        }
+        return;
+    }
+    inherited::WMLButtonDown(Message);
+}
+
+void TCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
+    if (!FDragging) return inherited::MouseMove(Shift, X, Y);
+    const bool vertical = FDragging == &FVertBar;
+    const int position = FDragging->DragPosition(vertical ? VertBarRect() : HorzBarRect(), {X, Y});
+    Perform(vertical ? WM_VSCROLL : WM_HSCROLL, TScrollBarPart::MakeScrollParam(SB_THUMBTRACK, position));
+}
+
+void TCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FDragging) {
+        FDragging = nullptr;
+        SetMouseCapture(false);
+    }
+    inherited::MouseUp(Button, Shift, X, Y);
+}
+
+} // namespace fw
