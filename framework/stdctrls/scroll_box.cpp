@@ -9,78 +9,15 @@
 
 namespace fw {
 
-FW_IMPLEMENT_CLASS(TControlScrollBar)
 FW_IMPLEMENT_CLASS(TScrollBox)
 
 namespace {
 const bool Registered = (RegisterClasses({TScrollBox::StaticClass()}), true);
 } // namespace
 
-// ---- TControlScrollBar --------------------------------------------------------------------------
-
-void TControlScrollBar::Assign(TPersistent* Source) {
-    if (auto* bar = dynamic_cast<TControlScrollBar*>(Source)) {
-        FVisible = bar->FVisible;
-        FIncrement = bar->FIncrement;
-        SetRange(bar->Range());
-        SetPosition(bar->Position());
-        return;
-    }
-    inherited::Assign(Source);
-}
-
-int TControlScrollBar::Position() const {
-    return FKind == sbHorizontal ? FControl->HorzPosition() : FControl->VertPosition();
-}
-
-void TControlScrollBar::SetPosition(int Value) {
-    FControl->UpdateScrollBars();
-    if (FKind == sbHorizontal)
-        FControl->ScrollTo(Value, FControl->VertPosition());
-    else
-        FControl->ScrollTo(FControl->HorzPosition(), Value);
-    FControl->UpdateScrollBars();
-}
-
-int TControlScrollBar::Range() const {
-    return FKind == sbHorizontal ? FControl->HorzRange() : FControl->VertRange();
-}
-
-void TControlScrollBar::SetRange(int Value) {
-    if (FKind == sbHorizontal)
-        FControl->SetHorzRange(std::max(0, Value));
-    else
-        FControl->SetVertRange(std::max(0, Value));
-    FControl->UpdateScrollBars();
-    FControl->Invalidate();
-}
-
-void TControlScrollBar::SetVisible(bool Value) {
-    if (FVisible == Value) return;
-    FVisible = Value;
-    FControl->UpdateScrollBars();
-    FControl->Invalidate();
-}
-
-bool TControlScrollBar::IsScrollBarVisible() const {
-    bool horz = false;
-    bool vert = false;
-    FControl->BarsShown(horz, vert);
-    return FKind == sbHorizontal ? horz : vert;
-}
-
-void TControlScrollBar::Published(TPublisher<TControlScrollBar>& P) {
-    P.Int("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement, 8);
-    P.Int("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange, 0);
-    P.Int("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition, 0);
-    P.Bool("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible, true);
-}
-
 // ---- TScrollBox ---------------------------------------------------------------------------------
 
-TScrollBox::TScrollBox(TComponent* AOwner)
-    : TScrollingWinControl(AOwner), FHorzScrollBar(new TControlScrollBar(this, sbHorizontal)),
-      FVertScrollBar(new TControlScrollBar(this, sbVertical)), FCanvas(new TControlCanvas(this)) {
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner), FCanvas(new TControlCanvas(this)) {
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
@@ -89,8 +26,6 @@ TScrollBox::TScrollBox(TComponent* AOwner)
 }
 
 TScrollBox::~TScrollBox() {
-    delete FHorzScrollBar;
-    delete FVertScrollBar;
     delete FCanvas;
 }
 
@@ -105,9 +40,18 @@ void TScrollBox::SetBorderStyle(TBorderStyle Value) {
 void TScrollBox::BarsShown(bool& Horz, bool& Vert) const {
     const int width = Width() - 2 * BorderWidth();
     const int height = Height() - 2 * BorderWidth();
-    Vert = FVertScrollBar->Visible() && VertRange() > height;
-    Horz = FHorzScrollBar->Visible() && HorzRange() > width - (Vert ? ScrollBarSize : 0);
-    Vert = FVertScrollBar->Visible() && VertRange() > height - (Horz ? ScrollBarSize : 0);
+    const TControlScrollBar* horz = HorzScrollBar();
+    const TControlScrollBar* vert = VertScrollBar();
+    Vert = vert->Visible() && vert->Range() > height;
+    Horz = horz->Visible() && horz->Range() > width - (Vert ? ScrollBarSize : 0);
+    Vert = vert->Visible() && vert->Range() > height - (Horz ? ScrollBarSize : 0);
+}
+
+bool TScrollBox::ScrollBarShown(TScrollBarKind Kind) const {
+    bool horz = false;
+    bool vert = false;
+    BarsShown(horz, vert);
+    return Kind == sbHorizontal ? horz : vert;
 }
 
 TRect TScrollBox::GetClientRect() const {
@@ -133,24 +77,25 @@ void TScrollBox::UpdateScrollBars() {
         for (int i = 0; i < ControlCount(); ++i) {
             const TControl* c = Controls(i);
             if (!c->Visible()) continue;
-            right = std::max(right, c->Left() + c->Width() + HorzPosition() - BorderWidth());
-            bottom = std::max(bottom, c->Top() + c->Height() + VertPosition() - BorderWidth());
+            right = std::max(right, c->Left() + c->Width() + HorzScrollBar()->Position() - BorderWidth());
+            bottom = std::max(bottom, c->Top() + c->Height() + VertScrollBar()->Position() - BorderWidth());
         }
-        SetHorzRange(right);
-        SetVertRange(bottom);
+        HorzScrollBar()->SetRange(right);
+        VertScrollBar()->SetRange(bottom);
     }
     const TRect client = GetClientRect();
-    FHorzPart.SetParams(0, std::max(0, HorzRange() - 1), client.Width());
-    FHorzPart.SetPosition(HorzPosition());
-    FVertPart.SetParams(0, std::max(0, VertRange() - 1), client.Height());
-    FVertPart.SetPosition(VertPosition());
+    FHorzPart.SetParams(0, std::max(0, HorzScrollBar()->Range() - 1), client.Width());
+    FHorzPart.SetPosition(HorzScrollBar()->Position());
+    FVertPart.SetParams(0, std::max(0, VertScrollBar()->Range() - 1), client.Height());
+    FVertPart.SetPosition(VertScrollBar()->Position());
 }
 
 void TScrollBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
     UpdateScrollBars();
     // A larger area may show more than the position allows now.
-    ScrollTo(HorzPosition(), VertPosition());
+    HorzScrollBar()->SetPosition(HorzScrollBar()->Position());
+    VertScrollBar()->SetPosition(VertScrollBar()->Position());
 }
 
 void TScrollBox::AlignControls(TControl* AControl, TRect& Rect) {
@@ -163,65 +108,29 @@ void TScrollBox::ScrollInView(TControl* AControl) {
     if (!AControl || !ContainsControl(AControl)) return;
     const TRect client = GetClientRect();
     const int b = BorderWidth();
-    int x = HorzPosition();
-    int y = VertPosition();
-    const TRect r = OffsetRect(AControl->BoundsRect(), HorzPosition() - b, VertPosition() - b);
+    int x = HorzScrollBar()->Position();
+    int y = VertScrollBar()->Position();
+    const TRect r = OffsetRect(AControl->BoundsRect(), x - b, y - b);
     if (r.Right > x + client.Width()) x = r.Right - client.Width();
     if (r.Left < x) x = r.Left;
     if (r.Bottom > y + client.Height()) y = r.Bottom - client.Height();
     if (r.Top < y) y = r.Top;
     UpdateScrollBars();
-    ScrollTo(x, y);
-    UpdateScrollBars();
-}
-
-void TScrollBox::Scroll(TScrollBarKind Kind, const TMessage& Message) {
-    UpdateScrollBars();
-    const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
-    const int thumb = static_cast<int>(Message.WParam >> 16);
-    const TControlScrollBar* bar = Kind == sbHorizontal ? FHorzScrollBar : FVertScrollBar;
-    const int page = Kind == sbHorizontal ? ClientWidth() : ClientHeight();
-    const int range = bar->Range();
-    int position = bar->Position();
-    switch (code) {
-    case SB_LINEUP:
-        position -= bar->Increment();
-        break;
-    case SB_LINEDOWN:
-        position += bar->Increment();
-        break;
-    case SB_PAGEUP:
-        position -= page;
-        break;
-    case SB_PAGEDOWN:
-        position += page;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        position = thumb;
-        break;
-    case SB_TOP:
-        position = 0;
-        break;
-    case SB_BOTTOM:
-        position = range;
-        break;
-    default:
-        return;
-    }
-    if (Kind == sbHorizontal)
-        ScrollTo(position, VertPosition());
-    else
-        ScrollTo(HorzPosition(), position);
+    HorzScrollBar()->SetPosition(x);
+    VertScrollBar()->SetPosition(y);
     UpdateScrollBars();
 }
 
 void TScrollBox::WMHScroll(TMessage& Message) {
-    Scroll(sbHorizontal, Message);
+    UpdateScrollBars();
+    inherited::WMHScroll(Message);
+    UpdateScrollBars();
 }
 
 void TScrollBox::WMVScroll(TMessage& Message) {
-    Scroll(sbVertical, Message);
+    UpdateScrollBars();
+    inherited::WMVScroll(Message);
+    UpdateScrollBars();
 }
 
 void TScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -283,8 +192,8 @@ void TScrollBox::Published(TPublisher<TScrollBox>& P) {
     PublishWinControl(P, clBtnFace, false);
     P.Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
     P.Enum("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle, bsSingle);
-    P.Object("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
-    P.Object("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
+    P.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
+    P.Object("VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
 }
 
 } // namespace fw

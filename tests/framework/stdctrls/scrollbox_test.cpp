@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(ScrollBoxTest, TheRangeFollowsTheChildrenAndTheBarTakesItsWidth) {
-    EXPECT_TRUE(Box->VertScrollBar()->IsScrollBarVisible());
-    EXPECT_FALSE(Box->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_TRUE(Box->ScrollBarShown(sbVertical));
+    EXPECT_FALSE(Box->ScrollBarShown(sbHorizontal));
     EXPECT_EQ(270 - 2, Box->VertScrollBar()->Range());
     EXPECT_EQ(200 - 4 - ScrollBarSize, Box->ClientWidth());
 }
@@ -82,7 +82,7 @@ TEST_F(ScrollBoxTest, WithoutAutoScrollTheRangeIsWhatCodeSets) {
     Box->VertScrollBar()->SetPosition(900);
     EXPECT_EQ(1000 - Box->ClientHeight(), Box->VertScrollBar()->Position());
     Box->VertScrollBar()->SetRange(0);
-    EXPECT_FALSE(Box->VertScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(Box->ScrollBarShown(sbVertical));
 }
 
 TEST_F(ScrollBoxTest, ScrollInViewBringsAChildIntoTheArea) {
