@@ -127,7 +127,9 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetText(const TCaption& Value) {
     const std::string text = CasedText(Value);
     if (text == FText) return;
+    const int oldSize = static_cast<int>(FText.size());
     FText = text;
+    TextReplaced(0, oldSize, static_cast<int>(FText.size()));
     FAnchor = FCaret = 0;
     FScrollX = 0;
     FTopLine = 0;
@@ -215,8 +217,10 @@ bool TCustomEdit::ReplaceSelection(const std::string& Value) {
 }
 
 void TCustomEdit::ReplaceRange(int Start, int Count, const std::string& Value) {
+    const int added = static_cast<int>(Value.size());
     if (!FLinesValid || !MultiLine()) {
         FText.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count), Value);
+        TextReplaced(Start, Count, added);
         InvalidateLines();
     } else {
         // Only the paragraphs the change touches are laid out again; the lines after them move.
@@ -227,6 +231,7 @@ void TCustomEdit::ReplaceRange(int Start, int Count, const std::string& Value) {
         const int contentEnd = end.Start + end.Length + delta;
         const int from = FLines[static_cast<std::size_t>(first)].Start;
         FText.replace(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count), Value);
+        TextReplaced(Start, Count, added);
         std::vector<TLine> laid;
         LayoutParagraphs(from, contentEnd, laid);
         for (auto it = FLines.begin() + last + 1; it != FLines.end(); ++it) it->Start += delta;
@@ -252,10 +257,7 @@ void TCustomEdit::LayoutParagraphs(int From, int To, std::vector<TLine>& Out) co
     const int size = static_cast<int>(FText.size());
     const std::string_view text(FText);
     const int wrapWidth = WordWrapped() ? std::max(1, FormatRect().Width()) : 0;
-    const auto width = [&](int Start, int Count) {
-        return FCanvas->TextWidth(
-            text.substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count)));
-    };
+    const auto width = [&](int Start, int Count) { return RangeWidth(Start, Count); };
     if (wrapWidth > 0) FCanvas->Font()->Assign(Font());
     int start = From;
     while (true) {
@@ -379,8 +381,12 @@ int TCustomEdit::CharOffset(int Position) const {
     const TLine& l = LayoutLines()[static_cast<std::size_t>(LineFromChar(Position))];
     const int count = std::clamp(Position - l.Start, 0, l.Length);
     FCanvas->Font()->Assign(Font());
+    return RangeWidth(l.Start, count);
+}
+
+int TCustomEdit::RangeWidth(int Start, int Count) const {
     return FCanvas->TextWidth(
-        std::string_view(FText).substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(count)));
+        std::string_view(FText).substr(static_cast<std::size_t>(Start), static_cast<std::size_t>(Count)));
 }
 
 void TCustomEdit::ScrollCaretIntoView() {
@@ -402,11 +408,9 @@ void TCustomEdit::ScrollCaretIntoView() {
 int TCustomEdit::PositionInLine(int Line, int X) const {
     const TLine& l = LayoutLines()[static_cast<std::size_t>(Line)];
     FCanvas->Font()->Assign(Font());
-    const std::string_view text =
-        std::string_view(FText).substr(static_cast<std::size_t>(l.Start), static_cast<std::size_t>(l.Length));
     int previous = 0;
     for (int i = 1; i <= l.Length; ++i) {
-        const int w = FCanvas->TextWidth(text.substr(0, static_cast<std::size_t>(i)));
+        const int w = RangeWidth(l.Start, i);
         if (X < (previous + w) / 2) return l.Start + i - 1;
         previous = w;
     }

@@ -108,7 +108,12 @@ protected:
     int LineFromChar(int Position) const;
     int LineCount() const { return static_cast<int>(LayoutLines().size()); }
     std::string LineText(int Index) const;
-    int LineHeight() const;
+    virtual int LineHeight() const;
+    // The width of the characters [Start, Start + Count) of one line, in the canvas's font.
+    virtual int RangeWidth(int Start, int Count) const;
+    // The characters [Start, Start + Count) were replaced by NewCount others (already in FText).
+    virtual void TextReplaced(int Start, int Count, int NewCount) {}
+    virtual void PaintLine(HDC DC, int Line, int Y, const TRect& Area);
     int TopLine() const { return FTopLine; }
     void SetTopLine(int Value);
     // The formatting rectangle: where text is laid out, in client coordinates.
@@ -159,7 +164,6 @@ private:
     int ParagraphStartLine(int Line) const;
     int ParagraphEndLine(int Line) const;
     int PositionInLine(int Line, int X) const;
-    void PaintLine(HDC DC, int Line, int Y, const TRect& Area);
 
     int FAnchor = 0;
     int FCaret = 0;

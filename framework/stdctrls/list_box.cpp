@@ -4,7 +4,7 @@
 #include "framework/core/class_registry.h"
 #include "framework/core/clock.h"
 #include "framework/core/keys.h"
-#include "framework/forms/form.h"
+#include "framework/forms/popup_window.h"
 #include "framework/forms/screen.h"
 #include "framework/graphics/edges.h"
 #include "framework/stdctrls/published_controls.h"
@@ -335,14 +335,7 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         if (!Focused()) return;
     }
     const TPoint p{X, Y};
-    if (ScrollBarShown() && ScrollBarRect().Contains(p)) {
-        FBarPress = FScrollBar.HitTest(ScrollBarRect(), p);
-        if (FBarPress == SB_THUMBTRACK)
-            FScrollBar.BeginDrag(p);
-        else if (FBarPress != SB_ENDSCROLL)
-            Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(FBarPress, 0));
-        return;
-    }
+    if (ScrollBarShown() && FScrollBar.MouseDown(this, ScrollBarRect(), p)) return;
     const int index = ItemAtPos(p, true);
     if (index >= 0) SelectByUser(index, Shift);
 }
@@ -350,12 +343,7 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
     inherited::MouseMove(Shift, X, Y);
     if (!MouseCapture() || !Shift.Contains(ssLeft)) return;
-    if (FBarPress == SB_THUMBTRACK) {
-        Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(
-                                SB_THUMBTRACK, FScrollBar.DragPosition(ScrollBarRect(), {X, Y})));
-        return;
-    }
-    if (FBarPress != SB_ENDSCROLL || FMultiSelect) return;
+    if (FScrollBar.MouseMove(this, ScrollBarRect(), {X, Y}) || FMultiSelect) return;
     const TRect area = ItemArea();
     if (Y < area.Top)
         SelectByUser(FTopIndex - 1, {});
@@ -366,13 +354,7 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft && FBarPress != SB_ENDSCROLL) {
-        if (FBarPress == SB_THUMBTRACK)
-            Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(
-                                    SB_THUMBPOSITION, FScrollBar.DragPosition(ScrollBarRect(), {X, Y})));
-        FBarPress = SB_ENDSCROLL;
-        Perform(WM_VSCROLL, TScrollBarPart::MakeScrollParam(SB_ENDSCROLL, 0));
-    }
+    if (Button == mbLeft) FScrollBar.MouseUp(this, ScrollBarRect(), {X, Y});
     inherited::MouseUp(Button, Shift, X, Y);
 }
 
@@ -501,19 +483,15 @@ void TListBox::Published(TPublisher<TListBox>& P) {
 
 // The borderless top-level window the list shows in. It passes its keys to the list and closes
 // the list when it loses the focus.
-class TPopupListBox::THost : public TCustomForm {
+class TPopupListBox::THost : public TPopupWindow {
 public:
-    explicit THost(TPopupListBox* List) : TCustomForm(nullptr), FList(List) {
-        SetBorderStyle(bsNone);
-        SetFormStyle(fsStayOnTop);
-        SetVisible(false);
-    }
+    explicit THost(TPopupListBox* List) : TPopupWindow(nullptr), FList(List) {}
     void Destroy() override {
         if (FList) {
             FList->FHost = nullptr;
             FList->SetParent(nullptr);
         }
-        TCustomForm::Destroy();
+        TPopupWindow::Destroy();
     }
     void Detach() { FList = nullptr; }
 
@@ -523,7 +501,7 @@ protected:
         Key = 0;
     }
     void WMKillFocus(TMessage& Message) override {
-        TCustomForm::WMKillFocus(Message);
+        TPopupWindow::WMKillFocus(Message);
         if (FList) FList->ClosePopup();
     }
 
@@ -578,8 +556,7 @@ void TPopupListBox::ClosePopup() {
     host->Detach();
     SetVisible(false);
     SetParent(nullptr);
-    host->Hide();
-    host->Release();
+    host->Dismiss();
     if (auto* dropper = dynamic_cast<TControl*>(Owner()); dropper && wasActive)
         if (TCustomForm* form = GetParentForm(dropper)) form->Activate();
     if (OnClosed) OnClosed(this);

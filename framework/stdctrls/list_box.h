@@ -149,7 +149,6 @@ private:
     TListBoxStyle FStyle = lbStandard;
     TBorderStyle FBorderStyle = bsSingle;
     TScrollBarPart FScrollBar{SB_VERT};
-    Word FBarPress = SB_ENDSCROLL;
     TIncrementalSearch FSearch;
 };
 

@@ -13,72 +13,81 @@ FW_IMPLEMENT_CLASS(TMemo)
 
 namespace {
 const bool Registered = (RegisterClasses({TMemo::StaticClass()}), true);
-
-// The memo's lines, read and written through the edit messages, so they are always the text's.
-class TMemoStrings : public TStrings {
-public:
-    explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
-
-    void Insert(int Index, const String& S) override {
-        if (Index < 0) return;
-        int start = LineIndex(Index);
-        String line = S + "\r\n";
-        if (start < 0) {
-            // After the last line, which has no line break of its own.
-            start = LineIndex(Index - 1);
-            if (start < 0) return;
-            start += LineLength(start);
-            line = "\r\n" + S;
-        }
-        Replace(start, 0, line);
-    }
-    void Delete(int Index) override {
-        const int start = LineIndex(Index);
-        if (start < 0) return;
-        int end = LineIndex(Index + 1);
-        if (end < 0) end = start + LineLength(start);
-        Replace(start, end - start, "");
-    }
-    void Put(int Index, const String& S) override {
-        const int start = LineIndex(Index);
-        if (start >= 0) Replace(start, LineLength(start), S);
-    }
-    void Clear() override { FMemo->Clear(); }
-    String GetTextStr() const override { return FMemo->Text(); }
-    void SetTextStr(const String& Value) override { FMemo->SetText(AdjustLineBreaks(Value)); }
-
-protected:
-    String Get(int Index) const override {
-        const int start = LineIndex(Index);
-        if (start < 0 || Index >= GetCount())
-            throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
-        return FMemo->Text().substr(static_cast<std::size_t>(start),
-                                    static_cast<std::size_t>(LineLength(start)));
-    }
-    int GetCount() const override {
-        // An empty last line (after a final line break) is not a line of its own.
-        int count = static_cast<int>(FMemo->Perform(EM_GETLINECOUNT));
-        if (LineLength(LineIndex(count - 1)) == 0 &&
-            LineIndex(count - 1) == static_cast<int>(FMemo->Text().size()))
-            --count;
-        return count;
-    }
-
-private:
-    int LineIndex(int Line) const {
-        return static_cast<int>(FMemo->Perform(EM_LINEINDEX, static_cast<WPARAM>(Line)));
-    }
-    int LineLength(int Position) const {
-        return static_cast<int>(FMemo->Perform(EM_LINELENGTH, static_cast<WPARAM>(Position)));
-    }
-    void Replace(int Start, int Count, const String& Text) const {
-        FMemo->Perform(EM_SETSEL, static_cast<WPARAM>(Start), Start + Count);
-        FMemo->SetSelText(Text);
-    }
-
-    TCustomMemo* FMemo;
-};
 } // namespace
+
+// ---- TMemoStrings ------------------------------------------------------------------------------
+
+FW_IMPLEMENT_CLASS(TMemoStrings)
+
+int TMemoStrings::LineIndex(int Line) const {
+    return static_cast<int>(FMemo->Perform(EM_LINEINDEX, static_cast<WPARAM>(Line)));
+}
+
+int TMemoStrings::LineLength(int Position) const {
+    return static_cast<int>(FMemo->Perform(EM_LINELENGTH, static_cast<WPARAM>(Position)));
+}
+
+void TMemoStrings::Replace(int Start, int Count, const String& Text) const {
+    FMemo->Perform(EM_SETSEL, static_cast<WPARAM>(Start), Start + Count);
+    FMemo->SetSelText(Text);
+}
+
+void TMemoStrings::Insert(int Index, const String& S) {
+    if (Index < 0) return;
+    int start = LineIndex(Index);
+    String line = S + "\r\n";
+    if (start < 0) {
+        // After the last line, which has no line break of its own.
+        start = LineIndex(Index - 1);
+        if (start < 0) return;
+        start += LineLength(start);
+        line = "\r\n" + S;
+    }
+    Replace(start, 0, line);
+}
+
+void TMemoStrings::Delete(int Index) {
+    const int start = LineIndex(Index);
+    if (start < 0) return;
+    int end = LineIndex(Index + 1);
+    if (end < 0) end = start + LineLength(start);
+    Replace(start, end - start, "");
+}
+
+void TMemoStrings::Put(int Index, const String& S) {
+    const int start = LineIndex(Index);
+    if (start >= 0) Replace(start, LineLength(start), S);
+}
+
+void TMemoStrings::Clear() {
+    FMemo->Clear();
+}
+
+String TMemoStrings::GetTextStr() const {
+    return FMemo->Text();
+}
+
+void TMemoStrings::SetTextStr(const String& Value) {
+    FMemo->SetText(AdjustLineBreaks(Value));
+}
+
+String TMemoStrings::Get(int Index) const {
+    const int start = LineIndex(Index);
+    if (start < 0 || Index >= GetCount())
+        throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FMemo->Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(LineLength(start)));
+}
+
+int TMemoStrings::GetCount() const {
+    // An empty last line (after a final line break) is not a line of its own.
+    int count = static_cast<int>(FMemo->Perform(EM_GETLINECOUNT));
+    if (LineIndex(count - 1) == static_cast<int>(FMemo->Text().size()) &&
+        LineLength(LineIndex(count - 1)) == 0)
+        --count;
+    return count;
+}
+
+// ---- TCustomMemo -------------------------------------------------------------------------------
 
 void TCustomMemo::Published(TPublisher<TCustomMemo>&) {}
 
@@ -94,6 +103,11 @@ void TCustomMemo::Destroy() {
     inherited::Destroy();
     delete FLines;
     FLines = nullptr;
+}
+
+void TCustomMemo::SetLinesObject(TStrings* Lines) {
+    delete FLines;
+    FLines = Lines;
 }
 
 void TCustomMemo::SetLines(TStrings* Value) {

@@ -18,6 +18,33 @@ enum TScrollStyle : Byte {
 };
 FW_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
 
+// The lines of a memo, read and written through the edit messages, so they are always its text's.
+class TMemoStrings : public TStrings {
+    FW_CLASS(TMemoStrings, TStrings)
+
+public:
+    explicit TMemoStrings(TCustomEdit* Memo) : FMemo(Memo) {}
+
+    void Insert(int Index, const String& S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    String GetTextStr() const override;
+    void SetTextStr(const String& Value) override;
+
+protected:
+    String Get(int Index) const override;
+    int GetCount() const override;
+    void Put(int Index, const String& S) override;
+    TCustomEdit* Memo() const { return FMemo; }
+
+private:
+    int LineIndex(int Line) const;
+    int LineLength(int Position) const;
+    void Replace(int Start, int Count, const String& Text) const;
+
+    TCustomEdit* FMemo;
+};
+
 class TCustomMemo : public TCustomEdit {
     FW_CLASS(TCustomMemo, TCustomEdit)
 
@@ -41,6 +68,8 @@ public:
     static void Published(TPublisher<TCustomMemo>& P);
 
 protected:
+    // Replaces the Lines object (a descendant's kind of lines); the memo owns it.
+    void SetLinesObject(TStrings* Lines);
     bool MultiLine() const override { return true; }
     bool WordWrapped() const override {
         return FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth;

@@ -82,3 +82,35 @@ int TScrollBarPart::DragPosition(const TRect& Bar, TPoint P) const {
 }
 
 } // namespace fw
+
+namespace fw {
+
+void TScrollBarPart::Send(TControl* Owner, Word Code, int Position) const {
+    Owner->Perform(Vertical() ? WM_VSCROLL : WM_HSCROLL, MakeScrollParam(Code, Position));
+}
+
+bool TScrollBarPart::MouseDown(TControl* Owner, const TRect& Bar, TPoint P) {
+    if (!Bar.Contains(P)) return false;
+    FPress = HitTest(Bar, P);
+    if (FPress == SB_THUMBTRACK)
+        BeginDrag(P);
+    else if (FPress != SB_ENDSCROLL)
+        Send(Owner, FPress, 0);
+    return true;
+}
+
+bool TScrollBarPart::MouseMove(TControl* Owner, const TRect& Bar, TPoint P) {
+    if (FPress == SB_ENDSCROLL) return false;
+    if (FPress == SB_THUMBTRACK) Send(Owner, SB_THUMBTRACK, DragPosition(Bar, P));
+    return true;
+}
+
+bool TScrollBarPart::MouseUp(TControl* Owner, const TRect& Bar, TPoint P) {
+    if (FPress == SB_ENDSCROLL) return false;
+    if (FPress == SB_THUMBTRACK) Send(Owner, SB_THUMBPOSITION, DragPosition(Bar, P));
+    FPress = SB_ENDSCROLL;
+    Send(Owner, SB_ENDSCROLL, 0);
+    return true;
+}
+
+} // namespace fw

@@ -4,7 +4,7 @@
 // WM_VSCROLL / WM_HSCROLL.
 #pragma once
 
-#include "framework/controls/messages.h"
+#include "framework/controls/control.h"
 #include "framework/graphics/canvas.h"
 
 namespace fw {
@@ -36,12 +36,20 @@ public:
     // A drag of the thumb that started at Start: the position that puts the thumb under P.
     void BeginDrag(TPoint Start) { FDragStart = Start, FDragPosition = FPosition; }
     int DragPosition(const TRect& Bar, TPoint P) const;
+
+    // The mouse on the bar of Owner (points in Owner's client coordinates): a press on an arrow
+    // or the track sends its code, the thumb follows a drag (SB_THUMBTRACK, SB_THUMBPOSITION on
+    // release) and the release ends with SB_ENDSCROLL. Each answers whether the bar used it.
+    bool MouseDown(TControl* Owner, const TRect& Bar, TPoint P);
+    bool MouseMove(TControl* Owner, const TRect& Bar, TPoint P);
+    bool MouseUp(TControl* Owner, const TRect& Bar, TPoint P);
     // The WParam of a scroll message.
     static WPARAM MakeScrollParam(Word Code, int Position) {
         return static_cast<WPARAM>(Code) | (static_cast<WPARAM>(static_cast<Word>(Position)) << 16);
     }
 
 private:
+    void Send(TControl* Owner, Word Code, int Position) const;
     bool Vertical() const { return FKind == SB_VERT; }
     int Length(const TRect& Bar) const { return Vertical() ? Bar.Height() : Bar.Width(); }
     int Thickness(const TRect& Bar) const { return Vertical() ? Bar.Width() : Bar.Height(); }
@@ -55,6 +63,7 @@ private:
     int FPosition = 0;
     TPoint FDragStart;
     int FDragPosition = 0;
+    Word FPress = SB_ENDSCROLL;
 };
 
 } // namespace fw
