@@ -65,21 +65,15 @@ void TTextAttributes::Set(const TRichAttributes& Value) {
 }
 
 void TTextAttributes::SetName(const std::string& Value) {
-    TRichAttributes a = Get();
-    a.Name = Value;
-    Set(a);
+    Update([&](TRichAttributes& a) { a.Name = Value; });
 }
 
 void TTextAttributes::SetColor(TColor Value) {
-    TRichAttributes a = Get();
-    a.Color = Value;
-    Set(a);
+    Update([&](TRichAttributes& a) { a.Color = Value; });
 }
 
 void TTextAttributes::SetSize(int Value) {
-    TRichAttributes a = Get();
-    a.Size = std::max(1, Value);
-    Set(a);
+    Update([&](TRichAttributes& a) { a.Size = std::max(1, Value); });
 }
 
 int TTextAttributes::Height() const {
@@ -91,15 +85,11 @@ void TTextAttributes::SetHeight(int Value) {
 }
 
 void TTextAttributes::SetPitch(TFontPitch Value) {
-    TRichAttributes a = Get();
-    a.Pitch = Value;
-    Set(a);
+    Update([&](TRichAttributes& a) { a.Pitch = Value; });
 }
 
 void TTextAttributes::SetStyle(TFontStyles Value) {
-    TRichAttributes a = Get();
-    a.Style = Value;
-    Set(a);
+    Update([&](TRichAttributes& a) { a.Style = Value; });
 }
 
 void TTextAttributes::Assign(TPersistent* Source) {

@@ -42,6 +42,11 @@ public:
 private:
     TRichAttributes Get() const;
     void Set(const TRichAttributes& Value);
+    template <class F> void Update(F Edit) {
+        TRichAttributes a = Get();
+        Edit(a);
+        Set(a);
+    }
 
     TRichEdit* FRichEdit;
     TAttributeType FType;

@@ -293,6 +293,27 @@ TRichText ReadRtf(std::string_view Rtf, const TRichAttributes& Default) {
 
 // ---- the writer --------------------------------------------------------------------------------
 
+namespace {
+
+// A character as RTF text: the group and escape characters escaped, others outside printable
+// ASCII as hexadecimal.
+void AppendEscaped(std::string& Out, char C) {
+    const auto u = static_cast<unsigned char>(C);
+    if (C == '\\' || C == '{' || C == '}') {
+        Out += '\\';
+        Out += C;
+    } else if (u >= 128 || u < 32) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        Out += "\\'";
+        Out += Hex[u >> 4];
+        Out += Hex[u & 15];
+    } else {
+        Out += C;
+    }
+}
+
+} // namespace
+
 std::string WriteRtf(const TRichText& Text) {
     // A font entry per name and pitch.
     std::vector<std::pair<std::string, TFontPitch>> fonts;
@@ -311,8 +332,10 @@ std::string WriteRtf(const TRichText& Text) {
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         const TFontPitch pitch = fonts[i].second;
         const int prq = pitch == fpFixed ? 1 : pitch == fpVariable ? 2 : 0;
-        out +=
-            "{\\f" + std::to_string(i) + "\\fnil\\fprq" + std::to_string(prq) + ' ' + fonts[i].first + ";}";
+        out += "{\\f" + std::to_string(i) + "\\fnil\\fprq" + std::to_string(prq) + ' ';
+        // A semicolon would end the name.
+        for (char c : fonts[i].first) AppendEscaped(out, c == ';' ? ' ' : c);
+        out += ";}";
     }
     out += "}{\\colortbl ;";
     for (TColor c : colors)
@@ -335,24 +358,13 @@ std::string WriteRtf(const TRichText& Text) {
             current = index;
         }
         const char c = Text.Text[i];
-        const auto u = static_cast<unsigned char>(c);
         if (c == '\r' && i + 1 < Text.Text.size() && Text.Text[i + 1] == '\n') {
             out += "\\par\r\n";
             ++i;
-        } else if (c == '\n') {
-            out += "\\par\r\n";
         } else if (c == '\t') {
             out += "\\tab ";
-        } else if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += c;
-        } else if (u >= 128 || u < 32) {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out += "\\'";
-            out += Hex[u >> 4];
-            out += Hex[u & 15];
         } else {
-            out += c;
+            AppendEscaped(out, c);
         }
     }
     out += "}";

@@ -1,9 +1,11 @@
 // The rich edit: attributes of the selection and of typed text, default attributes following the
 // font, the rich-text round trip through the lines' streams, reading RTF from elsewhere, plain-text
 // mode, and malformed RTF read without harm.
+#include "framework/stdctrls/paint_control.h"
 #include "framework/stdctrls/rich_edit.h"
 
 #include "framework/core/streams.h"
+#include "framework/graphics/bitmap.h"
 #include "tests/framework/controls/ui_fixture.h"
 
 namespace fw::test {
@@ -183,6 +185,28 @@ TEST_F(RichEdit, PaintsRunsInTheirOwnColours) {
         }
     EXPECT_GT(red, 10);
     EXPECT_GT(black, 10);
+}
+
+TEST_F(RichEdit, APaintControlPaintsTextIntoAForeignCanvasWithTheOwnersSizeAndFont) {
+    auto* paint = new TPaintControl(R, "EDIT");
+    EXPECT_FALSE(paint->HandleAllocated());
+    paint->SetText("Copy");
+    TBitmap target;
+    target.SetSize(R->Width(), R->Height());
+    target.Canvas()->Brush()->SetColor(clLime);
+    target.Canvas()->FillRect(Rect(0, 0, R->Width(), R->Height()));
+    paint->PaintTo(target.Canvas(), 0, 0);
+    EXPECT_TRUE(paint->HandleAllocated());
+    EXPECT_EQ(paint->Control()->Width(), R->Width());
+    int ink = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 20; ++y) ink += target.Canvas()->Pixels(x, y) == ColorToRGB(clWindowText);
+    EXPECT_GT(ink, 5);
+    EXPECT_EQ(target.Canvas()->Pixels(R->Width() - 5, R->Height() - 5), ColorToRGB(clWindow)); // erased
+    R->Font()->SetSize(20);
+    paint->DestroyHandle();
+    EXPECT_EQ(paint->Control()->Font()->Size(), 20); // made afresh like the owner
+    EXPECT_EQ(paint->Control()->Text(), "Copy");
 }
 
 } // namespace
