@@ -49,8 +49,9 @@ FW_IMPLEMENT_CLASS(TField)
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // Not the dataset: its removal from an owner reaches the field too, and a dataset always
+    // detaches its fields itself before it goes.
     if (AComponent == FLookupDataSet) FLookupDataSet = nullptr;
-    if (AComponent == FDataSet) FDataSet = nullptr;
 }
 
 void TField::SetDataSet(TDataSet* Value) {

@@ -283,3 +283,19 @@ TEST(ParadoxTable, AKeyViolationLeavesTheInsertAsTyped) {
     Table->Post();
     EXPECT_EQ(Table->RecordCount(), 6);
 }
+
+namespace {
+
+TEST_P(Tables, AnOwnerFreesItsOpenTableWithItsFieldsAndSource) {
+    auto* Form = new TComponent(nullptr);
+    auto* Owned = new TTable(Form);
+    Owned->SetDatabaseName(Directory);
+    Owned->SetTableName(Table->TableName());
+    auto* OwnedSource = new TDataSource(Form);
+    OwnedSource->SetDataSet(Owned);
+    Owned->Open();
+    ASSERT_GT(Owned->FieldCount(), 0);
+    Form->Free(); // must not hang or touch a freed field
+}
+
+} // namespace
