@@ -1,8 +1,14 @@
 // Scanning and opening a 1,000,000-record dBASE III table of 10 fields (146-byte records): the
 // engine's scan (every field's text, trimmed, into zlib's crc32) beside a bare mmap-and-checksum
-// loop over the same bytes, and the cost of opening the table. The table is generated once in the
-// temporary directory.
+// loop over the same bytes and beside the peers that are installed (shapelib, xbase64, and
+// python3-dbfread as a whole process, set beside `vtable scan` as a whole process), and the cost of
+// opening the table. Every reader must print the engine's line; the run ends with the ratios. The
+// table is generated once in the temporary directory.
+#include "dbase_scan_peers.h"
 #include "engine/driver.h"
+#include "ratio_report.h"
+#include "run_process.h"
+#include "scan_line.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +30,10 @@ constexpr char Types[10] = {'C', 'C', 'C', 'C', 'C', 'N', 'N', 'D', 'L', 'C'};
 
 const std::string& TablePath() {
     static const std::string Path = [] {
-        std::string P = (std::filesystem::temp_directory_path() / "vantic_bench_scan.dbf").string();
-        if (std::filesystem::exists(P) && std::filesystem::file_size(P) > std::uintmax_t(Records) * 146)
-            return P;
+        // Readers that go to the end of the file rather than the header's count see only this table.
+        const std::uintmax_t Size = 32 + 32 * 10 + 1 + std::uintmax_t(Records) * 146 + 1;
+        std::string P = (std::filesystem::temp_directory_path() / "vantic_bench_scan_1000000.dbf").string();
+        if (std::filesystem::exists(P) && std::filesystem::file_size(P) == Size) return P;
         std::vector<std::uint8_t> Header(32 + 32 * 10 + 1, 0);
         Header[0] = 0x03, Header[1] = 126, Header[2] = 1, Header[3] = 1, Header[29] = 0x57;
         std::uint32_t Count = Records;
@@ -39,7 +46,9 @@ const std::string& TablePath() {
             D[11] = std::uint8_t(Types[F]), D[16] = std::uint8_t(Widths[F]), D[17] = F == 5 ? 2 : 0;
         }
         Header.back() = 0x0D;
-        std::ofstream Out(P, std::ios::binary | std::ios::trunc);
+        // Written aside and moved into place, so a run beside this one never reads half a table.
+        const std::string Part = P + "." + std::to_string(getpid());
+        std::ofstream Out(Part, std::ios::binary | std::ios::trunc);
         Out.write(reinterpret_cast<char*>(Header.data()), std::streamsize(Header.size()));
         std::string Record(146, ' ');
         for (int R = 0; R < Records; ++R) {
@@ -53,7 +62,7 @@ const std::string& TablePath() {
                 At += Widths[Field];
             };
             Record[0] = R % 97 == 0 ? '*' : ' ';
-            std::snprintf(Text, sizeof Text, "Name %07d", (R * 7919) % Records);
+            std::snprintf(Text, sizeof Text, "Name %07d", int(std::int64_t{R} * 7919 % Records));
             Put(0, Text, false);
             std::snprintf(Text, sizeof Text, "City %d", R % 1000);
             Put(1, Text, false);
@@ -75,35 +84,112 @@ const std::string& TablePath() {
             Out.write(Record.data(), 146);
         }
         Out.put(0x1A);
+        Out.close();
+        std::filesystem::rename(Part, P);
         return P;
     }();
     return Path;
 }
 
-class TCrcSink : public engine::TTextSink {
+class TLineSink : public engine::TTextSink {
 public:
-    void Field(const char* Text, std::size_t Length) override {
-        Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Text), uInt(Length));
-    }
-    void EndRecord() override { ++Count; }
-    uLong Crc = 0;
-    std::uint64_t Count = 0;
+    void Field(const char* Text, std::size_t Length) override { Line.Trimmed(Text, Length); }
+    void EndRecord() override { ++Line.Records; }
+    bench::TScanLine Line;
 };
 
-void BM_EngineScan(benchmark::State& State) {
+bool EngineScan(const std::string& Path, bench::TScanLine& Line) {
+    std::unique_ptr<engine::TTableDriver> Table;
+    engine::TOpenOptions Options{engine::dbiREADONLY, engine::dbiOPENSHARED, 0};
+    if (engine::DriverForPath(Path)->Open(engine::io::RealFileSystem(), Path, Options, Table)) return false;
+    TLineSink Sink;
+    if (Table->ScanTexts(Sink, nullptr)) return false;
+    Line = Sink.Line;
+    return true;
+}
+
+// The line every other reader must print for the table.
+const std::string& EngineLine() {
+    static const std::string Line = [] {
+        bench::TScanLine Scanned;
+        return EngineScan(TablePath(), Scanned) ? Scanned.Text() : std::string("(the engine cannot scan it)");
+    }();
+    return Line;
+}
+
+// Labels the benchmark with Reader's line, or skips it showing both lines when Reader disagrees with the
+// engine.
+bool AgreesWithEngine(benchmark::State& State, const char* Reader, const std::string& Line) {
+    if (Line == EngineLine()) {
+        State.SetLabel(Line);
+        return true;
+    }
+    State.SkipWithError(
+        (std::string(Reader) + " printed \"" + Line + "\", the engine \"" + EngineLine() + "\"").c_str());
+    return false;
+}
+
+// One in-process scan per iteration; Scan reads the table at the path into the line.
+void MeasureScan(benchmark::State& State, const char* Reader,
+                 bool (*Scan)(const std::string&, bench::TScanLine&)) {
     const std::string& Path = TablePath();
     for (auto _ : State) {
-        std::unique_ptr<engine::TTableDriver> Table;
-        engine::TOpenOptions Options{engine::dbiREADONLY, engine::dbiOPENSHARED, 0};
-        if (engine::DriverForPath(Path)->Open(engine::io::RealFileSystem(), Path, Options, Table))
-            return State.SkipWithError("open failed");
-        TCrcSink Sink;
-        Table->ScanTexts(Sink, nullptr);
-        benchmark::DoNotOptimize(Sink.Crc);
-        State.counters["records"] = double(Sink.Count);
+        bench::TScanLine Line;
+        if (!Scan(Path, Line))
+            return State.SkipWithError((std::string(Reader) + " cannot scan the table").c_str());
+        if (!AgreesWithEngine(State, Reader, Line.Text())) return;
     }
 }
+
+void BM_EngineScan(benchmark::State& State) {
+    MeasureScan(State, "the engine", EngineScan);
+}
 BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ShapelibScan(benchmark::State& State) {
+#if VANTIC_HAVE_SHAPELIB
+    MeasureScan(State, "shapelib", bench::ShapelibScan);
+#else
+    State.SkipWithError("built without shapelib (libshp-dev)");
+#endif
+}
+BENCHMARK(BM_ShapelibScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Xbase64Scan(benchmark::State& State) {
+#if VANTIC_HAVE_XBASE64
+    MeasureScan(State, "xbase64", bench::Xbase64Scan);
+#else
+    State.SkipWithError("built without xbase64 (libxbase64-dev)");
+#endif
+}
+BENCHMARK(BM_Xbase64Scan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One whole process per iteration, from start to its printed line, as a user would run it.
+void MeasureProcess(benchmark::State& State, const char* Reader, std::vector<std::string> Command) {
+    Command.push_back(TablePath());
+    for (auto _ : State) {
+        bench::TProcessResult Run = bench::RunProcess(Command);
+        if (Run.ExitCode != 0)
+            return State.SkipWithError(
+                (std::string(Reader) + " failed (exit " + std::to_string(Run.ExitCode) + ")").c_str());
+        if (!AgreesWithEngine(State, Reader, Run.Output)) return;
+    }
+}
+
+void BM_VtableScanProcess(benchmark::State& State) {
+    MeasureProcess(State, "vtable scan", {VANTIC_VTABLE_PATH, "scan"});
+}
+BENCHMARK(BM_VtableScanProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+constexpr const char* Python = "/usr/bin/python3";
+
+void BM_DbfreadScanProcess(benchmark::State& State) {
+    static const bool Present =
+        access(Python, X_OK) == 0 && bench::RunProcess({Python, "-c", "import dbfread"}).ExitCode == 0;
+    if (!Present) return State.SkipWithError("skipped: /usr/bin/python3 with python3-dbfread is absent");
+    MeasureProcess(State, "dbfread", {Python, VANTIC_DBFREAD_SCRIPT});
+}
+BENCHMARK(BM_DbfreadScanProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The floor: map the file and checksum the trimmed fields with the layout known in advance.
 void BM_BareMmapChecksum(benchmark::State& State) {
@@ -116,25 +202,20 @@ void BM_BareMmapChecksum(benchmark::State& State) {
             mmap(nullptr, Info.st_size, PROT_READ, MAP_SHARED, Descriptor, 0));
         std::uint16_t HeaderLength;
         std::memcpy(&HeaderLength, Base + 8, 2);
-        uLong Crc = 0;
-        std::uint64_t Count = 0;
+        bench::TScanLine Line;
         for (int R = 0; R < Records; ++R) {
-            const std::uint8_t* Record = Base + HeaderLength + std::size_t(R) * 146;
+            const char* Record = reinterpret_cast<const char*>(Base) + HeaderLength + std::size_t(R) * 146;
             if (Record[0] == '*') continue;
-            const std::uint8_t* P = Record + 1;
+            const char* P = Record + 1;
             for (int Width : Widths) {
-                const std::uint8_t *B = P, *E = P + Width;
-                while (B < E && *B == ' ') ++B;
-                while (E > B && E[-1] == ' ') --E;
-                Crc = crc32(Crc, B, uInt(E - B));
+                Line.Untrimmed(P, std::size_t(Width));
                 P += Width;
             }
-            ++Count;
+            ++Line.Records;
         }
         munmap(const_cast<std::uint8_t*>(Base), Info.st_size);
         close(Descriptor);
-        benchmark::DoNotOptimize(Crc);
-        State.counters["records"] = double(Count);
+        if (!AgreesWithEngine(State, "the bare loop", Line.Text())) return;
     }
 }
 BENCHMARK(BM_BareMmapChecksum)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -164,3 +245,14 @@ void BM_EngineOpen(benchmark::State& State) {
 BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_EngineScan", "BM_ShapelibScan", 0.5},
+                                 {"BM_EngineScan", "BM_Xbase64Scan"},
+                                 {"BM_EngineScan", "BM_BareMmapChecksum", 1.6},
+                                 {"BM_VtableScanProcess", "BM_ShapelibScan", 0.5},
+                                 {"BM_VtableScanProcess", "BM_Xbase64Scan"},
+                                 {"BM_VtableScanProcess", "BM_DbfreadScanProcess"},
+                                 {"BM_VtableScanProcess", "BM_BareMmapChecksum", 1.6}});
+}

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-liberation xfonts-base xfonts-100dpi libpng-dev zlib1g-dev
   libsdl2-dev xvfb xdotool
-  python3 python3-dbf python3-dbfread pxlib-dev
+  python3 python3-dbf python3-dbfread pxlib-dev libshp-dev libxbase64-dev
   libsqlite3-dev
 )
 
