@@ -87,7 +87,7 @@ const std::string& TablePath(int Records) {
                 PxEncode(header.Fields[static_cast<std::size_t>(Field)], Value,
                          rec + header.Fields[static_cast<std::size_t>(Field)].Offset);
             };
-            std::snprintf(text, sizeof text, "Name %07d", (r * 7919) % Records);
+            std::snprintf(text, sizeof text, "Name %07lld", static_cast<long long>(r) * 7919 % Records);
             put(0, TValue(text));
             std::snprintf(text, sizeof text, "City %d", r % 1000);
             put(1, TValue(text));
