@@ -1,6 +1,5 @@
 // Datasets and data sources through form text: published properties, the component reference of
 // a data source, and a table streamed as active opening once loading ends.
-#include "framework/core/class_registry.h"
 #include "framework/core/reader.h"
 #include "framework/core/writer.h"
 #include "tests/framework/data/fixture.h"
@@ -11,7 +10,6 @@ using namespace datatest;
 TEST(Streaming, AnActiveTableOpensWhenLoadingEnds) {
     std::string Directory = ScratchDirectory();
     MakePeople(Directory, ".db");
-    RegisterClasses({TTable::StaticClass(), TDataSource::StaticClass()});
     TOwned<TTable> Written(TableOn(Directory, "people.db"));
     Written->SetName("People");
     Written->SetIndexFieldNames("NAME");

@@ -77,7 +77,6 @@ TYPED_TEST(DataControl, StreamedFieldBeforeItsSourceIsApplied) {
     const std::string text =
         "object F: TForm\n  object Src: TDataSource\n  end\n  object C: " + this->Control->ClassName() +
         "\n    DataField = 'NAME'\n    DataSource = Src\n  end\nend\n";
-    if (!fw::GetClass("TDataSource")) fw::RegisterClass(fw::TDataSource::StaticClass()); // not registered yet
     fw::TComponent* form = fw::ReadComponentFromText(text, nullptr);
     auto* control = static_cast<TypeParam*>(form->FindComponent("C"));
     EXPECT_EQ(control->DataLink()->FieldName(), "NAME");
