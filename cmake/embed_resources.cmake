@@ -1,5 +1,5 @@
 # Run as a script by vantic_embed_resources: writes OUTPUT, a C++ file holding the bytes of FILES
-# ("|"-separated) and a table that registers them by name at start-up, plus the C symbol SYMBOL.
+# ("|"-separated) and a table that registers them by name at start-up.
 string(REPLACE "|" ";" files "${FILES}")
 set(arrays "")
 set(entries "")
@@ -30,8 +30,6 @@ const struct TRegistrar {
 } Registrar;
 
 } // namespace
-
-extern \"C\" void ${SYMBOL}() {}
 ")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

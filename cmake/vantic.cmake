@@ -51,21 +51,21 @@ endfunction()
 # vantic_embed_resources(<target> <folder>): embeds every file of <folder> (relative to the
 # calling CMakeLists.txt) into <target> as a named resource (framework/graphics/resources.h): the
 # file name without extension, in upper case. The generated table registers itself when the
-# library is loaded.
+# library is loaded. A target may embed several folders.
 function(vantic_embed_resources target folder)
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*)
   if(NOT files)
     return()
   endif()
   list(SORT files)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
-  set(symbol vantic_resources_${target})
+  string(MAKE_C_IDENTIFIER "${target}_${folder}" stem)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${stem}_resources.cpp)
   string(REPLACE ";" "|" file_list "${files}")
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} -DSYMBOL=${symbol} -DFILES=${file_list}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} -DFILES=${file_list}
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_resources.cmake
     DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/embed_resources.cmake
-    COMMENT "Embedding the resources of ${target}"
+    COMMENT "Embedding the resources of ${target} from ${folder}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
