@@ -288,7 +288,15 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Release() {
-    Application()->Post([this] { Free(); });
+    // The form may be freed before the posted work runs: then there is nothing left to free.
+    Application()->Post([this] {
+        TScreen* screen = Screen();
+        for (int i = 0; i < screen->FormCount(); ++i)
+            if (screen->Forms(i) == this) {
+                Free();
+                return;
+            }
+    });
 }
 
 void TCustomForm::CloseModal() {

@@ -229,3 +229,17 @@ TEST_F(Loop, ADesignedFormReadsItsEmbeddedLayoutBeforeOnCreate) {
 
 } // namespace
 } // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+TEST_F(Loop, AReleasedFormFreedBeforeTheLoopRunsIsNotFreedAgain) {
+    auto* other = new TForm(nullptr);
+    other->Release();
+    other->Free();
+    Driver.ProcessMessages(); // the posted release finds no form
+    for (int i = 0; i < Screen()->FormCount(); ++i) EXPECT_NE(Screen()->Forms(i), other);
+}
+
+} // namespace
+} // namespace fw::test
