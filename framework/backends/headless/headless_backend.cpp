@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace fw {
 
@@ -143,9 +145,18 @@ void THeadlessBackend::KeyUp(TWindowId Window, Word Key, TShiftState Shift) {
 }
 
 void THeadlessBackend::PressKey(TWindowId Window, Word Key, TShiftState Shift) {
+    // The modifier keys go down before the key and up after it, as on a keyboard, so nothing
+    // stays held once the press is over.
+    static constexpr std::pair<TShiftStateMember, Word> Modifiers[] = {
+        {ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+    TShiftState held;
+    for (const auto& [member, key] : Modifiers)
+        if (Shift.Contains(member)) KeyDown(Window, key, held.Include(member));
     KeyDown(Window, Key, Shift);
     if (const Char c = CharacterOfKey(Key, Shift)) PostKey(bekChar, Window, 0, c, Shift);
     KeyUp(Window, Key, Shift);
+    for (auto it = std::rbegin(Modifiers); it != std::rend(Modifiers); ++it)
+        if (held.Contains(it->first)) KeyUp(Window, it->second, held.Exclude(it->first));
 }
 
 void THeadlessBackend::TypeText(TWindowId Window, const std::string& Text) {

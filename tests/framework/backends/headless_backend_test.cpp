@@ -15,6 +15,10 @@ std::vector<TBackendEvent> Drain(THeadlessBackend& B) {
     return events;
 }
 
+bool IsModifier(Word Key) {
+    return Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU;
+}
+
 TEST(HeadlessBackend, PressKeyQueuesDownCharUpAsAKeyboardWould) {
     struct Case {
         Word Key;
@@ -29,7 +33,10 @@ TEST(HeadlessBackend, PressKeyQueuesDownCharUpAsAKeyboardWould) {
     const TWindowId w = b.CreateWindow({"t", Bounds(0, 0, 10, 10)});
     for (const Case& c : cases) {
         b.PressKey(w, c.Key, c.Shift);
-        const auto events = Drain(b);
+        auto events = Drain(b);
+        // The modifiers are released last, leaving nothing held.
+        EXPECT_TRUE(events.back().Shift.Empty()) << "key " << c.Key;
+        std::erase_if(events, [](const TBackendEvent& e) { return e.Kind != bekChar && IsModifier(e.Key); });
         ASSERT_EQ(events.size(), c.Expected ? 3u : 2u) << "key " << c.Key;
         EXPECT_EQ(events.front().Kind, bekKeyDown);
         EXPECT_EQ(events.back().Kind, bekKeyUp);

@@ -156,11 +156,12 @@ TEST_F(Focus, KeyPreviewCtrlLettersAndAccelerators) {
     Show(field);
     Driver.PressKey(Form, VK_F2);
     Driver.PressKey(Form, 'C', {ssCtrl});
-    EXPECT_EQ(Events,
-              (Strings{"form down 0", "form down 67", "field down 67", "form press 3", "field press 3"}));
+    // The Ctrl key itself goes down first, as on a keyboard.
+    EXPECT_EQ(Events, (Strings{"form down 0", "form down 17", "field down 17", "form down 67",
+                               "field down 67", "form press 3", "field press 3"}));
     Events.clear();
     Driver.PressKey(Form, 'S', {ssAlt});
-    EXPECT_EQ(Events, (Strings{"save"}));
+    EXPECT_EQ(Events, (Strings{"form down 18", "field down 18", "save"}));
 }
 
 } // namespace
