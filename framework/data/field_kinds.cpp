@@ -1,6 +1,7 @@
 #include "framework/data/field_kinds.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/codepage.h"
 #include "framework/core/streams.h"
 #include "framework/core/sysutils.h"
 #include "framework/data/blob_stream.h"
@@ -24,13 +25,14 @@ TStringField::TStringField(TComponent* AOwner) : TField(AOwner) {
 
 FW_IMPLEMENT_CLASS(TStringField)
 
+// The engine's text is UTF-8; the framework's is one byte a character.
 String TStringField::GetAsString() const {
     engine::TValue V = GetData();
-    return V.Holds<std::string>() ? V.Get<std::string>() : engine::ToText(V);
+    return Utf8ToCp1252(V.Holds<std::string>() ? V.Get<std::string>() : engine::ToText(V));
 }
 
 void TStringField::SetAsStringValue(const String& Value) {
-    SetData(Value.empty() ? engine::TValue() : engine::TValue(Value));
+    SetData(Value.empty() ? engine::TValue() : engine::TValue(Cp1252ToUtf8(Value)));
 }
 
 Integer TStringField::GetAsInteger() const {

@@ -3,6 +3,9 @@
 #include "tests/framework/data/fixture.h"
 #include "tests/framework/data/link_checker.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace fw;
 using namespace datatest;
 
@@ -296,6 +299,24 @@ TEST_P(Tables, AnOwnerFreesItsOpenTableWithItsFieldsAndSource) {
     Owned->Open();
     ASSERT_GT(Owned->FieldCount(), 0);
     Form->Free(); // must not hang or touch a freed field
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(Tables, TextOutsideAsciiKeepsItsCharactersInTheFileAndOnScreen) {
+    Table->Open();
+    Table->Edit();
+    Table->FieldByName("NAME")->SetAsString("Caf\xE9 M\xFCller");
+    Table->Post();
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "Caf\xE9 M\xFCller");
+    Table->Close();
+    std::ifstream File(Directory + "/" + Table->TableName(), std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(File)), {});
+    EXPECT_NE(Bytes.find("Caf\xE9 M\xFCller"), std::string::npos) << "stored in the table's code page";
 }
 
 } // namespace
