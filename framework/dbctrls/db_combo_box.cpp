@@ -13,21 +13,11 @@ FW_IMPLEMENT_CLASS(TDBComboBox)
 namespace {
 const bool Registered = (RegisterClasses({TDBComboBox::StaticClass()}), true);
 
-// Keys that change the text or the pick: they need the record editing first.
+// Keys that change the text or the pick without typing a character: they need the record editing
+// first.
 bool ChangesPick(Word Key, TShiftState Shift) {
-    switch (Key) {
-    case VK_BACK:
-    case VK_DELETE:
-    case VK_UP:
-    case VK_DOWN:
-        return true;
-    case VK_INSERT:
-        return Shift.Contains(ssShift);
-    default:
-        // Letters, digits, the numeric pad and the punctuation keys type a character.
-        return Key == VK_SPACE || (Key >= '0' && Key <= 'Z') || (Key >= 0x60 && Key <= 0x6F) ||
-               (Key >= 0xBA && Key <= 0xE2);
-    }
+    return Key == VK_DELETE || Key == VK_UP || Key == VK_DOWN ||
+           (Key == VK_INSERT && Shift.Contains(ssShift));
 }
 } // namespace
 
@@ -41,7 +31,7 @@ void TDBComboBox::Published(TPublisher<TDBComboBox>& P) {
     P.Int("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength, 0);
     P.Bool("ReadOnly", &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly, false);
     P.Bool("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted, false);
-    P.Enum("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown);
+    P.Enum("Style", &TCustomComboBox::Style, &TDBComboBox::SetStyle, csDropDown);
     P.Event("OnChange", &TCustomComboBox::OnChange);
     P.Event("OnDropDown", &TCustomComboBox::OnDropDown);
     P.Event("OnDrawItem", &TCustomComboBox::OnDrawItem);
@@ -51,9 +41,9 @@ void TDBComboBox::Published(TPublisher<TDBComboBox>& P) {
 TDBComboBox::TDBComboBox(TComponent* AOwner)
     : TCustomComboBox(AOwner),
       FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, [this](TObject*) { EditingChange(); },
+          this, [this](TObject*) { DataChange(); }, [this](TObject*) { UpdateEditPart(); },
           [this](TObject*) { UpdateData(); })) {
-    EditingChange();
+    UpdateEditPart();
 }
 
 void TDBComboBox::Destroy() {
@@ -83,8 +73,28 @@ void TDBComboBox::DataChange() {
         SetComboText(ComponentState().Contains(csDesigning) ? Name() : "");
 }
 
-void TDBComboBox::EditingChange() {
-    if (TCustomEdit* Edit = EditControl()) Edit->SetReadOnly(!FDataLink->Editing());
+void TDBComboBox::SetStyle(TComboBoxStyle Value) {
+    inherited::SetStyle(Value);
+    UpdateEditPart();
+}
+
+void TDBComboBox::UpdateEditPart() {
+    TCustomEdit* Edit = EditControl();
+    if (!Edit) return;
+    Edit->SetReadOnly(!FDataLink->Editing());
+    // The edit part hands its characters to the combo's OnKeyPress, not to KeyPress; its own
+    // handler is where a typed character starts the edit.
+    Edit->OnKeyPress = [this](TObject*, Char& Key) { EditKeyPress(Key); };
+}
+
+void TDBComboBox::EditKeyPress(Char& Key) {
+    if (Key == static_cast<Char>(VK_ESCAPE)) {
+        FDataLink->Reset();
+        SelectAll();
+        Key = 0;
+    } else if (ChangesText(Key) && !FDataLink->Edit()) {
+        Key = 0;
+    }
 }
 
 void TDBComboBox::UpdateData() {
@@ -108,20 +118,14 @@ void TDBComboBox::DropDown() {
 }
 
 void TDBComboBox::KeyDown(Word& Key, TShiftState Shift) {
-    // The edit part hands its keys down here first, so a typed character starts the edit.
-    if (Key == VK_ESCAPE && !DroppedDown()) {
-        FDataLink->Reset();
-        SelectAll();
-        Key = 0;
-    } else if (ChangesPick(Key, Shift) && !FDataLink->Edit()) {
-        Key = 0;
-    }
+    // The edit part hands its keys down here first.
+    if (ChangesPick(Key, Shift) && !FDataLink->Edit()) Key = 0;
     if (Key) inherited::KeyDown(Key, Shift);
 }
 
 void TDBComboBox::KeyPress(Char& Key) {
     inherited::KeyPress(Key);
-    if (Key && ChangesText(Key) && !FDataLink->Edit()) Key = 0;
+    if (Key) EditKeyPress(Key);
 }
 
 void TDBComboBox::Dispatch(TMessage& Message) {

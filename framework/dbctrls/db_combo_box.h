@@ -25,6 +25,7 @@ public:
     void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
     TField* Field() const { return FDataLink->Field(); }
     TFieldDataLink* DataLink() const { return FDataLink; }
+    void SetStyle(TComboBoxStyle Value);
 
 protected:
     void Change() override;
@@ -39,7 +40,8 @@ private:
     String ComboText() const;
     void SetComboText(const String& Value);
     void DataChange();
-    void EditingChange();
+    void UpdateEditPart();
+    void EditKeyPress(Char& Key);
     void UpdateData();
 
     TFieldDataLink* FDataLink;

@@ -29,8 +29,10 @@ void TDBText::Published(TPublisher<TDBText>& P) {
 }
 
 TDBText::TDBText(TComponent* AOwner)
-    : TCustomLabel(AOwner), FDataLink(NewFieldLink(this, [this](TObject*) { DataChange(); }, nullptr, nullptr)) {
-    FControlStyle.Include(csReplicatable);
+    : TCustomLabel(AOwner), FDataLink(NewFieldLink(
+                                this, [this](TObject*) { DataChange(); }, nullptr, nullptr)) {
+    // The caption is the field's: the name given to the label is not shown.
+    FControlStyle.Include(csReplicatable).Exclude(csSetCaption);
     SetAutoSize(false);
     SetShowAccelChar(false);
 }
