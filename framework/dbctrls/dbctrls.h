@@ -9,6 +9,7 @@
 #include "framework/dbctrls/db_check_box.h"
 #include "framework/dbctrls/db_combo_box.h"
 #include "framework/dbctrls/db_edit.h"
+#include "framework/dbctrls/db_image.h"
 #include "framework/dbctrls/db_list_box.h"
 #include "framework/dbctrls/db_memo.h"
 #include "framework/dbctrls/db_radio_group.h"

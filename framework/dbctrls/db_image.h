@@ -1,0 +1,71 @@
+// TDBImage: a picture on one graphic (blob) field. With AutoDisplay (the default) the picture is
+// loaded as each record comes; without it the control shows the field's name in parentheses until
+// LoadPicture (or Enter) loads it. Pasting (Shift+Insert, Ctrl+V) or deleting (Delete) the picture
+// starts editing the record; Esc puts back the field's picture, and leaving writes the picture
+// (as a bitmap; no picture clears the field).
+#pragma once
+
+#include "framework/controls/custom_controls.h"
+#include "framework/data/data_link.h"
+#include "framework/graphics/picture.h"
+
+namespace fw {
+
+class TDBImage : public TCustomControl {
+    FW_CLASS(TDBImage, TCustomControl)
+
+public:
+    explicit TDBImage(TComponent* AOwner);
+    void Destroy() override;
+    static void Published(TPublisher<TDBImage>& P);
+
+    TDataSource* DataSource() const { return FDataLink->DataSource(); }
+    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
+    const String& DataField() const { return FDataLink->FieldName(); }
+    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
+    bool ReadOnly() const { return FDataLink->ReadOnly(); }
+    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
+    TField* Field() const { return FDataLink->Field(); }
+    TFieldDataLink* DataLink() const { return FDataLink; }
+    TPicture* Picture() const { return FPicture; }
+    void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+    bool AutoDisplay() const { return FAutoDisplay; }
+    void SetAutoDisplay(bool Value);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool Value);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    // Loads the field's picture when it is not shown yet.
+    void LoadPicture();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+
+protected:
+    ~TDBImage() override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
+    void Dispatch(TMessage& Message) override;
+    void CMEnter(TMessage& Message) override;
+    void CMExit(TMessage& Message) override;
+
+private:
+    TRect PictureRect(const TRect& Area) const;
+    void PictureChanged();
+    void DataChange();
+    void UpdateData();
+
+    TFieldDataLink* FDataLink;
+    TPicture* FPicture;
+    bool FAutoDisplay = true;
+    bool FCenter = true;
+    bool FStretch = false;
+    bool FPictureLoaded = false;
+    TBorderStyle FBorderStyle = bsSingle;
+};
+
+} // namespace fw
