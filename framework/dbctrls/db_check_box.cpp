@@ -41,15 +41,14 @@ void TDBCheckBox::Published(TPublisher<TDBCheckBox>& P) {
 
 TDBCheckBox::TDBCheckBox(TComponent* AOwner)
     : TCustomCheckBox(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })) {
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }) {
     FControlStyle.Include(csReplicatable);
     SetState(cbUnchecked);
 }
 
 void TDBCheckBox::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -105,10 +104,7 @@ void TDBCheckBox::KeyPress(Char& Key) {
 }
 
 void TDBCheckBox::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TDBCheckBox::CMExit(TMessage& Message) {

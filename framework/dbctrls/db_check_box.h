@@ -5,12 +5,12 @@
 // first value of the matching list for a non-Boolean field; grayed clears the field).
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/check_box.h"
 
 namespace fw {
 
-class TDBCheckBox : public TCustomCheckBox {
+class TDBCheckBox : public TCustomCheckBox, public TFieldControl {
     FW_CLASS(TDBCheckBox, TCustomCheckBox)
 
 public:
@@ -18,14 +18,6 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBCheckBox>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
     const String& ValueChecked() const { return FValueChecked; }
     void SetValueChecked(const String& Value);
     const String& ValueUnchecked() const { return FValueUnchecked; }
@@ -42,7 +34,6 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink* FDataLink;
     String FValueChecked = "True";
     String FValueUnchecked = "False";
 };

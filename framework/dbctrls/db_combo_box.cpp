@@ -40,15 +40,14 @@ void TDBComboBox::Published(TPublisher<TDBComboBox>& P) {
 
 TDBComboBox::TDBComboBox(TComponent* AOwner)
     : TCustomComboBox(AOwner),
-      FDataLink(NewFieldLink(
+      TFieldControl(
           this, [this](TObject*) { DataChange(); }, [this](TObject*) { UpdateEditPart(); },
-          [this](TObject*) { UpdateData(); })) {
+          [this](TObject*) { UpdateData(); }) {
     UpdateEditPart();
 }
 
 void TDBComboBox::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -129,10 +128,7 @@ void TDBComboBox::KeyPress(Char& Key) {
 }
 
 void TDBComboBox::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TDBComboBox::CMExit(TMessage& Message) {

@@ -4,12 +4,12 @@
 // record is not being edited.
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/combo_box.h"
 
 namespace fw {
 
-class TDBComboBox : public TCustomComboBox {
+class TDBComboBox : public TCustomComboBox, public TFieldControl {
     FW_CLASS(TDBComboBox, TCustomComboBox)
 
 public:
@@ -17,14 +17,6 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBComboBox>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
     void SetStyle(TComboBoxStyle Value);
 
 protected:
@@ -43,8 +35,6 @@ private:
     void UpdateEditPart();
     void EditKeyPress(Char& Key);
     void UpdateData();
-
-    TFieldDataLink* FDataLink;
 };
 
 } // namespace fw

@@ -30,14 +30,13 @@ void TDBEdit::Published(TPublisher<TDBEdit>& P) {
 
 TDBEdit::TDBEdit(TComponent* AOwner)
     : TCustomMaskEdit(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })) {
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }) {
     FControlStyle.Include(csReplicatable);
 }
 
 void TDBEdit::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -103,10 +102,8 @@ void TDBEdit::KeyPress(Char& Key) {
 
 void TDBEdit::Dispatch(TMessage& Message) {
     const bool Changes = Message.Msg == WM_CUT || Message.Msg == WM_PASTE;
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else if (!Changes || FDataLink->Edit())
-        inherited::Dispatch(Message);
+    if (AnswerDataLink(Message)) return;
+    if (!Changes || FDataLink->Edit()) inherited::Dispatch(Message);
 }
 
 void TDBEdit::CMEnter(TMessage& Message) {

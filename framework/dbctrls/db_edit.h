@@ -3,12 +3,12 @@
 // record, Esc puts back the field's value, and leaving writes the text into the field.
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/mask_edit.h"
 
 namespace fw {
 
-class TDBEdit : public TCustomMaskEdit {
+class TDBEdit : public TCustomMaskEdit, public TFieldControl {
     FW_CLASS(TDBEdit, TCustomMaskEdit)
 
 public:
@@ -16,14 +16,9 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBEdit>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    virtual void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
+    // The link's: a read-only control still shows the caret and lets text be selected.
+    using TFieldControl::ReadOnly;
+    using TFieldControl::SetReadOnly;
 
 protected:
     bool EditCanModify() override { return FDataLink->Edit(); }
@@ -39,7 +34,6 @@ private:
     void UpdateData();
     void SetFocused(bool Value);
 
-    TFieldDataLink* FDataLink;
     bool FFocused = false;
 };
 

@@ -31,8 +31,8 @@ void TDBImage::Published(TPublisher<TDBImage>& P) {
 
 TDBImage::TDBImage(TComponent* AOwner)
     : TCustomControl(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })),
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }),
       FPicture(new TPicture) {
     FControlStyle = {csOpaque, csReplicatable};
     SetBounds(Left(), Top(), 105, 105);
@@ -45,8 +45,7 @@ TDBImage::~TDBImage() {
 }
 
 void TDBImage::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -183,10 +182,7 @@ void TDBImage::KeyPress(Char& Key) {
 }
 
 void TDBImage::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TDBImage::CMEnter(TMessage& Message) {

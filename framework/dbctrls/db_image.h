@@ -6,12 +6,12 @@
 #pragma once
 
 #include "framework/controls/custom_controls.h"
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/graphics/picture.h"
 
 namespace fw {
 
-class TDBImage : public TCustomControl {
+class TDBImage : public TCustomControl, public TFieldControl {
     FW_CLASS(TDBImage, TCustomControl)
 
 public:
@@ -19,14 +19,6 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBImage>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
     TPicture* Picture() const { return FPicture; }
     void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
     bool AutoDisplay() const { return FAutoDisplay; }
@@ -59,7 +51,6 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink* FDataLink;
     TPicture* FPicture;
     bool FAutoDisplay = true;
     bool FCenter = true;

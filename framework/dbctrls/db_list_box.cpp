@@ -29,12 +29,11 @@ void TDBListBox::Published(TPublisher<TDBListBox>& P) {
 
 TDBListBox::TDBListBox(TComponent* AOwner)
     : TCustomListBox(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })) {}
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }) {}
 
 void TDBListBox::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -90,10 +89,7 @@ void TDBListBox::KeyPress(Char& Key) {
 }
 
 void TDBListBox::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TDBListBox::CMExit(TMessage& Message) {

@@ -3,27 +3,18 @@
 // puts back the field's value, and leaving writes the selected item (empty for none).
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/list_box.h"
 
 namespace fw {
 
-class TDBListBox : public TCustomListBox {
+class TDBListBox : public TCustomListBox, public TFieldControl {
     FW_CLASS(TDBListBox, TCustomListBox)
 
 public:
     explicit TDBListBox(TComponent* AOwner);
     void Destroy() override;
     static void Published(TPublisher<TDBListBox>& P);
-
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
 
 protected:
     void Click() override;
@@ -36,8 +27,6 @@ protected:
 private:
     void DataChange();
     void UpdateData();
-
-    TFieldDataLink* FDataLink;
 };
 
 } // namespace fw

@@ -30,14 +30,13 @@ void TDBMemo::Published(TPublisher<TDBMemo>& P) {
 
 TDBMemo::TDBMemo(TComponent* AOwner)
     : TCustomMemo(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })) {
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }) {
     FControlStyle.Include(csReplicatable);
 }
 
 void TDBMemo::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -108,10 +107,8 @@ void TDBMemo::KeyPress(Char& Key) {
 
 void TDBMemo::Dispatch(TMessage& Message) {
     const bool Changes = Message.Msg == WM_CUT || Message.Msg == WM_PASTE;
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else if (!Changes || (FMemoLoaded && FDataLink->Edit()))
-        inherited::Dispatch(Message);
+    if (AnswerDataLink(Message)) return;
+    if (!Changes || (FMemoLoaded && FDataLink->Edit())) inherited::Dispatch(Message);
 }
 
 void TDBMemo::CMEnter(TMessage& Message) {

@@ -4,12 +4,12 @@
 // change starts editing the record, Esc puts back the field's text, and leaving writes the text.
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/memo.h"
 
 namespace fw {
 
-class TDBMemo : public TCustomMemo {
+class TDBMemo : public TCustomMemo, public TFieldControl {
     FW_CLASS(TDBMemo, TCustomMemo)
 
 public:
@@ -17,14 +17,10 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBMemo>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
+    // The link's: a read-only control still shows the caret and lets text be selected.
+    using TFieldControl::ReadOnly;
+    using TFieldControl::SetReadOnly;
+
     bool AutoDisplay() const { return FAutoDisplay; }
     void SetAutoDisplay(bool Value);
     // Loads the blob's text into the memo when it is not shown yet.
@@ -43,7 +39,6 @@ private:
     void UpdateData();
     void SetFocused(bool Value);
 
-    TFieldDataLink* FDataLink;
     bool FAutoDisplay = true;
     bool FFocused = false;
     bool FMemoLoaded = false;

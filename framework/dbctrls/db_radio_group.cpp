@@ -30,8 +30,8 @@ void TDBRadioGroup::Published(TPublisher<TDBRadioGroup>& P) {
 
 TDBRadioGroup::TDBRadioGroup(TComponent* AOwner)
     : TCustomRadioGroup(AOwner),
-      FDataLink(NewFieldLink(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); })),
+      TFieldControl(
+          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }),
       FValues(new TStringList) {}
 
 TDBRadioGroup::~TDBRadioGroup() {
@@ -39,8 +39,7 @@ TDBRadioGroup::~TDBRadioGroup() {
 }
 
 void TDBRadioGroup::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -91,10 +90,7 @@ void TDBRadioGroup::KeyPress(Char& Key) {
 }
 
 void TDBRadioGroup::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TDBRadioGroup::CMExit(TMessage& Message) {

@@ -4,12 +4,12 @@
 // record, and leaving the group writes the checked button's value.
 #pragma once
 
-#include "framework/data/data_link.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/stdctrls/radio_group.h"
 
 namespace fw {
 
-class TDBRadioGroup : public TCustomRadioGroup {
+class TDBRadioGroup : public TCustomRadioGroup, public TFieldControl {
     FW_CLASS(TDBRadioGroup, TCustomRadioGroup)
 
 public:
@@ -17,14 +17,6 @@ public:
     void Destroy() override;
     static void Published(TPublisher<TDBRadioGroup>& P);
 
-    TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    bool ReadOnly() const { return FDataLink->ReadOnly(); }
-    void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TFieldDataLink* DataLink() const { return FDataLink; }
     TStrings* Values() const { return FValues; }
     void SetValues(TStrings* Value) { FValues->Assign(Value); }
     // The value of the checked button; setting it checks the button of that value.
@@ -47,7 +39,6 @@ private:
     void DataChange();
     void UpdateData();
 
-    TFieldDataLink* FDataLink;
     TStringList* FValues;
     String FValue;
     bool FInSetValue = false;

@@ -29,8 +29,8 @@ void TDBText::Published(TPublisher<TDBText>& P) {
 }
 
 TDBText::TDBText(TComponent* AOwner)
-    : TCustomLabel(AOwner), FDataLink(NewFieldLink(
-                                this, [this](TObject*) { DataChange(); }, nullptr, nullptr)) {
+    : TCustomLabel(AOwner), TFieldControl(
+                                this, [this](TObject*) { DataChange(); }, nullptr, nullptr) {
     // The caption is the field's: the name given to the label is not shown.
     FControlStyle.Include(csReplicatable).Exclude(csSetCaption);
     SetAutoSize(false);
@@ -38,8 +38,7 @@ TDBText::TDBText(TComponent* AOwner)
 }
 
 void TDBText::Destroy() {
-    delete FDataLink;
-    FDataLink = nullptr;
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
@@ -51,10 +50,7 @@ void TDBText::DataChange() {
 }
 
 void TDBText::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_GETDATALINK)
-        Message.Result = reinterpret_cast<LRESULT>(FDataLink);
-    else
-        inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 } // namespace fw

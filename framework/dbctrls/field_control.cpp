@@ -2,14 +2,24 @@
 
 namespace fw {
 
-TFieldDataLink* NewFieldLink(TComponent* Control, TNotifyEvent DataChange, TNotifyEvent EditingChange,
-                             TNotifyEvent UpdateData) {
-    auto* Link = new TFieldDataLink;
-    Link->SetControl(Control);
-    Link->OnDataChange = std::move(DataChange);
-    Link->OnEditingChange = std::move(EditingChange);
-    Link->OnUpdateData = std::move(UpdateData);
-    return Link;
+TFieldControl::TFieldControl(TComponent* Control, TNotifyEvent DataChange, TNotifyEvent EditingChange,
+                             TNotifyEvent UpdateData)
+    : FDataLink(new TFieldDataLink) {
+    FDataLink->SetControl(Control);
+    FDataLink->OnDataChange = std::move(DataChange);
+    FDataLink->OnEditingChange = std::move(EditingChange);
+    FDataLink->OnUpdateData = std::move(UpdateData);
+}
+
+void TFieldControl::ReleaseDataLink() {
+    delete FDataLink;
+    FDataLink = nullptr;
+}
+
+bool TFieldControl::AnswerDataLink(TMessage& Message) const {
+    if (Message.Msg != CM_GETDATALINK) return false;
+    Message.Result = reinterpret_cast<LRESULT>(FDataLink);
+    return true;
 }
 
 void UpdateRecordOnExit(TFieldDataLink* Link, TWinControl* Refocus) {
