@@ -390,10 +390,12 @@ Integer TBlobField::BlobSize() const {
     return DataSet() ? static_cast<Integer>(DataSet()->GetBlobValue(this).size()) : 0;
 }
 
+// Written at once rather than through a blob stream, whose commit on free would turn a refused
+// change into an error raised from a destructor.
 void TBlobField::LoadFromStream(TStream* Stream) {
-    std::unique_ptr<TBlobStream, void (*)(TBlobStream*)> Blob(DataSet()->CreateBlobStream(this, bmWrite),
-                                                              [](TBlobStream* S) { S->Free(); });
-    Blob->CopyFrom(Stream, 0);
+    engine::TBytes Bytes(static_cast<std::size_t>(std::max<Int64>(0, Stream->Size() - Stream->Position())));
+    if (!Bytes.empty()) Stream->ReadBuffer(Bytes.data(), static_cast<Int64>(Bytes.size()));
+    DataSet()->SetBlobValue(this, std::move(Bytes));
 }
 
 void TBlobField::SaveToStream(TStream* Stream) const {

@@ -320,3 +320,18 @@ TEST_P(Tables, TextOutsideAsciiKeepsItsCharactersInTheFileAndOnScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(Tables, ABlobLoadThatIsRefusedRaisesToTheCaller) {
+    Table->Open();
+    Table->Edit();
+    TField* Notes = Table->FieldByName("NOTES");
+    Notes->OnChange = [](TField*) { throw EDatabaseError("refused"); };
+    TStringStream Text("new notes");
+    EXPECT_THROW(static_cast<TBlobField*>(Notes)->LoadFromStream(&Text), EDatabaseError);
+    Notes->OnChange = nullptr;
+    Table->Cancel();
+}
+
+} // namespace
