@@ -184,6 +184,13 @@ bool TDBLookupControl::LocateKey() {
     return FListLink->DataSet()->Locate(FKeyFieldName, {FKeyValue}, {});
 }
 
+void TDBLookupControl::MoveSelection(int Distance) {
+    if (!CanSelect()) return;
+    if (!SameKey(CurrentKey(), FKeyValue)) Distance = 0; // nothing chosen yet: choose the record shown
+    FListLink->DataSet()->MoveBy(Distance);
+    SelectKeyValue(CurrentKey());
+}
+
 engine::TValue TDBLookupControl::CurrentKey() const {
     return FKeyFieldOfList ? FKeyFieldOfList->Value() : engine::TValue();
 }
@@ -276,14 +283,6 @@ void TDBLookupListBox::Paint() {
 void TDBLookupListBox::ChooseRow(int Row) {
     if (!CanSelect() || Row < 0) return;
     FListLink->DataSet()->MoveBy(Row - FListLink->ActiveRecord());
-    SelectKeyValue(CurrentKey());
-}
-
-void TDBLookupListBox::MoveSelection(int Distance) {
-    if (!CanSelect()) return;
-    TDataSet* list = FListLink->DataSet();
-    if (!SameKey(CurrentKey(), KeyValue())) Distance = 0; // nothing chosen yet: choose the record shown
-    list->MoveBy(Distance);
     SelectKeyValue(CurrentKey());
 }
 
@@ -454,13 +453,6 @@ void TDBLookupComboBox::CloseUp(bool Accept) {
         KeyValueChanged(); // the list moved the list source; go back to the record of the key
     if (OnCloseUp) OnCloseUp(this);
     Invalidate();
-}
-
-void TDBLookupComboBox::MoveSelection(int Distance) {
-    if (!CanSelect()) return;
-    if (!SameKey(CurrentKey(), KeyValue())) Distance = 0;
-    FListLink->DataSet()->MoveBy(Distance);
-    SelectKeyValue(CurrentKey());
 }
 
 TRect TDBLookupComboBox::ButtonRect() const {

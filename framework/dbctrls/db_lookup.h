@@ -70,6 +70,9 @@ protected:
     void SelectKeyValue(const engine::TValue& Value);
     // Makes the list source's record with KeyValue current; false when there is none.
     bool LocateKey();
+    // Moves the list source by Distance records and chooses the record it lands on (the record
+    // shown, when none is chosen yet).
+    void MoveSelection(int Distance);
     // The list's record moved or changed.
     virtual void ListLinkDataChanged() {}
     virtual void KeyValueChanged() {}
@@ -125,8 +128,6 @@ protected:
     void KeyValueChanged() override;
     void UpdateListFields() override;
 
-    // Moves the list source by Distance records and chooses the record it lands on.
-    void MoveSelection(int Distance);
     void ChooseRow(int Row);
 
     // A press focuses the list.
@@ -197,8 +198,6 @@ protected:
     void UpdateListFields() override;
 
 private:
-    // Moves the list source by Distance records and chooses the record it lands on.
-    void MoveSelection(int Distance);
     TRect ButtonRect() const;
 
     TPopupDataList* FDataList;
