@@ -1,0 +1,319 @@
+#include "framework/dbctrls/db_navigator.h"
+
+#include "framework/controls/messages.h"
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
+#include "framework/core/keys.h"
+#include "framework/dbctrls/navigator_glyphs.h"
+#include "framework/forms/dialogs.h"
+
+namespace fw {
+
+FW_IMPLEMENT_CLASS(TNavButton)
+FW_IMPLEMENT_CLASS(TNavDataLink)
+FW_IMPLEMENT_CLASS(TDBNavigator)
+
+namespace {
+const bool Registered = (RegisterClasses({TDBNavigator::StaticClass()}), true);
+
+const TButtonSet AllButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
+                            nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
+
+const char* const ButtonNames[NavigateButtonCount] = {
+    "First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh",
+};
+const char* const DefaultHints[NavigateButtonCount] = {
+    "First record",  "Prior record", "Next record", "Last record", "Insert record",
+    "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data",
+};
+const char* const DeleteRecordQuestion = "Delete record?";
+} // namespace
+
+// ---- TNavButton -------------------------------------------------------------------------------
+
+TNavButton::TNavButton(TDBNavigator* Navigator, TNavigateBtn Index)
+    : TSpeedButton(Navigator), FNavigator(Navigator), FIndex(Index) {
+    SetName(ButtonNames[Index]);
+    DrawNavigatorGlyph(Glyph(), Index);
+    OnClick = [this](TObject*) { FNavigator->BtnClick(FIndex); };
+}
+
+void TNavButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) FNavigator->ButtonPressed(FIndex);
+    inherited::MouseDown(Button, Shift, X, Y);
+}
+
+void TNavButton::Paint() {
+    inherited::Paint();
+    if (FNavigator->Focused() && FNavigator->FocusedButton() == FIndex) {
+        TRect r = GetClientRect();
+        r.Left += 3, r.Top += 3, r.Right -= 3, r.Bottom -= 3;
+        Canvas()->DrawFocusRect(r);
+    }
+}
+
+// ---- TNavDataLink -----------------------------------------------------------------------------
+
+void TNavDataLink::ActiveChanged() {
+    FNavigator->ActiveChanged();
+}
+void TNavDataLink::DataSetChanged() {
+    FNavigator->DataChanged();
+}
+void TNavDataLink::EditingChanged() {
+    FNavigator->EditingChanged();
+}
+
+// ---- TDBNavigator -----------------------------------------------------------------------------
+
+void TDBNavigator::Published(TPublisher<TDBNavigator>& P) {
+    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
+    P.Bool("ConfirmDelete", &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete, true);
+    P.Component("DataSource", &TDBNavigator::DataSource, &TDBNavigator::SetDataSource);
+    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
+    P.Bool("Flat", &TDBNavigator::Flat, &TDBNavigator::SetFlat, false);
+    P.Object("Hints", &TDBNavigator::Hints, &TDBNavigator::SetHints);
+    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
+    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
+    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
+    P.Set("VisibleButtons", &TDBNavigator::VisibleButtons, &TDBNavigator::SetVisibleButtons, AllButtons);
+    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
+    P.Event("BeforeAction", &TDBNavigator::BeforeAction);
+    P.Event("OnClick", &TDBNavigator::OnClick);
+}
+
+TDBNavigator::TDBNavigator(TComponent* AOwner)
+    : TCustomPanel(AOwner), FDataLink(new TNavDataLink(this)), FHints(new TStringList),
+      FVisibleButtons(AllButtons) {
+    FControlStyle -= csAcceptsControls;
+    FControlStyle -= csSetCaption;
+    SetBevelOuter(bvNone);
+    SetFullRepaint(false);
+    FHints->OnChange = [this](TObject* Sender) { HintsChanged(Sender); };
+    for (int i = 0; i < NavigateButtonCount; ++i) {
+        auto* button = new TNavButton(this, static_cast<TNavigateBtn>(i));
+        button->SetParent(this);
+        FButtons[i] = button;
+    }
+    UpdateHints();
+    SetBounds(0, 0, 241, 25);
+    ActiveChanged();
+}
+
+void TDBNavigator::Destroy() {
+    FDataLink->SetDataSource(nullptr);
+    inherited::Destroy();
+}
+
+TDBNavigator::~TDBNavigator() {
+    delete FDataLink;
+    delete FHints;
+}
+
+void TDBNavigator::SetDataSource(TDataSource* Value) {
+    FDataLink->SetDataSource(Value);
+    if (Value) Value->FreeNotification(this);
+    if (!ComponentState().Contains(csLoading)) ActiveChanged();
+}
+
+void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == DataSource()) SetDataSource(nullptr);
+}
+
+void TDBNavigator::SetVisibleButtons(TButtonSet Value) {
+    if (Value == FVisibleButtons) return;
+    FVisibleButtons = Value;
+    for (TNavButton* button : FButtons) button->SetVisible(Value.Contains(button->Index()));
+    if (!Value.Contains(FFocusedButton))
+        for (TNavButton* button : FButtons)
+            if (button->Visible()) {
+                SetFocusedButton(button->Index());
+                break;
+            }
+    ArrangeButtons();
+}
+
+void TDBNavigator::SetFlat(bool Value) {
+    if (Value == FFlat) return;
+    FFlat = Value;
+    for (TNavButton* button : FButtons) button->SetFlat(Value);
+}
+
+void TDBNavigator::UpdateHints() {
+    for (int i = 0; i < NavigateButtonCount; ++i) {
+        const String own = i < FHints->Count() ? FHints->Strings(i) : String();
+        FButtons[i]->SetHint(own.empty() ? DefaultHints[i] : own);
+    }
+}
+
+void TDBNavigator::Loaded() {
+    inherited::Loaded();
+    ArrangeButtons();
+    ActiveChanged();
+}
+
+// ---- actions and enabling ---------------------------------------------------------------------
+
+void TDBNavigator::BtnClick(TNavigateBtn Index) {
+    TDataSource* source = DataSource();
+    const bool designing = ComponentState().Contains(csDesigning);
+    if (source && source->State() != dsInactive) {
+        if (!designing && BeforeAction) BeforeAction(this, Index);
+        TDataSet* data = source->DataSet();
+        switch (Index) {
+        case nbFirst:
+            data->First();
+            break;
+        case nbPrior:
+            data->Prior();
+            break;
+        case nbNext:
+            data->Next();
+            break;
+        case nbLast:
+            data->Last();
+            break;
+        case nbInsert:
+            data->Insert();
+            break;
+        case nbEdit:
+            data->Edit();
+            break;
+        case nbPost:
+            data->Post();
+            break;
+        case nbCancel:
+            data->Cancel();
+            break;
+        case nbRefresh:
+            data->Refresh();
+            break;
+        case nbDelete:
+            if (!FConfirmDelete ||
+                MessageDlg(DeleteRecordQuestion, mtConfirmation, mbOKCancel, 0) != mrCancel)
+                data->Delete();
+            break;
+        }
+    }
+    if (!designing && OnClick) OnClick(this, Index);
+}
+
+void TDBNavigator::DataChanged() {
+    const bool active = Enabled() && FDataLink->Active();
+    TDataSet* data = FDataLink->DataSet();
+    const bool up = active && !data->Bof();
+    const bool down = active && !data->Eof();
+    FButtons[nbFirst]->SetEnabled(up);
+    FButtons[nbPrior]->SetEnabled(up);
+    FButtons[nbNext]->SetEnabled(down);
+    FButtons[nbLast]->SetEnabled(down);
+    FButtons[nbDelete]->SetEnabled(active && data->CanModify() && !(data->Bof() && data->Eof()));
+}
+
+void TDBNavigator::EditingChanged() {
+    const bool active = Enabled() && FDataLink->Active();
+    const bool canModify = active && FDataLink->DataSet()->CanModify();
+    const bool editing = FDataLink->Editing();
+    FButtons[nbInsert]->SetEnabled(canModify);
+    FButtons[nbEdit]->SetEnabled(canModify && !editing);
+    FButtons[nbPost]->SetEnabled(canModify && editing);
+    FButtons[nbCancel]->SetEnabled(canModify && editing);
+    FButtons[nbRefresh]->SetEnabled(active);
+}
+
+void TDBNavigator::ActiveChanged() {
+    if (Enabled() && FDataLink->Active()) {
+        DataChanged();
+        EditingChanged();
+    } else {
+        for (TNavButton* button : FButtons) button->SetEnabled(false);
+    }
+}
+
+void TDBNavigator::CMEnabledChanged(TMessage& Message) {
+    inherited::CMEnabledChanged(Message);
+    if (!ComponentState().Contains(csLoading)) ActiveChanged();
+}
+
+// ---- layout -----------------------------------------------------------------------------------
+
+void TDBNavigator::Resize() {
+    ArrangeButtons();
+    inherited::Resize();
+}
+
+// The visible buttons share the width; the pixels left over go one each to buttons spread
+// along the bar, so no two widths differ by more than one.
+void TDBNavigator::ArrangeButtons() {
+    int count = 0;
+    for (TNavButton* button : FButtons) count += button->Visible() ? 1 : 0;
+    if (count == 0) return;
+    const TRect client = GetClientRect();
+    const int width = client.Width() / count;
+    const int remain = client.Width() - width * count;
+    int x = client.Left;
+    int placed = 0;
+    for (TNavButton* button : FButtons) {
+        if (!button->Visible()) continue;
+        const int extra = (placed + 1) * remain / count - placed * remain / count;
+        button->SetBounds(x, client.Top, width + extra, client.Height());
+        x += width + extra;
+        ++placed;
+    }
+}
+
+// ---- keyboard ---------------------------------------------------------------------------------
+
+void TDBNavigator::ButtonPressed(TNavigateBtn Index) {
+    SetFocusedButton(Index);
+    if (TabStop() && !Focused() && CanFocus()) SetFocus();
+}
+
+void TDBNavigator::SetFocusedButton(TNavigateBtn Value) {
+    if (Value == FFocusedButton) return;
+    FButtons[FFocusedButton]->Invalidate();
+    FFocusedButton = Value;
+    FButtons[FFocusedButton]->Invalidate();
+}
+
+void TDBNavigator::KeyDown(Word& Key, TShiftState Shift) {
+    switch (Key) {
+    case VK_RIGHT:
+        for (int i = FFocusedButton + 1; i < NavigateButtonCount; ++i)
+            if (FButtons[i]->Visible()) {
+                SetFocusedButton(static_cast<TNavigateBtn>(i));
+                break;
+            }
+        break;
+    case VK_LEFT:
+        for (int i = FFocusedButton - 1; i >= 0; --i)
+            if (FButtons[i]->Visible()) {
+                SetFocusedButton(static_cast<TNavigateBtn>(i));
+                break;
+            }
+        break;
+    case VK_SPACE:
+        if (FButtons[FFocusedButton]->Enabled()) FButtons[FFocusedButton]->Click();
+        break;
+    default:
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+}
+
+void TDBNavigator::WMGetDlgCode(TMessage& Message) {
+    Message.Result = DLGC_WANTARROWS;
+}
+
+void TDBNavigator::WMSetFocus(TMessage& Message) {
+    inherited::WMSetFocus(Message);
+    FButtons[FFocusedButton]->Invalidate();
+}
+
+void TDBNavigator::WMKillFocus(TMessage& Message) {
+    inherited::WMKillFocus(Message);
+    FButtons[FFocusedButton]->Invalidate();
+}
+
+} // namespace fw
