@@ -35,6 +35,11 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TDataSource::SetDataSet(TDataSet* Value) {
     if (Value == FDataSet) return;
+    // The links let go of the old dataset even when the new one is in the same state.
+    if (FState != dsInactive) {
+        FState = dsInactive;
+        NotifyDataLinks(deUpdateState, 0);
+    }
     if (FDataSet) {
         FDataSet->RemoveDataSource(this);
         RemoveFreeNotification(FDataSet);

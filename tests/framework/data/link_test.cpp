@@ -167,3 +167,17 @@ TEST(DataSources, DisabledSourceIsInactiveAndFreedSourceDetachesItsLinks) {
         Other->Free();
     }
 }
+
+TEST_F(FieldLinks, ASourceGivenAnotherOpenDatasetMovesItsLinksToIt) {
+    Table->Open();
+    TOwned<TTable> Other(TableOn(Directory, "people.dbf"));
+    Other->Open();
+    Other->Last();
+    TakeLog();
+    Source->SetDataSet(Other.get());
+    ASSERT_NE(Link->Field(), nullptr);
+    EXPECT_EQ(Link->Field()->DataSet(), Other.get());
+    EXPECT_EQ(Link->Field()->AsString(), Other->FieldByName("NAME")->AsString());
+    const auto Log = TakeLog();
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "active"), Log.end());
+}
