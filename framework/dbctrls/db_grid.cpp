@@ -121,10 +121,11 @@ TCustomDBGrid::~TCustomDBGrid() = default;
 void TCustomDBGrid::Destroy() {
     ++FLayoutLock;
     FDataLink->SetDataSource(nullptr);
+    inherited::Destroy();
     FDataLink->Free();
+    FDataLink = nullptr;
     FColumns->Free();
     FTitleFont->Free();
-    inherited::Destroy();
 }
 
 TDBGridColumns* TCustomDBGrid::CreateColumns() {
