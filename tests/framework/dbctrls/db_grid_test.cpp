@@ -337,6 +337,30 @@ TEST_P(DBGrid, CtrlClickSelectsRowsByBookmark) {
     EXPECT_EQ(Grid->SelectedRows().Count(), 0);
 }
 
+TEST_P(DBGrid, CtrlEnterClicksTheEllipsisButtonOnly) {
+    int clicks = 0;
+    Grid->OnEditButtonClick = [&](TObject*) { ++clicks; };
+    Press(VK_RETURN, {ssCtrl});
+    EXPECT_EQ(clicks, 0);
+    Grid->Columns()->Add()->SetFieldName("ID");
+    Grid->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    Press(VK_RETURN, {ssCtrl});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(DBGrid, LeavingTheGridDropsAnUntouchedInsertUnlessTold) {
+    auto* other = Add<TButton>("Other", Form, Bounds(10, 220, 80, 24));
+    Press(VK_INSERT);
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsBrowse);
+
+    Grid->SetFocus();
+    Grid->SetOptions(Grid->Options() - dgCancelOnExit);
+    Press(VK_INSERT);
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsInsert);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"),
                          [](const testing::TestParamInfo<std::string>& Info) {
                              return Info.param == ".dbf" ? "dBASE" : "Paradox";
