@@ -1,0 +1,808 @@
+#include "framework/dbctrls/db_grid.h"
+
+#include "framework/core/class_impl.h"
+#include "framework/core/keys.h"
+#include "framework/forms/dialogs.h"
+#include "framework/forms/form.h"
+#include "framework/grids/inplace_edit.h"
+
+#include <algorithm>
+
+namespace fw {
+
+FW_IMPLEMENT_CLASS(TGridDataLink)
+FW_IMPLEMENT_CLASS(TCustomDBGrid)
+FW_IMPLEMENT_CLASS(TDBGrid)
+
+namespace {
+
+constexpr int IndicatorWidth = 11;
+
+bool IsEditState(TDataSetState State) {
+    return State == dsEdit || State == dsInsert;
+}
+
+} // namespace
+
+// TGridDataLink
+
+void TGridDataLink::ActiveChanged() {
+    FModified = false;
+    FGrid->LinkActive(Active());
+}
+
+void TGridDataLink::DataSetChanged() {
+    FModified = false;
+    FGrid->DataChanged();
+}
+
+void TGridDataLink::DataSetScrolled(Integer Distance) {
+    FGrid->Scroll(Distance);
+}
+
+void TGridDataLink::EditingChanged() {
+    FGrid->EditingChanged();
+}
+
+void TGridDataLink::FocusControl(TField*& Field) {
+    if (!Field || !FGrid->CanFocus()) return;
+    for (int i = 0; i < FGrid->Columns()->Count(); ++i)
+        if (FGrid->Columns()->Items(i)->Field() == Field) {
+            FGrid->SetFocus();
+            FGrid->SetSelectedIndex(i);
+            Field = nullptr;
+            return;
+        }
+}
+
+void TGridDataLink::LayoutChanged() {
+    FGrid->LayoutChanged();
+}
+
+void TGridDataLink::RecordChanged(TField* Field) {
+    FGrid->RecordChanged(Field);
+}
+
+void TGridDataLink::UpdateData() {
+    FGrid->UpdateData();
+}
+
+// TBookmarkList
+
+bool TBookmarkList::Find(const TBookmark& Bookmark, int& Index) const {
+    TDataSet* dataSet = FGrid->DataSetOrNull();
+    const auto at = std::lower_bound(
+        FList.begin(), FList.end(), Bookmark,
+        [dataSet](const TBookmark& A, const TBookmark& B) { return dataSet->CompareBookmarks(A, B) < 0; });
+    Index = static_cast<int>(at - FList.begin());
+    return at != FList.end() && dataSet->CompareBookmarks(*at, Bookmark) == 0;
+}
+
+bool TBookmarkList::CurrentRowSelected() const {
+    if (!FGrid->DataActive() || FList.empty()) return false;
+    const TBookmark current = FGrid->DataSetOrNull()->GetBookmark();
+    int index = 0;
+    return !current.empty() && Find(current, index);
+}
+
+void TBookmarkList::SetCurrentRowSelected(bool Value) {
+    if (!FGrid->DataActive()) return;
+    const TBookmark current = FGrid->DataSetOrNull()->GetBookmark();
+    if (current.empty()) return;
+    int index = 0;
+    const bool found = Find(current, index);
+    if (found == Value) return;
+    if (Value)
+        FList.insert(FList.begin() + index, current);
+    else
+        FList.erase(FList.begin() + index);
+    FGrid->InvalidateRow(FGrid->Row());
+}
+
+void TBookmarkList::Clear() {
+    if (FList.empty()) return;
+    FList.clear();
+    FGrid->Invalidate();
+}
+
+// TCustomDBGrid: construction and the data link
+
+TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner), FDataLink(new TGridDataLink(this)), FTitleFont(new TFont) {
+    FColumns = CreateColumns();
+    FTitleFont->Assign(Font());
+    FTitleFont->OnChange = [this](TObject*) { FontsChanged(); };
+    SetOptions(DefaultDBGridOptions);
+    LayoutChanged();
+}
+
+TCustomDBGrid::~TCustomDBGrid() = default;
+
+void TCustomDBGrid::Destroy() {
+    ++FLayoutLock;
+    FDataLink->SetDataSource(nullptr);
+    inherited::Destroy();
+    FDataLink->Free();
+    FDataLink = nullptr;
+    FColumns->Free();
+    FTitleFont->Free();
+}
+
+TDBGridColumns* TCustomDBGrid::CreateColumns() {
+    return new TDBGridColumns(this, TColumn::StaticClass());
+}
+
+void TCustomDBGrid::SetDataSource(TDataSource* Value) {
+    if (Value == FDataLink->DataSource()) return;
+    FBookmarks.Clear();
+    FDataLink->SetDataSource(Value);
+    if (Value) Value->FreeNotification(this);
+    LinkActive(FDataLink->Active());
+}
+
+void TCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
+}
+
+bool TCustomDBGrid::DataActive() const {
+    return FDataLink->Active() && FDataLink->DataSet();
+}
+
+void TCustomDBGrid::LinkActive(bool Value) {
+    if (!Value) HideEditor();
+    FBookmarks.Clear();
+    LayoutChanged();
+    UpdateScrollBar();
+}
+
+void TCustomDBGrid::SetOptions(TDBGridOptions Value) {
+    if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
+    TGridOptions grid;
+    if (Value.Contains(dgColLines)) grid += TGridOptions{goFixedVertLine, goVertLine};
+    if (Value.Contains(dgRowLines)) grid += TGridOptions{goFixedHorzLine, goHorzLine};
+    if (Value.Contains(dgColumnResize)) grid += TGridOptions{goColSizing, goColMoving};
+    if (Value.Contains(dgTabs)) grid += goTabs;
+    if (Value.Contains(dgRowSelect)) grid += goRowSelect;
+    if (Value.Contains(dgEditing)) grid += goEditing;
+    if (Value.Contains(dgAlwaysShowEditor)) grid += goAlwaysShowEditor;
+    const TDBGridOptions layout{dgTitles, dgIndicator};
+    const bool relayout = (Value * layout) != (FOptions * layout);
+    FOptions = Value;
+    if (!Value.Contains(dgMultiSelect)) FBookmarks.Clear();
+    TCustomGrid::SetOptions(grid);
+    if (relayout) LayoutChanged();
+}
+
+// Layout
+
+void TCustomDBGrid::LayoutChanged() {
+    if (FLayoutLock > 0 || ComponentState().Contains(csLoading)) return;
+    ++FLayoutLock;
+    try {
+        if (FColumns->State() == csDefault) FColumns->RebuildColumns();
+        const int offset = IndicatorOffset();
+        SetColCount(std::max(FColumns->Count(), 1) + offset);
+        SetFixedCols(offset);
+        TCanvas* canvas = Canvas();
+        canvas->SetFont(Font());
+        int height = canvas->TextExtent("Wg").cy;
+        if (FOptions.Contains(dgTitles)) {
+            canvas->SetFont(FTitleFont);
+            height = std::max(height, canvas->TextExtent("Wg").cy);
+        }
+        SetDefaultRowHeight(height + 4);
+        SetColumnAttributes();
+    } catch (...) {
+        --FLayoutLock;
+        throw;
+    }
+    --FLayoutLock;
+    UpdateRowCount();
+    UpdateScrollBar();
+    InvalidateEditor();
+    Invalidate();
+}
+
+void TCustomDBGrid::SetColumnAttributes() {
+    const int offset = IndicatorOffset();
+    if (offset > 0) SetColWidths(0, IndicatorWidth);
+    for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i + offset, FColumns->Items(i)->Width());
+}
+
+void TCustomDBGrid::ColWidthsChanged() {
+    inherited::ColWidthsChanged();
+    if (FLayoutLock > 0) return;
+    // A column the user sized keeps its width; that alone does not customise the columns.
+    FColumns->FInternal = true;
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        TColumn* column = FColumns->Items(i);
+        const int width = ColWidths(DataToRawColumn(i));
+        if (width != column->Width()) column->SetWidth(width);
+    }
+    FColumns->FInternal = false;
+}
+
+void TCustomDBGrid::RowHeightsChanged() {
+    inherited::RowHeightsChanged();
+    if (FLayoutLock == 0) UpdateRowCount();
+}
+
+void TCustomDBGrid::UpdateRowCount() {
+    if (FLayoutLock > 0) return;
+    ++FLayoutLock;
+    try {
+        const int titles = TitleOffset();
+        if (RowCount() <= titles) SetRowCount(titles + 1);
+        SetFixedRows(titles);
+        if (!DataActive() || FDataLink->DataSet()->IsEmpty()) {
+            SetRowCount(titles + 1);
+        } else {
+            // As many records as whole rows fit.
+            SetRowCount(titles + 1000);
+            MoveTopLeft(LeftCol(), titles);
+            FDataLink->SetBufferCount(VisibleRowCount());
+            SetRowCount(titles + std::max(1, static_cast<int>(FDataLink->RecordCount())));
+        }
+    } catch (...) {
+        --FLayoutLock;
+        throw;
+    }
+    --FLayoutLock;
+    UpdateActive();
+}
+
+void TCustomDBGrid::UpdateActive() {
+    if (!DataActive()) return;
+    const int row = FixedRows() + FDataLink->ActiveRecord();
+    if (row < RowCount() && row != Row()) MoveColRow(Col(), row, false, false);
+}
+
+void TCustomDBGrid::UpdateScrollBar() {
+    // The position tells only the ends: a record number may cost a count of the whole table.
+    SetScrollRange(SB_VERT, 0, 4);
+    TDataSet* dataSet = DataActive() ? FDataLink->DataSet() : nullptr;
+    SetScrollPos(SB_VERT, !dataSet || dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2);
+}
+
+void TCustomDBGrid::FontsChanged() {
+    LayoutChanged();
+}
+
+void TCustomDBGrid::CMFontChanged(TMessage& Message) {
+    inherited::CMFontChanged(Message);
+    LayoutChanged();
+}
+
+void TCustomDBGrid::WMSize(TMessage& Message) {
+    inherited::WMSize(Message);
+    if (FLayoutLock > 0) return;
+    UpdateRowCount();
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TCustomDBGrid::CreateWnd() {
+    inherited::CreateWnd();
+    LayoutChanged();
+}
+
+void TCustomDBGrid::Loaded() {
+    inherited::Loaded();
+    LayoutChanged();
+}
+
+// What the link reports
+
+void TCustomDBGrid::DataChanged() {
+    if (FLayoutLock > 0) return;
+    UpdateRowCount();
+    UpdateScrollBar();
+    InvalidateEditor();
+    Invalidate();
+}
+
+void TCustomDBGrid::Scroll(int Distance) {
+    if (FLayoutLock > 0) return;
+    const int oldRow = Row();
+    if (RowCount() != TitleOffset() + std::max(1, static_cast<int>(FDataLink->RecordCount())))
+        UpdateRowCount();
+    else
+        UpdateActive();
+    UpdateScrollBar();
+    if (Distance == 0) {
+        InvalidateRow(oldRow);
+        InvalidateRow(Row());
+    } else {
+        Invalidate();
+    }
+    InvalidateEditor();
+}
+
+void TCustomDBGrid::EditingChanged() {
+    if (FOptions.Contains(dgIndicator)) InvalidateCell(0, Row());
+}
+
+void TCustomDBGrid::RecordChanged(TField* Field) {
+    if (FLayoutLock > 0) return;
+    InvalidateRow(Row());
+    const TField* selected = SelectedField();
+    TInplaceEdit* editor = InplaceEditor();
+    if ((!Field || Field == selected) && selected && editor && editor->Visible() &&
+        editor->Text() != selected->Text()) {
+        FDataLink->Modified(false);
+        InvalidateEditor();
+    }
+}
+
+void TCustomDBGrid::UpdateData() {
+    UpdateText();
+    if (!FDataLink->Modified()) return;
+    FDataLink->Modified(false);
+    if (TField* field = SelectedField()) field->SetText(FEditText);
+}
+
+// Columns and the current cell
+
+int TCustomDBGrid::SelectedIndex() const {
+    return RawToDataColumn(Col());
+}
+
+void TCustomDBGrid::SetSelectedIndex(int Value) {
+    MoveCol(DataToRawColumn(Value));
+}
+
+TField* TCustomDBGrid::SelectedField() const {
+    const int index = SelectedIndex();
+    return index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+}
+
+void TCustomDBGrid::SetSelectedField(TField* Value) {
+    for (int i = 0; i < FColumns->Count(); ++i)
+        if (Value && FColumns->Items(i)->Field() == Value) SetSelectedIndex(i);
+}
+
+TField* TCustomDBGrid::Fields(int Index) const {
+    return FColumns->Items(Index)->Field();
+}
+
+void TCustomDBGrid::MoveCol(int RawCol) {
+    RawCol = std::clamp(RawCol, FixedCols(), ColCount() - 1);
+    if (RawCol == Col()) return;
+    if (!FInColExit) {
+        FInColExit = true;
+        try {
+            ColExit();
+        } catch (...) {
+            FInColExit = false;
+            throw;
+        }
+        FInColExit = false;
+    }
+    if (DataActive()) FDataLink->UpdateRecord();
+    MoveColRow(RawCol, Row(), true, true);
+    ColEnter();
+}
+
+bool TCustomDBGrid::SelectCell(int ACol, int ARow) {
+    // Rows follow the dataset; only the link moves the current row.
+    return !DataActive() || ARow == FixedRows() + FDataLink->ActiveRecord();
+}
+
+void TCustomDBGrid::ColEnter() {
+    if (OnColEnter) OnColEnter(this);
+}
+
+void TCustomDBGrid::ColExit() {
+    if (OnColExit) OnColExit(this);
+}
+
+void TCustomDBGrid::EditButtonClick() {
+    if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
+    const int from = RawToDataColumn(FromIndex);
+    const int to = RawToDataColumn(ToIndex);
+    if (from < 0 || to < 0 || from >= FColumns->Count() || to >= FColumns->Count()) {
+        LayoutChanged();
+        return;
+    }
+    TField* fromField = FColumns->Items(from)->Field();
+    TField* toField = FColumns->Items(to)->Field();
+    // Default columns mirror the fields, so the field moves and the columns follow it.
+    if (FColumns->State() == csDefault && fromField && toField)
+        fromField->SetIndex(toField->Index());
+    else
+        FColumns->Items(from)->SetIndex(to);
+    if (OnColumnMoved) OnColumnMoved(this, from, to);
+}
+
+// Editing
+
+bool TCustomDBGrid::CanEditShow() {
+    return FLayoutLock == 0 && DataActive() && inherited::CanEditShow();
+}
+
+bool TCustomDBGrid::CanEditModify() {
+    if (FReadOnly || !DataActive() || FDataLink->ReadOnly()) return false;
+    const int index = SelectedIndex();
+    if (index < 0 || index >= FColumns->Count()) return false;
+    const TColumn* column = FColumns->Items(index);
+    TField* field = column->Field();
+    if (!field || column->ReadOnly() || !field->CanModify() || (field->IsBlob() && !field->OnSetText))
+        return false;
+    return FDataLink->Edit();
+}
+
+bool TCustomDBGrid::CanEditAcceptKey(Char Key) {
+    const TField* field = SelectedField();
+    return DataActive() && field && field->IsValidChar(Key);
+}
+
+std::string TCustomDBGrid::GetEditMask(int ACol, int) {
+    const int index = RawToDataColumn(ACol);
+    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    return field ? field->EditMask() : std::string();
+}
+
+std::string TCustomDBGrid::GetEditText(int ACol, int) {
+    const int index = RawToDataColumn(ACol);
+    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    FEditText = field ? field->Text() : std::string();
+    return FEditText;
+}
+
+void TCustomDBGrid::SetEditText(int ACol, int, const std::string& Value) {
+    FEditText = Value;
+    const int index = RawToDataColumn(ACol);
+    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    if (field && DataActive() && IsEditState(FDataLink->DataSet()->State()) && Value != field->Text())
+        FDataLink->Modified(true);
+}
+
+int TCustomDBGrid::GetEditLimit() {
+    const TField* field = SelectedField();
+    return field && field->DataType() == ftString ? field->Size() : 0;
+}
+
+// Keyboard and mouse
+
+void TCustomDBGrid::MoveRecord(int Distance, TShiftState Shift) {
+    TDataSet* dataSet = FDataLink->DataSet();
+    const bool untouchedInsert =
+        dataSet->State() == dsInsert && !dataSet->Modified() && !FDataLink->Modified();
+    if (untouchedInsert) {
+        if (Distance < 0) dataSet->Cancel();
+        return;
+    }
+    const bool extend = FOptions.Contains(dgMultiSelect) && Shift.Contains(ssShift);
+    if (extend)
+        FBookmarks.SetCurrentRowSelected(true);
+    else
+        FBookmarks.Clear();
+    dataSet->MoveBy(Distance);
+    if (extend) FBookmarks.SetCurrentRowSelected(true);
+    if (Distance > 0 && dataSet->Eof() && FOptions.Contains(dgEditing) && !FReadOnly &&
+        dataSet->CanModify() && !FDataLink->ReadOnly())
+        dataSet->Append();
+}
+
+void TCustomDBGrid::DeleteRecord() {
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (dataSet->IsEmpty() || FReadOnly || FDataLink->ReadOnly() || !dataSet->CanModify()) return;
+    if (FOptions.Contains(dgConfirmDelete) &&
+        MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) == mrCancel)
+        return;
+    dataSet->Delete();
+}
+
+void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
+    if (!DataActive()) {
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    TDataSet* dataSet = FDataLink->DataSet();
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool rowSelect = FOptions.Contains(dgRowSelect);
+    switch (Key) {
+    case VK_UP:
+        MoveRecord(-1, Shift);
+        break;
+    case VK_DOWN:
+        MoveRecord(1, Shift);
+        break;
+    case VK_PRIOR:
+        FBookmarks.Clear();
+        dataSet->MoveBy(-VisibleRowCount());
+        break;
+    case VK_NEXT:
+        FBookmarks.Clear();
+        dataSet->MoveBy(VisibleRowCount());
+        break;
+    case VK_HOME:
+        if (ctrl || rowSelect)
+            dataSet->First();
+        else
+            MoveCol(FixedCols());
+        break;
+    case VK_END:
+        if (ctrl || rowSelect)
+            dataSet->Last();
+        else
+            MoveCol(ColCount() - 1);
+        break;
+    case VK_LEFT:
+        if (!rowSelect) MoveCol(Col() - 1);
+        break;
+    case VK_RIGHT:
+        if (!rowSelect) MoveCol(Col() + 1);
+        break;
+    case VK_TAB:
+        if (!FOptions.Contains(dgTabs) || Shift.Contains(ssAlt)) return;
+        if (Shift.Contains(ssShift)) {
+            if (Col() > FixedCols()) {
+                MoveCol(Col() - 1);
+            } else if (!dataSet->Bof()) {
+                MoveRecord(-1, {});
+                MoveCol(ColCount() - 1);
+            }
+        } else if (Col() < ColCount() - 1) {
+            MoveCol(Col() + 1);
+        } else {
+            MoveRecord(1, {});
+            MoveCol(FixedCols());
+        }
+        break;
+    case VK_INSERT:
+        if (Shift.Empty() && FOptions.Contains(dgEditing) && !FReadOnly && dataSet->CanModify())
+            dataSet->Insert();
+        break;
+    case VK_DELETE:
+        if (!ctrl) {
+            inherited::KeyDown(Key, Shift);
+            return;
+        }
+        DeleteRecord();
+        break;
+    case VK_ESCAPE:
+        // Drops the editor's change and the record's edit.
+        FDataLink->Modified(false);
+        if (IsEditState(dataSet->State())) dataSet->Cancel();
+        InvalidateEditor();
+        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+        break;
+    case VK_RETURN:
+        if (!ctrl) return;
+        if (SelectedIndex() >= 0 && SelectedIndex() < FColumns->Count() &&
+            FColumns->Items(SelectedIndex())->ButtonStyle() == cbsEllipsis)
+            EditButtonClick();
+        break;
+    default:
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+    Key = 0;
+}
+
+void TCustomDBGrid::KeyPress(Char& Key) {
+    const bool ending = Key == '\r' && DataActive() && EditorMode() && !FOptions.Contains(dgAlwaysShowEditor);
+    inherited::KeyPress(Key);
+    if (!ending) return;
+    // Enter ended the edit: the text goes into the field and the record is posted.
+    FDataLink->UpdateRecord();
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (IsEditState(dataSet->State()) && dataSet->Modified()) dataSet->Post();
+}
+
+void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (DataActive() && Button == mbLeft) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (cell.Y >= FixedRows() && cell.X >= 0) {
+            TDataSet* dataSet = FDataLink->DataSet();
+            if (!(FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))) FBookmarks.Clear();
+            dataSet->MoveBy(cell.Y - Row());
+            if (FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))
+                FBookmarks.SetCurrentRowSelected(!FBookmarks.CurrentRowSelected());
+            if (cell.X >= FixedCols()) MoveCol(cell.X);
+        }
+    }
+    inherited::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGrid::DoExit() {
+    if (DataActive()) {
+        TDataSet* dataSet = FDataLink->DataSet();
+        if (FOptions.Contains(dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
+            !FDataLink->Modified())
+            dataSet->Cancel();
+        else
+            FDataLink->UpdateRecord();
+    }
+    inherited::DoExit();
+}
+
+void TCustomDBGrid::WMVScroll(TMessage& Message) {
+    if (!DataActive()) return;
+    TDataSet* dataSet = FDataLink->DataSet();
+    switch (static_cast<Word>(Message.WParam & 0xFFFF)) {
+    case SB_LINEUP:
+        dataSet->MoveBy(-1);
+        break;
+    case SB_LINEDOWN:
+        dataSet->MoveBy(1);
+        break;
+    case SB_PAGEUP:
+        dataSet->MoveBy(-VisibleRowCount());
+        break;
+    case SB_PAGEDOWN:
+        dataSet->MoveBy(VisibleRowCount());
+        break;
+    case SB_TOP:
+        dataSet->First();
+        break;
+    case SB_BOTTOM:
+        dataSet->Last();
+        break;
+    case SB_THUMBPOSITION:
+        if ((Message.WParam >> 16) == 0)
+            dataSet->First();
+        else if ((Message.WParam >> 16) >= 4)
+            dataSet->Last();
+        break;
+    default:
+        break;
+    }
+}
+
+// Painting
+
+bool TCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
+    if (FOptions.Contains(dgMultiSelect) && DataActive() && FBookmarks.CurrentRowSelected()) return true;
+    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused());
+}
+
+void TCustomDBGrid::WriteText(const TRect& Rect, TAlignment Alignment, const String& Text) {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(Rect);
+    const int width = canvas->TextWidth(Text);
+    int x = Rect.Left + 2;
+    if (Alignment == taRightJustify)
+        x = Rect.Right - 3 - width;
+    else if (Alignment == taCenter)
+        x = Rect.Left + (Rect.Right - Rect.Left - width) / 2;
+    canvas->TextRect(Rect, x, Rect.Top + 2, Text);
+}
+
+void TCustomDBGrid::DrawTitle(const TRect& Rect, TColumn* Column) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Column->Title()->Font());
+    canvas->Brush()->SetColor(Column->Title()->Color());
+    WriteText(Rect, Column->Title()->Alignment(), Column->Title()->Caption());
+}
+
+void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
+    if (!DataActive() || DataRow != FDataLink->ActiveRecord()) return;
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clBlack);
+    const int cx = (Rect.Left + Rect.Right) / 2;
+    const int cy = (Rect.Top + Rect.Bottom) / 2;
+    switch (FDataLink->DataSet()->State()) {
+    case dsEdit: // an I-beam
+        canvas->MoveTo(cx, cy - 4);
+        canvas->LineTo(cx, cy + 5);
+        canvas->MoveTo(cx - 2, cy - 4);
+        canvas->LineTo(cx + 3, cy - 4);
+        canvas->MoveTo(cx - 2, cy + 4);
+        canvas->LineTo(cx + 3, cy + 4);
+        break;
+    case dsInsert: // an asterisk
+        canvas->MoveTo(cx, cy - 3);
+        canvas->LineTo(cx, cy + 4);
+        canvas->MoveTo(cx - 3, cy);
+        canvas->LineTo(cx + 4, cy);
+        canvas->MoveTo(cx - 2, cy - 2);
+        canvas->LineTo(cx + 3, cy + 3);
+        canvas->MoveTo(cx + 2, cy - 2);
+        canvas->LineTo(cx - 3, cy + 3);
+        break;
+    default: { // the current record: a triangle pointing at it
+        const TPoint points[] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+        canvas->Polygon(points);
+    }
+    }
+}
+
+void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    const int dataCol = RawToDataColumn(ACol);
+    const int dataRow = ARow - FixedRows();
+    if (dataCol < 0) {
+        if (dataRow >= 0) DrawIndicator(ARect, dataRow);
+        return;
+    }
+    if (dataCol >= FColumns->Count()) return;
+    TColumn* column = FColumns->Items(dataCol);
+    if (dataRow < 0) {
+        DrawTitle(ARect, column);
+        return;
+    }
+    TCanvas* canvas = Canvas();
+    if (!DataActive() || dataRow >= FDataLink->RecordCount()) {
+        canvas->Brush()->SetColor(column->Color());
+        canvas->FillRect(ARect);
+        return;
+    }
+    const Integer oldActive = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(dataRow);
+    try {
+        TField* field = column->Field();
+        const String text = field ? field->DisplayText() : String();
+        canvas->SetFont(column->Font());
+        if (HighlightCell(dataCol, dataRow, text, AState)) {
+            canvas->Brush()->SetColor(clHighlight);
+            canvas->Font()->SetColor(clHighlightText);
+        } else {
+            canvas->Brush()->SetColor(column->Color());
+        }
+        if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
+        if (FColumns->State() == csDefault) DrawDataCell(ARect, field, AState);
+        DrawColumnCell(ARect, dataCol, column, AState);
+    } catch (...) {
+        FDataLink->SetActiveRecord(oldActive);
+        throw;
+    }
+    FDataLink->SetActiveRecord(oldActive);
+}
+
+void TCustomDBGrid::DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {
+    if (OnDrawDataCell) OnDrawDataCell(this, Rect, Field, State);
+}
+
+void TCustomDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+    if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
+}
+
+void TCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState) {
+    if (Field) WriteText(Rect, Field->Alignment(), Field->DisplayText());
+}
+
+void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState) {
+    const TField* field = Column->Field();
+    WriteText(Rect, Column->Alignment(), field ? field->DisplayText() : String());
+}
+
+// TDBGrid
+
+void TDBGrid::Published(TPublisher<TDBGrid>& P) {
+    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns);
+    P.Component("DataSource", &TCustomDBGrid::DataSource, &TCustomDBGrid::SetDataSource);
+    P.Set("Options", &TCustomDBGrid::Options, &TCustomDBGrid::SetOptions, DefaultDBGridOptions);
+    P.Bool("ReadOnly", &TCustomDBGrid::ReadOnly, &TCustomDBGrid::SetReadOnly, false);
+    P.Object("TitleFont", &TCustomDBGrid::TitleFont, &TCustomDBGrid::SetTitleFont);
+    P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
+    P.Color("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor, clBtnFace);
+    P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
+    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
+    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow);
+    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
+    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
+    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
+    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
+    P.Event("OnColEnter", &TCustomDBGrid::OnColEnter);
+    P.Event("OnColExit", &TCustomDBGrid::OnColExit);
+    P.Event("OnColumnMoved", &TCustomDBGrid::OnColumnMoved);
+    P.Event("OnDrawColumnCell", &TCustomDBGrid::OnDrawColumnCell);
+    P.Event("OnDrawDataCell", &TCustomDBGrid::OnDrawDataCell);
+    P.Event("OnEditButtonClick", &TCustomDBGrid::OnEditButtonClick);
+    P.Event("OnEnter", &TWinControl::OnEnter);
+    P.Event("OnExit", &TWinControl::OnExit);
+    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
+    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
+}
+
+} // namespace fw

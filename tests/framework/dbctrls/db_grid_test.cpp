@@ -1,0 +1,369 @@
+// The data grid on both table kinds: the rows buffered as the dataset scrolls, editing in place
+// (typing, Enter posting, Esc cancelling), the indicator, moving and sizing columns, the keys
+// that insert, append and delete, multi-select, and the overridable call points.
+#include "framework/dbctrls/db_grid.h"
+#include "framework/forms/dialogs.h"
+#include "framework/grids/inplace_edit.h"
+#include "tests/framework/controls/ui_fixture.h"
+#include "tests/framework/data/fixture.h"
+
+using namespace fw;
+using namespace fw::test;
+using namespace datatest;
+
+namespace {
+
+// A grid whose call points the tests count and whose protected parts they reach.
+class TExposedDBGrid : public TDBGrid {
+public:
+    using TCustomGrid::CellRect;
+    using TCustomGrid::ColCount;
+    using TCustomGrid::ColWidths;
+    using TCustomGrid::InplaceEditor;
+    using TCustomGrid::RowCount;
+    using TDBGrid::TDBGrid;
+
+    std::vector<int> Scrolls;
+    int AttributeCalls = 0;
+    int HeightCalls = 0;
+    int DataCellCalls = 0;
+
+protected:
+    void Scroll(int Distance) override {
+        Scrolls.push_back(Distance);
+        TDBGrid::Scroll(Distance);
+    }
+    void SetColumnAttributes() override {
+        ++AttributeCalls;
+        TDBGrid::SetColumnAttributes();
+    }
+    void RowHeightsChanged() override {
+        ++HeightCalls;
+        TDBGrid::RowHeightsChanged();
+    }
+    void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) override {
+        ++DataCellCalls;
+        TDBGrid::DrawDataCell(Rect, Field, State);
+    }
+};
+
+class DBGrid : public UiTest, public testing::WithParamInterface<std::string> {
+protected:
+    DBGrid() {
+        Directory = ScratchDirectory();
+        Table = TableOn(Directory, MakePeople(Directory, GetParam(), 4));
+        Table->Open();
+        for (Table->First(); !Table->Eof(); Table->Next())
+            Names.push_back(Table->FieldByName("NAME")->AsString());
+        Table->First();
+        Source = new TDataSource(nullptr);
+        Source->SetDataSet(Table);
+        Grid = Add<TExposedDBGrid>("Grid", Form, Bounds(10, 10, 360, 200));
+        Grid->SetDataSource(Source);
+        Form->Show();
+        Grid->SetFocus();
+        Driver.ProcessMessages();
+    }
+    ~DBGrid() override {
+        Source->Free();
+        Table->Free();
+    }
+    void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
+    TPoint CentreOf(int ACol, int ARow) const {
+        const TRect r = Grid->CellRect(ACol, ARow);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
+        const TPoint p = CentreOf(ACol, ARow);
+        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
+        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
+    }
+    TColor Shown(TPoint P) {
+        Driver.ProcessMessages();
+        const TPoint at = Grid->ClientToTopLevel(P);
+        return ARGBToColor(Driver.Shown(Form).Pixel(at.X, at.Y));
+    }
+    // The names the grid paints, top row first.
+    Strings PaintedNames() {
+        Strings painted;
+        Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* Column, TGridDrawState) {
+            if (Column->FieldName() == "NAME") painted.push_back(Column->Field()->AsString());
+        };
+        Grid->Invalidate();
+        Driver.ProcessMessages();
+        Grid->OnDrawColumnCell = nullptr;
+        return painted;
+    }
+    std::string Name() const { return Table->FieldByName("NAME")->AsString(); }
+    int NameColumn() const { return 2; } // the indicator, ID, then NAME
+
+    std::string Directory;
+    TTable* Table;
+    TDataSource* Source;
+    TExposedDBGrid* Grid;
+    Strings Names;
+};
+
+TEST_P(DBGrid, BuffersTheVisibleRowsAndPaintsEachRecordOnItsRow) {
+    const int visible = Grid->VisibleRowCount();
+    ASSERT_GT(visible, 3);
+    ASSERT_LT(visible, 20);
+    EXPECT_EQ(Grid->DataLink()->BufferCount(), visible);
+    EXPECT_EQ(Grid->RowCount(), visible + 1);
+    EXPECT_EQ(PaintedNames(), Strings(Names.begin(), Names.begin() + visible));
+    EXPECT_EQ(Grid->DataLink()->ActiveRecord(), 0);
+
+    // Down through the window and past its bottom edge: the rows shift by one per record.
+    Grid->Scrolls.clear();
+    for (int i = 0; i < visible + 2; ++i) Press(VK_DOWN);
+    EXPECT_EQ(Name(), Names[visible + 2]);
+    EXPECT_EQ(Grid->Row(), visible);
+    std::vector<int> expected(visible - 1, 0);
+    expected.insert(expected.end(), 3, 1);
+    EXPECT_EQ(Grid->Scrolls, expected);
+    EXPECT_EQ(PaintedNames(), Strings(Names.begin() + 3, Names.begin() + 3 + visible));
+    // Painting put the link's active record back.
+    EXPECT_EQ(Grid->DataLink()->ActiveRecord(), visible - 1);
+
+    Press(VK_HOME, {ssCtrl});
+    EXPECT_EQ(Name(), Names[0]);
+    EXPECT_EQ(Grid->Row(), 1);
+    Press(VK_NEXT);
+    EXPECT_EQ(Name(), Names[visible]);
+    Press(VK_END, {ssCtrl});
+    EXPECT_EQ(Name(), Names.back());
+    EXPECT_EQ(PaintedNames(), Strings(Names.end() - visible, Names.end()));
+
+    // A click on a row makes its record current.
+    ClickCell(NameColumn(), 2);
+    EXPECT_EQ(Name(), Names[Names.size() - visible + 1]);
+}
+
+TEST_P(DBGrid, TypingEditsTheFieldEnterPostsAndEscCancels) {
+    Press(VK_RIGHT);
+    EXPECT_EQ(Grid->SelectedField(), Table->FieldByName("NAME"));
+    const std::string first = Names[0];
+
+    Driver.TypeText(Form, "Zed");
+    ASSERT_TRUE(Grid->EditorMode());
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), "Zed");
+    EXPECT_EQ(Table->State(), dsEdit);
+    Press(VK_RETURN);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Name(), "Zed");
+    EXPECT_FALSE(Grid->EditorMode());
+
+    Press(VK_DOWN);
+    Driver.TypeText(Form, "Quux");
+    EXPECT_EQ(Table->State(), dsEdit);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Name(), Names[1]);
+    EXPECT_FALSE(Grid->EditorMode());
+
+    // The posted name is in the file.
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Name(), "Zed");
+}
+
+TEST_P(DBGrid, LeavingAnEditedRecordPostsTheEditorsText) {
+    Press(VK_RIGHT);
+    Driver.TypeText(Form, "Moved");
+    Press(VK_DOWN);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    Press(VK_UP);
+    EXPECT_EQ(Name(), "Moved");
+}
+
+TEST_P(DBGrid, ReadOnlyColumnsAndGridsRefuseTyping) {
+    Grid->Columns()->Add()->SetFieldName("ID");
+    TColumn* name = Grid->Columns()->Add();
+    name->SetFieldName("NAME");
+    name->SetReadOnly(true);
+    EXPECT_EQ(Grid->Columns()->State(), csCustomized);
+    EXPECT_TRUE(name->AssignedValues().Contains(cvReadOnly));
+    Press(VK_RIGHT);
+    Driver.TypeText(Form, "No");
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Name(), Names[0]);
+
+    name->SetReadOnly(false);
+    Grid->SetReadOnly(true);
+    Driver.TypeText(Form, "No");
+    EXPECT_EQ(Table->State(), dsBrowse);
+}
+
+TEST_P(DBGrid, TheIndicatorShowsTheCurrentRecordAndItsState) {
+    const TRect cell = Grid->CellRect(0, 1);
+    const int cx = (cell.Left + cell.Right) / 2;
+    const int cy = (cell.Top + cell.Bottom) / 2;
+    const TPoint triangle{cx - 1, cy - 2};
+    const TPoint beam{cx + 2, cy - 4};
+    const TPoint star{cx + 3, cy};
+    auto marks = [&] {
+        return std::vector<bool>{Shown(triangle) == clBlack, Shown(beam) == clBlack, Shown(star) == clBlack};
+    };
+    EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
+    Table->Edit();
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+    Table->Cancel();
+    Press(VK_INSERT);
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+    Driver.Shown(Form).SaveToPNG(Directory + "/db_grid.png");
+    // The second row has no mark.
+    EXPECT_NE(Shown({triangle.X, triangle.Y + Grid->CellRect(0, 2).Top - cell.Top}), clBlack);
+}
+
+TEST_P(DBGrid, DownPastTheLastRecordAppendsAndUpDropsTheUntouchedAppend) {
+    Press(VK_END, {ssCtrl});
+    const int count = Table->RecordCount();
+    Press(VK_DOWN);
+    EXPECT_EQ(Table->State(), dsInsert);
+    Press(VK_DOWN);
+    EXPECT_EQ(Table->State(), dsInsert);
+    Press(VK_UP);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Table->RecordCount(), count);
+    EXPECT_EQ(Name(), Names.back());
+}
+
+TEST_P(DBGrid, CtrlDeleteAsksBeforeDeleting) {
+    std::vector<std::string> asked;
+    TModalResult answer = mrCancel;
+    const TModalResponder previous = SetModalResponder([&](TCustomForm* F) {
+        asked.push_back(F->Caption());
+        F->SetModalResult(answer);
+    });
+    Press(VK_DELETE, {ssCtrl});
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Name(), Names[0]);
+    answer = mrOk;
+    Press(VK_DELETE, {ssCtrl});
+    EXPECT_EQ(Name(), Names[1]);
+
+    Grid->SetOptions(Grid->Options() - dgConfirmDelete);
+    Press(VK_DELETE, {ssCtrl});
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Name(), Names[2]);
+    Table->First();
+    int left = 0;
+    for (; !Table->Eof(); Table->Next()) ++left;
+    EXPECT_EQ(left, static_cast<int>(Names.size()) - 2);
+    SetModalResponder(previous);
+}
+
+TEST_P(DBGrid, MovingADefaultColumnMovesItsFieldAndACustomOneMovesTheColumn) {
+    std::vector<std::pair<int, int>> moves;
+    Grid->OnColumnMoved = [&](TObject*, int From, int To) { moves.emplace_back(From, To); };
+    auto drag = [&](int From, int To) {
+        const TPoint a = CentreOf(From, 0);
+        const TPoint b = CentreOf(To, 0);
+        Driver.MouseDown(Grid, a.X, a.Y);
+        Driver.MouseMove(Grid, (a.X + b.X) / 2, a.Y, {ssLeft});
+        Driver.MouseMove(Grid, b.X, b.Y, {ssLeft});
+        Driver.MouseUp(Grid, b.X, b.Y);
+    };
+    drag(1, 3);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ(Grid->Columns()->State(), csDefault);
+    EXPECT_EQ(Grid->Columns()->Items(2)->FieldName(), "ID");
+    EXPECT_EQ(Table->FieldByName("ID")->Index(), 2);
+    EXPECT_EQ(Grid->Columns()->Items(0)->FieldName(), "NAME");
+
+    Grid->Columns()->Items(0)->Title()->SetCaption("Who");
+    EXPECT_EQ(Grid->Columns()->State(), csCustomized);
+    drag(1, 2);
+    EXPECT_EQ(Grid->Columns()->Items(1)->FieldName(), "NAME");
+    EXPECT_EQ(Grid->Columns()->Items(1)->Title()->Caption(), "Who");
+    EXPECT_EQ(Table->FieldByName("NAME")->Index(), 0);
+
+    Grid->Columns()->SetState(csDefault);
+    EXPECT_EQ(Grid->Columns()->Items(0)->Title()->Caption(), "NAME");
+}
+
+TEST_P(DBGrid, CallPointsRunWhereTheLayoutAndRowsChange) {
+    Grid->AttributeCalls = 0;
+    Grid->HeightCalls = 0;
+    Table->FieldByName("NAME")->SetDisplayWidth(30);
+    EXPECT_GE(Grid->AttributeCalls, 1);
+    EXPECT_EQ(Grid->ColWidths(NameColumn()), Grid->Columns()->Items(1)->Width());
+    TFont font;
+    font.Assign(Grid->Font());
+    font.SetSize(font.Size() * 2);
+    Grid->SetFont(&font);
+    EXPECT_GE(Grid->HeightCalls, 1);
+    EXPECT_EQ(Grid->DataLink()->BufferCount(), Grid->VisibleRowCount());
+
+    // Text cells go through DrawDataCell only while the columns are the default ones.
+    Grid->DataCellCalls = 0;
+    PaintedNames();
+    EXPECT_GT(Grid->DataCellCalls, 0);
+    Grid->Columns()->Items(0)->SetWidth(80);
+    Grid->DataCellCalls = 0;
+    PaintedNames();
+    EXPECT_EQ(Grid->DataCellCalls, 0);
+}
+
+TEST_P(DBGrid, ColumnsAndTheirEventsFollowTheCurrentCell) {
+    Strings log;
+    Grid->OnColExit = [&](TObject*) { log.push_back("exit " + std::to_string(Grid->SelectedIndex())); };
+    Grid->OnColEnter = [&](TObject*) { log.push_back("enter " + std::to_string(Grid->SelectedIndex())); };
+    Press(VK_RIGHT);
+    Press(VK_TAB);
+    EXPECT_EQ(log, (Strings{"exit 0", "enter 1", "exit 1", "enter 2"}));
+    EXPECT_EQ(Grid->SelectedField(), Table->FieldByName("AMOUNT"));
+    Grid->SetSelectedField(Table->FieldByName("ID"));
+    EXPECT_EQ(Grid->SelectedIndex(), 0);
+    // Tab from the last column goes on to the next record's first.
+    Press(VK_END);
+    Press(VK_TAB);
+    EXPECT_EQ(Name(), Names[1]);
+    EXPECT_EQ(Grid->SelectedIndex(), 0);
+}
+
+TEST_P(DBGrid, CtrlClickSelectsRowsByBookmark) {
+    Grid->SetOptions(Grid->Options() + dgMultiSelect);
+    ClickCell(NameColumn(), 2, {ssCtrl});
+    ClickCell(NameColumn(), 4, {ssCtrl});
+    EXPECT_EQ(Grid->SelectedRows().Count(), 2);
+    EXPECT_TRUE(Grid->SelectedRows().CurrentRowSelected());
+    Table->GotoBookmark(Grid->SelectedRows().Items(0));
+    EXPECT_EQ(Name(), Names[1]);
+    ClickCell(NameColumn(), 4, {ssCtrl});
+    EXPECT_EQ(Grid->SelectedRows().Count(), 1);
+    ClickCell(NameColumn(), 3);
+    EXPECT_EQ(Grid->SelectedRows().Count(), 0);
+}
+
+TEST_P(DBGrid, CtrlEnterClicksTheEllipsisButtonOnly) {
+    int clicks = 0;
+    Grid->OnEditButtonClick = [&](TObject*) { ++clicks; };
+    Press(VK_RETURN, {ssCtrl});
+    EXPECT_EQ(clicks, 0);
+    Grid->Columns()->Add()->SetFieldName("ID");
+    Grid->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    Press(VK_RETURN, {ssCtrl});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_P(DBGrid, LeavingTheGridDropsAnUntouchedInsertUnlessTold) {
+    auto* other = Add<TButton>("Other", Form, Bounds(10, 220, 80, 24));
+    Press(VK_INSERT);
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsBrowse);
+
+    Grid->SetFocus();
+    Grid->SetOptions(Grid->Options() - dgCancelOnExit);
+    Press(VK_INSERT);
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsInsert);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"),
+                         [](const testing::TestParamInfo<std::string>& Info) {
+                             return Info.param == ".dbf" ? "dBASE" : "Paradox";
+                         });
+
+} // namespace
