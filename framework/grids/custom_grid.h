@@ -260,7 +260,7 @@ private:
     bool FHorzBarOwned = false;
     bool FVertBarOwned = false;
     int FTrackingBar = -1;
-    TScrollBarPart FTrackingPart = sbpNone;
+    TGridBarPart FTrackingPart = sbpNone;
     int FThumbGrab = 0;
 
     TInplaceEdit* FInplaceEdit = nullptr;

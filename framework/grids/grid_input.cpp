@@ -543,7 +543,7 @@ bool TCustomGrid::ScrollBarMouseDown(TPoint P) {
     for (const int bar : {SB_VERT, SB_HORZ}) {
         if (!(bar == SB_VERT ? VertBarShown() : HorzBarShown())) continue;
         const TRect bounds = ScrollBarRect(bar);
-        const TScrollBarPart part = Bar(bar).PartAt(bounds, P);
+        const TGridBarPart part = Bar(bar).PartAt(bounds, P);
         if (part == sbpNone) continue;
         FTrackingBar = bar;
         FTrackingPart = part;
@@ -584,7 +584,7 @@ void TCustomGrid::ScrollBarMouseMove(TPoint P) {
 
 void TCustomGrid::ScrollBarMouseUp(TPoint P) {
     const int bar = FTrackingBar;
-    const TScrollBarPart part = FTrackingPart;
+    const TGridBarPart part = FTrackingPart;
     FTrackingBar = -1;
     FTrackingPart = sbpNone;
     SetMouseCapture(false);

@@ -59,7 +59,7 @@ int TGridScrollBar::PositionAt(const TRect& Bounds, int Along) const {
     return FMin + static_cast<int>((static_cast<Int64>(offset) * (FMax - FMin) + travel / 2) / travel);
 }
 
-TScrollBarPart TGridScrollBar::PartAt(const TRect& Bounds, TPoint P) const {
+TGridBarPart TGridScrollBar::PartAt(const TRect& Bounds, TPoint P) const {
     if (!Bounds.Contains(P)) return sbpNone;
     const int along = FVertical ? P.Y - Bounds.Top : P.X - Bounds.Left;
     const int button = ButtonLength(Bounds);
@@ -73,7 +73,7 @@ TScrollBarPart TGridScrollBar::PartAt(const TRect& Bounds, TPoint P) const {
     return sbpThumb;
 }
 
-void TGridScrollBar::Paint(TCanvas* Canvas, const TRect& Bounds, TScrollBarPart Pressed) const {
+void TGridScrollBar::Paint(TCanvas* Canvas, const TRect& Bounds, TGridBarPart Pressed) const {
     const int button = ButtonLength(Bounds);
     TRect first = FVertical ? Rect(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Top + button)
                             : Rect(Bounds.Left, Bounds.Top, Bounds.Left + button, Bounds.Bottom);

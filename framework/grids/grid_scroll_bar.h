@@ -4,13 +4,11 @@
 
 #include "framework/core/geometry.h"
 #include "framework/graphics/canvas.h"
+#include "framework/stdctrls/scroll_bar_part.h" // ScrollBarSize
 
 namespace fw {
 
-// The breadth of a scroll bar and the side of its arrow buttons.
-inline constexpr int ScrollBarSize = 16;
-
-enum TScrollBarPart : Byte {
+enum TGridBarPart : Byte {
     sbpNone,
     sbpLineUp, // the first arrow (up or left)
     sbpPageUp, // the trough before the thumb
@@ -33,11 +31,11 @@ public:
     bool HasRange() const { return FMax > FMin; }
 
     // Bounds is the bar's rectangle in the control.
-    TScrollBarPart PartAt(const TRect& Bounds, TPoint P) const;
+    TGridBarPart PartAt(const TRect& Bounds, TPoint P) const;
     TRect ThumbRect(const TRect& Bounds) const;
     // The position for a thumb whose leading edge is Along pixels from the bar's start.
     int PositionAt(const TRect& Bounds, int Along) const;
-    void Paint(TCanvas* Canvas, const TRect& Bounds, TScrollBarPart Pressed) const;
+    void Paint(TCanvas* Canvas, const TRect& Bounds, TGridBarPart Pressed) const;
 
 private:
     int Length(const TRect& Bounds) const { return FVertical ? Bounds.Height() : Bounds.Width(); }

@@ -5,6 +5,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
 #include "framework/core/set.h"
+#include "framework/stdctrls/scroll_bar_part.h" // TScrollStyle
 
 #include <algorithm>
 #include <vector>
@@ -84,13 +85,5 @@ enum TGridDrawStateMember : Byte {
     gdFixed,
 };
 using TGridDrawState = TSet<TGridDrawStateMember>;
-
-enum TScrollStyle : Byte {
-    ssNone,
-    ssHorizontal,
-    ssVertical,
-    ssBoth,
-};
-FW_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
 
 } // namespace fw

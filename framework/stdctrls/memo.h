@@ -10,14 +10,6 @@
 
 namespace fw {
 
-enum TScrollStyle : Byte {
-    ssNone,
-    ssHorizontal,
-    ssVertical,
-    ssBoth,
-};
-FW_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
-
 // The lines of a memo, read and written through the edit messages, so they are always its text's.
 class TMemoStrings : public TStrings {
     FW_CLASS(TMemoStrings, TStrings)
