@@ -332,34 +332,15 @@ void TDBLookupListBox::WMGetDlgCode(TMessage& Message) {
 
 // ---- TPopupDataList ---------------------------------------------------------------------------
 
-// The window the list drops into. Keys that reach it go to the combo's handling, losing the focus
-// closes the list unchosen, and freed by someone else first it hands the list back.
-class TPopupDataList::THost : public TPopupWindow {
-public:
-    explicit THost(TPopupDataList* List) : TPopupWindow(nullptr), FList(List) {}
-    void Destroy() override {
-        if (FList) {
-            FList->FHost = nullptr;
-            FList->SetVisible(false);
-            FList->SetParent(nullptr);
-        }
-        TPopupWindow::Destroy();
-    }
-    void Detach() { FList = nullptr; }
+void TPopupDataList::HostGone() {
+    FHost = nullptr;
+    SetVisible(false);
+    SetParent(nullptr);
+}
 
-protected:
-    void KeyDown(Word& Key, TShiftState Shift) override {
-        if (FList) FList->ForwardKey(Key, Shift);
-        Key = 0;
-    }
-    void WMKillFocus(TMessage& Message) override {
-        TPopupWindow::WMKillFocus(Message);
-        if (FList) FList->FCombo->CloseUp(false);
-    }
-
-private:
-    TPopupDataList* FList;
-};
+void TPopupDataList::HostLostFocus() {
+    FCombo->CloseUp(false);
+}
 
 TPopupDataList::TPopupDataList(TDBLookupComboBox* Combo) : TDBLookupListBox(Combo), FCombo(Combo) {
     FTakesFocus = false; // the combo keeps the focus, or it would close the list

@@ -154,8 +154,10 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-    class THost;
-    friend class THost;
+    using THost = TPopupHost<TPopupDataList>;
+    friend THost;
+    void HostGone();
+    void HostLostFocus();
 
     TDBLookupComboBox* FCombo;
     THost* FHost = nullptr;

@@ -16,4 +16,30 @@ public:
     void Dismiss();
 };
 
+// The popup window that holds one drop-down control: its keys go to the control's ForwardKey,
+// losing the focus calls the control's HostLostFocus, and when the window is freed first the
+// control hears HostGone and takes itself back.
+template <class TContent> class TPopupHost : public TPopupWindow {
+public:
+    explicit TPopupHost(TContent* Content) : TPopupWindow(nullptr), FContent(Content) {}
+    void Destroy() override {
+        if (FContent) FContent->HostGone();
+        TPopupWindow::Destroy();
+    }
+    void Detach() { FContent = nullptr; }
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override {
+        if (FContent) FContent->ForwardKey(Key, Shift);
+        Key = 0;
+    }
+    void WMKillFocus(TMessage& Message) override {
+        TPopupWindow::WMKillFocus(Message);
+        if (FContent) FContent->HostLostFocus();
+    }
+
+private:
+    TContent* FContent;
+};
+
 } // namespace fw

@@ -481,33 +481,14 @@ void TListBox::Published(TPublisher<TListBox>& P) {
 
 // ---- TPopupListBox ------------------------------------------------------------------------------
 
-// The borderless top-level window the list shows in. It passes its keys to the list and closes
-// the list when it loses the focus.
-class TPopupListBox::THost : public TPopupWindow {
-public:
-    explicit THost(TPopupListBox* List) : TPopupWindow(nullptr), FList(List) {}
-    void Destroy() override {
-        if (FList) {
-            FList->FHost = nullptr;
-            FList->SetParent(nullptr);
-        }
-        TPopupWindow::Destroy();
-    }
-    void Detach() { FList = nullptr; }
+void TPopupListBox::HostGone() {
+    FHost = nullptr;
+    SetParent(nullptr);
+}
 
-protected:
-    void KeyDown(Word& Key, TShiftState Shift) override {
-        if (FList) FList->ForwardKey(Key, Shift);
-        Key = 0;
-    }
-    void WMKillFocus(TMessage& Message) override {
-        TPopupWindow::WMKillFocus(Message);
-        if (FList) FList->ClosePopup();
-    }
-
-private:
-    TPopupListBox* FList;
-};
+void TPopupListBox::HostLostFocus() {
+    ClosePopup();
+}
 
 TPopupListBox::TPopupListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
     SetTabStop(false);

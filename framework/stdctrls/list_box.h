@@ -8,6 +8,8 @@
 // sends what the user picks back through OnPicked.
 #pragma once
 
+#include "framework/forms/popup_window.h"
+
 #include "framework/controls/custom_controls.h"
 #include "framework/core/strings.h"
 #include "framework/stdctrls/scroll_bar_part.h"
@@ -188,8 +190,10 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-    class THost;
-    friend class THost;
+    using THost = TPopupHost<TPopupListBox>;
+    friend THost;
+    void HostGone();
+    void HostLostFocus();
     void Pick();
 
     THost* FHost = nullptr;
