@@ -34,6 +34,7 @@ TCollectionEditor* ShowCollectionEditor(TCollection* Collection,
     if (!editor) {
         editor = Create();
         editor->Refresh();
+        editor->SelectItem(-1);
     }
     editor->Show();
     return editor;
@@ -71,7 +72,7 @@ TCollectionEditor::TCollectionEditor(TFormDesigner* ADesigner, TComponent* Compo
     FItemList->SetName("ItemList");
     FItemList->SetParent(this);
     FItemList->SetBounds(Margin, Margin, ListWidth, ClientHeight() - 2 * Margin);
-    FItemList->OnClick = [this](TObject*) { SelectionChanged(); };
+    FItemList->OnClick = [this](TObject*) { SelectItem(FItemList->ItemIndex()); };
     FAddButton = AddButton("AddButton", "&Add", [this](TObject*) { AddClick(); });
     FDeleteButton = AddButton("DeleteButton", "&Delete", [this](TObject*) { DeleteClick(); });
     FMoveUpButton = AddButton("MoveUpButton", "Move &Up", [this](TObject*) { MoveBy(-1); });
@@ -109,18 +110,24 @@ TCollectionItem* TCollectionEditor::Selected() const {
 }
 
 void TCollectionEditor::SelectItem(int Index) {
+    if (!CollectionAlive()) return;
     FItemList->SetItemIndex(Index);
-    SelectionChanged();
+    const int index = FItemList->ItemIndex();
+    FSelectedID = index >= 0 ? FCollection->Items(index)->ID() : -1;
+    UpdateButtons();
+    ShowSelection();
+}
+
+bool TCollectionEditor::CollectionAlive() {
+    if (!FCollection) return false;
+    const TPropInfo* prop = GetPropInfo(FComponent->ClassType(), FPropertyName);
+    if (prop && std::get<TObject*>(prop->GetValue(FComponent)) == FCollection) return true;
+    Abandon();
+    return false;
 }
 
 void TCollectionEditor::Refresh() {
-    if (!FCollection) return;
-    // A component that now answers another collection for the property has freed this one.
-    const TPropInfo* prop = GetPropInfo(FComponent->ClassType(), FPropertyName);
-    if (!prop || std::get<TObject*>(prop->GetValue(FComponent)) != FCollection) {
-        Abandon();
-        return;
-    }
+    if (!CollectionAlive()) return;
     TStrings* lines = FItemList->Items();
     lines->BeginUpdate();
     lines->Clear();
@@ -129,14 +136,16 @@ void TCollectionEditor::Refresh() {
     lines->EndUpdate();
     const TCollectionItem* selected = Selected();
     FItemList->SetItemIndex(selected ? selected->Index() : -1);
-    SelectionChanged();
+    if (!selected && FSelectedID >= 0) {
+        // The selected item went elsewhere: the designer must not go on showing it.
+        FSelectedID = -1;
+        if (Designer() && Designer()->Selection() == FShown) ShowSelection();
+    }
+    UpdateButtons();
 }
 
-void TCollectionEditor::SelectionChanged() {
-    const int index = FItemList->ItemIndex();
-    TCollectionItem* item = index >= 0 && index < FCollection->Count() ? FCollection->Items(index) : nullptr;
-    FSelectedID = item ? item->ID() : -1;
-    UpdateButtons();
+void TCollectionEditor::ShowSelection() {
+    TCollectionItem* item = Selected();
     FShown = item ? static_cast<TPersistent*>(item) : FComponent;
     if (Designer()) Designer()->SelectComponent(FShown);
 }
@@ -156,25 +165,26 @@ void TCollectionEditor::Changed(TCollectionItem* Item) {
     FSelectedID = Item ? Item->ID() : -1;
     if (Designer()) Designer()->Modified();
     Refresh();
+    if (FCollection) ShowSelection();
 }
 
 void TCollectionEditor::AddClick() {
-    Changed(AddItem());
+    if (CollectionAlive()) Changed(AddItem());
 }
 
 void TCollectionEditor::DeleteClick() {
-    TCollectionItem* item = Selected();
+    TCollectionItem* item = CollectionAlive() ? Selected() : nullptr;
     if (!item) return;
     const int index = item->Index();
     // The designer must not go on showing the item while it is freed.
-    FShown = FComponent;
-    if (Designer()) Designer()->SelectComponent(FShown);
+    FSelectedID = -1;
+    ShowSelection();
     item->Free();
     Changed(FCollection->Count() ? FCollection->Items(std::min(index, FCollection->Count() - 1)) : nullptr);
 }
 
 void TCollectionEditor::MoveBy(int Distance) {
-    TCollectionItem* item = Selected();
+    TCollectionItem* item = CollectionAlive() ? Selected() : nullptr;
     if (!item) return;
     const int index = item->Index() + Distance;
     if (index < 0 || index >= FCollection->Count()) return;

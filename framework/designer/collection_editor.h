@@ -45,9 +45,11 @@ public:
     TListBox* ItemList() const { return FItemList; }
     // The selected item, or nullptr.
     TCollectionItem* Selected() const;
-    // Selects the item at Index (-1 for none), as a click on its line would.
+    // Selects the item at Index (-1 for none), as a click on its line does, and gives it to the
+    // designer to show.
     void SelectItem(int Index);
-    // Lists the items again, keeping the selected item selected, and updates the buttons.
+    // Lists the items again, keeping the selected item selected, and updates the buttons. The
+    // designer's selection stays, unless it was an item that has left the collection.
     void Refresh();
 
     void DesignerModified() override { Refresh(); }
@@ -66,6 +68,9 @@ protected:
     void Changed(TCollectionItem* Item);
     // Enables the buttons that can act on the collection and selection now.
     virtual void UpdateButtons();
+    // False once the component's property no longer answers the collection (the component
+    // replaced and freed it): the window then lets go of it and closes.
+    bool CollectionAlive();
     // Lets go of the collection and closes.
     void Abandon();
 
@@ -73,7 +78,8 @@ private:
     void AddClick();
     void DeleteClick();
     void MoveBy(int Distance);
-    void SelectionChanged();
+    // Gives the designer the selected item, or the component when none is.
+    void ShowSelection();
 
     TComponent* FComponent;
     TCollection* FCollection;

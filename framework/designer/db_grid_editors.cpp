@@ -30,7 +30,7 @@ TDataSet* TDBGridColumnsEditor::FieldSource() const {
 }
 
 void TDBGridColumnsEditor::AddAllFields() {
-    TDataSet* dataSet = FieldSource();
+    TDataSet* dataSet = CollectionAlive() ? FieldSource() : nullptr;
     if (!dataSet) return;
     TDBGridColumns* columns = Columns();
     bool replace = true;
@@ -57,7 +57,7 @@ void TDBGridColumnsEditor::AddAllFields() {
 }
 
 void TDBGridColumnsEditor::RestoreDefaults() {
-    if (!Columns()) return;
+    if (!CollectionAlive()) return;
     Columns()->SetState(csDefault);
     Changed(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "framework/designer/palette.h"
 
 #include "framework/core/class_registry.h"
+#include "framework/core/component.h"
 #include "framework/core/sysutils.h"
 
 #include <algorithm>
@@ -34,11 +35,17 @@ TPalettePage* FindPage(const String& Name) {
 } // namespace
 
 void RegisterComponents(const String& Page, std::initializer_list<TClass> Classes) {
-    for (TClass c : Classes) RegisterClass(c);
-    TPalettePage* page = FindPage(Page);
-    if (!page) page = &Palette().emplace_back(TPalettePage{Page, {}});
     for (TClass c : Classes)
-        if (!OnPalette(c)) page->Classes.push_back(c);
+        if (!c->InheritsFrom(TComponent::StaticClass()) || !c->Factory)
+            throw EComponentError(std::string("Cannot put ") + c->Name +
+                                  " on the palette: it is not a component class the designer can create");
+    for (TClass c : Classes) {
+        RegisterClass(c);
+        if (OnPalette(c)) continue;
+        TPalettePage* page = FindPage(Page);
+        if (!page) page = &Palette().emplace_back(TPalettePage{Page, {}});
+        page->Classes.push_back(c);
+    }
 }
 
 std::vector<String> PalettePages() {

@@ -11,7 +11,9 @@
 namespace fw {
 
 // Registers the classes for streaming (RegisterClass) and puts each on Page after those already
-// there. Page names compare without case; a class already on the palette stays where it is.
+// there. Page names compare without case; a class already on the palette stays where it is. A
+// class that is not a component the designer can create (one with a virtual constructor) raises
+// EComponentError before anything is registered.
 void RegisterComponents(const String& Page, std::initializer_list<TClass> Classes);
 
 std::vector<String> PalettePages();

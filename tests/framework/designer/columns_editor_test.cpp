@@ -200,9 +200,20 @@ TEST_F(ColumnsEditor, FreeingTheGridOrTheDesignerClosesTheWindow) {
 
 TEST_F(ColumnsEditor, ChangesMadeElsewhereShowOnTheNextModified) {
     TDBGridColumnsEditor* window = Open();
+    ClickLine(window, 0);
+    // The inspector moved on: listing the columns again leaves its selection alone...
+    Designer->SelectComponent(Source);
     Grid->Columns()->Items(0)->SetFieldName("AMOUNT");
     Designer->Modified();
     EXPECT_EQ(Lines(window)[0], "0 - AMOUNT");
+    EXPECT_EQ(Designer->Selection(), Source);
+
+    // ...but a shown column that left the collection is shown no longer.
+    ClickLine(window, 1);
+    Grid->Columns()->Items(1)->Free();
+    Designer->Modified();
+    EXPECT_EQ(window->Selected(), nullptr);
+    EXPECT_EQ(Designer->Selection(), Grid);
 }
 
 class TPlainItem : public TCollectionItem {

@@ -27,6 +27,11 @@ class TPaletteC : public TPaletteB {
 public:
     using TPaletteB::TPaletteB;
 };
+class TUnlisted : public TComponent {
+    FW_CLASS(TUnlisted, TComponent)
+public:
+    using TComponent::TComponent;
+};
 // Events in an order that is not the one a double click prefers.
 class TEventful : public TComponent {
     FW_CLASS(TEventful, TComponent)
@@ -55,6 +60,7 @@ public:
 FW_IMPLEMENT_CLASS(TPaletteA)
 FW_IMPLEMENT_CLASS(TPaletteB)
 FW_IMPLEMENT_CLASS(TPaletteC)
+FW_IMPLEMENT_CLASS(TUnlisted)
 FW_IMPLEMENT_CLASS(TEventful)
 FW_IMPLEMENT_CLASS(TQuiet)
 
@@ -70,6 +76,11 @@ TEST(Palette, PagesKeepTheirClassesInRegistrationOrder) {
     EXPECT_EQ(PaletteClasses("Other"), std::vector<TClass>{TPaletteC::StaticClass()});
     EXPECT_TRUE(PaletteClasses("Missing").empty());
     EXPECT_EQ(FindClass("TPaletteA"), TPaletteA::StaticClass());
+
+    EXPECT_THROW(RegisterComponents("Broken", {TUnlisted::StaticClass(), TCollection::StaticClass()}),
+                 EComponentError);
+    EXPECT_EQ(PalettePages().size(), pages.size());
+    EXPECT_EQ(GetClass("TUnlisted"), nullptr);
 }
 
 // A verb per editor, to see which one a component got.
