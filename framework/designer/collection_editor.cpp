@@ -73,7 +73,7 @@ TCollectionEditor::TCollectionEditor(TFormDesigner* ADesigner, TComponent* Compo
     FItemList->SetParent(this);
     FItemList->SetBounds(Margin, Margin, ListWidth, ClientHeight() - 2 * Margin);
     FItemList->OnClick = [this](TObject*) { SelectItem(FItemList->ItemIndex()); };
-    FAddButton = AddButton("AddButton", "&Add", [this](TObject*) { AddClick(); });
+    AddButton("AddButton", "&Add", [this](TObject*) { AddClick(); });
     FDeleteButton = AddButton("DeleteButton", "&Delete", [this](TObject*) { DeleteClick(); });
     FMoveUpButton = AddButton("MoveUpButton", "Move &Up", [this](TObject*) { MoveBy(-1); });
     FMoveDownButton = AddButton("MoveDownButton", "Move Dow&n", [this](TObject*) { MoveBy(1); });

@@ -71,10 +71,10 @@ protected:
     // False once the component's property no longer answers the collection (the component
     // replaced and freed it): the window then lets go of it and closes.
     bool CollectionAlive();
-    // Lets go of the collection and closes.
-    void Abandon();
 
 private:
+    // Lets go of the collection and closes.
+    void Abandon();
     void AddClick();
     void DeleteClick();
     void MoveBy(int Distance);
@@ -85,7 +85,6 @@ private:
     TCollection* FCollection;
     String FPropertyName;
     TListBox* FItemList;
-    TButton* FAddButton;
     TButton* FDeleteButton;
     TButton* FMoveUpButton;
     TButton* FMoveDownButton;

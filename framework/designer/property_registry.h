@@ -11,14 +11,11 @@
 #include "framework/core/properties.h"
 #include "framework/designer/property_editor.h"
 
-#include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
 namespace fw {
-
-template <class E> class TSet;
 
 // The type a property editor is registered for.
 class TPropertyType {

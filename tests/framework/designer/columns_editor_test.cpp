@@ -74,6 +74,7 @@ protected:
 const Strings AllFields = {"ID", "NAME", "AMOUNT", "BORN", "ACTIVE", "NOTES"};
 
 TEST_F(ColumnsEditor, GridEditorsVerbOpensTheColumnsOfTheGrid) {
+    EXPECT_TRUE(Grid->ComponentState().Contains(csDesigning));
     auto editor = GetComponentEditor(Grid, Designer.get());
     ASSERT_EQ(editor->GetVerbCount(), 1);
     EXPECT_EQ(editor->GetVerb(0), "Columns Editor...");
