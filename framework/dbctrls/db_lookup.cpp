@@ -94,7 +94,6 @@ TDBLookupControl::~TDBLookupControl() {
 void TDBLookupControl::SetDataSource(TDataSource* Value) {
     FDataLink->SetDataSource(Value);
     if (Value) Value->FreeNotification(this);
-    DataFieldChanged();
 }
 
 void TDBLookupControl::SetDataField(const String& Value) {

@@ -179,6 +179,9 @@ TEST_P(GridEditor, ThePickListShowsItsLinesUpToTheDropDownRowsUnderTheEditor) {
     EXPECT_EQ(list->ClientToScreen({0, 0}), below);
     EXPECT_EQ(list->Width(), editor->Width());
     EXPECT_TRUE(editor->Focused()); // the list never takes the focus
+    // Tab stays with the grid (dgTabs), and every key with the editor while the list is down.
+    EXPECT_TRUE(editor->Perform(WM_GETDLGCODE) & DLGC_WANTTAB);
+    EXPECT_TRUE(editor->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS);
     Press(VK_UP, {ssAlt});
     EXPECT_FALSE(editor->ListVisible());
 
@@ -256,6 +259,14 @@ TEST_P(GridEditor, ClosingWithoutAcceptingKeepsTheField) {
         {"button", [&](TDBGridInplaceEdit* E) { ClickButton(E); }},
         {"Esc", [&](TDBGridInplaceEdit*) { Press(VK_ESCAPE); }},
         {"focus leaves", [&](TDBGridInplaceEdit*) { Other->SetFocus(); }},
+        {"modes cancelled",
+         [&](TDBGridInplaceEdit* E) { E->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Other)); }},
+        {"released outside the list",
+         [&](TDBGridInplaceEdit* E) {
+             const TRect r = E->PickList()->ItemRect(0);
+             Driver.MouseDown(E->PickList(), r.Left + 4, r.Top + 2);
+             Driver.MouseUp(E->PickList(), r.Left + 4, -10);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -268,6 +279,7 @@ TEST_P(GridEditor, ClosingWithoutAcceptingKeepsTheField) {
         EXPECT_EQ(ItemText(), "Pen");
         EXPECT_EQ(Orders->State(), dsBrowse);
         Grid->SetFocus();
+        Grid->SetEditorMode(false);
     }
     // The first Esc closed only the list: the editor stayed.
     TDBGridInplaceEdit* editor = EditColumn(0);
@@ -371,6 +383,12 @@ TEST_P(GridEditor, TheButtonsAreDrawnInTheStrip) {
     for (const int dx : {-2 * size, 0, 2 * size}) EXPECT_EQ(shown({x + dx, y}), clBlack) << dx;
     EXPECT_EQ(shown({x + size, y}), ColorToRGB(clBtnFace));
     EXPECT_EQ(shown({button.Left - 3, y}), ColorToRGB(editor->Color()));
+    // Held down, the button is sunken and its dots move a pixel.
+    Driver.Advance(GetDoubleClickTime() + 1);
+    Driver.MouseDown(editor, x, y);
+    EXPECT_EQ(shown({x + size, y + size}), clBlack);
+    EXPECT_EQ(shown({x, y}), ColorToRGB(clBtnFace));
+    Driver.MouseUp(editor, x, y);
 
     // A list style draws the combo arrow: dark pixels in the middle of a face-coloured button.
     Item->SetButtonStyle(cbsAuto);
