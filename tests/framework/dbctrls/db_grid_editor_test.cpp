@@ -2,10 +2,10 @@
 // on both table kinds: the style each column gives it, the pick list (its size, place, choice,
 // closing and incremental search), the lookup drop-down writing the key field, and the ellipsis
 // button with its drawing.
-#include "framework/data/field_kinds.h"
 #include "framework/dbctrls/db_grid.h"
 #include "framework/dbctrls/db_grid_inplace_edit.h"
 #include "tests/framework/dbctrls/fixture.h"
+#include "tests/framework/dbctrls/person_lookup.h"
 
 namespace fw::test {
 namespace {
@@ -48,21 +48,7 @@ protected:
         const std::string directory = ScratchDirectory();
         People = TableOn(directory, datatest::MakePeople(directory, GetParam()));
         Orders = TableOn(directory, MakeOrders(directory, GetParam()));
-        for (auto [name, type] :
-             {std::pair{"ORDERNO", ftInteger}, {"ITEM", ftString}, {"PERSON", ftInteger}}) {
-            TField* field = CreateFieldOfType(type, Orders);
-            field->SetFieldName(name);
-            if (type == ftString) field->SetSize(20);
-            field->SetDataSet(Orders);
-        }
-        auto* who = new TStringField(Orders);
-        who->SetFieldName("WHO");
-        who->SetFieldKind(fkLookup);
-        who->SetLookupDataSet(People);
-        who->SetKeyFields("PERSON");
-        who->SetLookupKeyFields("ID");
-        who->SetLookupResultField("NAME");
-        who->SetDataSet(Orders);
+        AddPersonLookup(Orders, People, {{"ORDERNO", ftInteger}, {"ITEM", ftString}, {"PERSON", ftInteger}});
         People->Open();
         Orders->Open();
         Source = new TDataSource(Form);

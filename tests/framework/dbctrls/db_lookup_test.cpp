@@ -3,11 +3,11 @@
 // the data field, several list fields, the drop-down and its closing, a list without a data
 // side, typed searches, the pointer tracked in the dropped list and a lookup field as the data
 // field — on both table kinds.
-#include "framework/data/field_kinds.h"
 #include "framework/dbctrls/db_lookup.h"
 
 #include "tests/framework/controls/ui_fixture.h"
 #include "tests/framework/data/fixture.h"
+#include "tests/framework/dbctrls/person_lookup.h"
 
 namespace fw::test {
 namespace {
@@ -309,19 +309,7 @@ TEST_P(Lookup, TheDroppedListFollowsThePointerAndSearchesAsTyped) {
 
 TEST_P(Lookup, ALookupDataFieldBringsItsListAndTakesTheKey) {
     Orders->Close();
-    for (auto [name, type] : {std::pair{"ORDERNO", ftInteger}, {"PERSON", ftInteger}}) {
-        TField* field = CreateFieldOfType(type, Orders);
-        field->SetFieldName(name);
-        field->SetDataSet(Orders);
-    }
-    auto* who = new TStringField(Orders);
-    who->SetFieldName("WHO");
-    who->SetFieldKind(fkLookup);
-    who->SetLookupDataSet(People);
-    who->SetKeyFields("PERSON");
-    who->SetLookupKeyFields("ID");
-    who->SetLookupResultField("NAME");
-    who->SetDataSet(Orders);
+    TField* who = AddPersonLookup(Orders, People, {{"ORDERNO", ftInteger}, {"PERSON", ftInteger}});
     Orders->Open();
     auto* list = Add<TDBLookupListBox>("List", Form, Rect(10, 40, 200, 200));
     auto* combo = Add<TDBLookupComboBox>("Combo", Form, Rect(10, 10, 160, 31));
