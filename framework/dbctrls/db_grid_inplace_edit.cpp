@@ -115,10 +115,10 @@ TRect TDBGridInplaceEdit::ButtonRect() const {
 }
 
 bool TDBGridInplaceEdit::ListActive() const {
-    if (FActiveList == FPickList) return FPickList != nullptr;
     const TColumn* column = SelectedColumn();
     const TField* field = column ? column->Field() : nullptr;
-    return field && field->LookupDataSet() && field->LookupDataSet()->Active();
+    if (!FActiveList || !field) return false;
+    return FActiveList == FPickList || (field->LookupDataSet() && field->LookupDataSet()->Active());
 }
 
 bool TDBGridInplaceEdit::ListVisible() const {
@@ -128,7 +128,7 @@ bool TDBGridInplaceEdit::ListVisible() const {
 // ---- the drop-down ------------------------------------------------------------------------------
 
 void TDBGridInplaceEdit::DropDown() {
-    if (!FActiveList || ListVisible() || !ListActive()) return;
+    if (ListVisible() || !ListActive()) return;
     const TColumn* column = SelectedColumn();
     const TField* field = column->Field();
     int height = 0;

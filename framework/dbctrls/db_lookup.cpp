@@ -424,7 +424,7 @@ void TPopupDataList::PopupAt(const TRect& ScreenBounds) {
     SetParent(FHost);
     SetBounds(0, 0, ScreenBounds.Width(), ScreenBounds.Height());
     SetVisible(true);
-    // Shown without activation: the keyboard stays with the combo.
+    // Shown without activation: the keyboard stays with the control that dropped it.
     FHost->SetVisible(true);
 }
 

@@ -327,6 +327,10 @@ TEST_P(GridEditor, TheLookupDropDownWritesTheKeyField) {
     Press(VK_ESCAPE);
     EXPECT_EQ(Person(), 4);
     EXPECT_EQ(Orders->State(), dsBrowse);
+    // With the lookup dataset closed there is no list to drop.
+    People->Close();
+    Press(VK_DOWN, {ssAlt});
+    EXPECT_FALSE(editor->ListVisible());
     EXPECT_TRUE(Errors.empty());
 }
 
