@@ -2,6 +2,7 @@
 
 #include "framework/core/class_impl.h"
 #include "framework/core/keys.h"
+#include "framework/dbctrls/db_grid_inplace_edit.h"
 #include "framework/forms/dialogs.h"
 #include "framework/forms/form.h"
 #include "framework/grids/inplace_edit.h"
@@ -422,6 +423,10 @@ void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGrid::CanEditShow() {
     return FLayoutLock == 0 && DataActive() && inherited::CanEditShow();
+}
+
+TInplaceEdit* TCustomDBGrid::CreateEditor() {
+    return new TDBGridInplaceEdit(this);
 }
 
 bool TCustomDBGrid::CanEditModify() {

@@ -159,6 +159,7 @@ protected:
     bool CanEditAcceptKey(Char Key) override;
     bool CanEditModify() override;
     bool CanEditShow() override;
+    TInplaceEdit* CreateEditor() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
@@ -192,6 +193,7 @@ private:
     friend class TBookmarkList;
     friend class TColumn;
     friend class TDBGridColumns;
+    friend class TDBGridInplaceEdit;
 
     bool DataActive() const;
     TDataSet* DataSetOrNull() const { return FDataLink->DataSet(); }
