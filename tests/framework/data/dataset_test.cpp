@@ -3,6 +3,7 @@
 #include "tests/framework/data/fixture.h"
 #include "tests/framework/data/link_checker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -284,6 +285,49 @@ TEST_P(Tables, FiltersByTextAndByEvent) {
     EXPECT_EQ(Table->RecordCount(), 5);
     Table->SetFilter("NOSUCH = 1");
     EXPECT_THROW(Table->SetFiltered(true), EDatabaseError);
+}
+
+TEST_P(Tables, FilterOptionsApplyToTextComparisons) {
+    Table->Open();
+    auto Rename = [this](const char* From, const char* To) {
+        ASSERT_TRUE(Table->Locate("NAME", {From}, {}));
+        Table->Edit();
+        Table->FieldByName("NAME")->SetAsString(To);
+        Table->Post();
+    };
+    Rename("Dave", "Ca*");
+    Rename("Alice", "Zo\xEB");
+    const TFilterOptions None, Case{foCaseInsensitive}, Exact{foNoPartialCompare};
+    struct {
+        const char* Filter;
+        TFilterOptions Options;
+        std::vector<String> Names;
+    } const Cases[] = {
+        {"NAME = 'carol'", None, {}},
+        {"NAME = 'carol'", Case, {"Carol"}},
+        {"NAME = 'Ca*'", None, {"Ca*", "Carol"}},
+        {"NAME = 'Ca*'", Exact, {"Ca*"}},
+        {"NAME = 'ca*'", Case, {"Ca*", "Carol"}},
+        {"NAME = 'ca*'", Case + foNoPartialCompare, {"Ca*"}},
+        {"'E*' = NAME", None, {"Eve"}},
+        {"NAME <> 'C*'", None, {"Bob", "Eve", "Zo\xEB"}},
+        {"NAME >= 'E*'", None, {"Eve", "Zo\xEB"}},
+        {"NAME = '*'", None, {"Bob", "Ca*", "Carol", "Eve", "Zo\xEB"}},
+        {"NAME = 'Zo\xEB'", None, {"Zo\xEB"}},
+        {"NAME = 'ZO\xCB'", Case, {"Zo\xEB"}},
+        {"NAME LIKE 'e%'", Case, {"Eve"}},
+        {"AMOUNT > 25 AND NAME = 'c*'", Case, {"Ca*", "Carol"}},
+    };
+    Table->SetFiltered(true);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Filter);
+        Table->SetFilter(C.Filter);
+        Table->SetFilterOptions(C.Options);
+        std::vector<String> Names;
+        for (Table->First(); !Table->Eof(); Table->Next()) Names.push_back(Name());
+        std::sort(Names.begin(), Names.end());
+        EXPECT_EQ(Names, C.Names);
+    }
 }
 
 TEST_P(Tables, SortingByFieldsReSortsAndNotifiesBeforeReturning) {
