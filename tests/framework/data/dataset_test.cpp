@@ -185,7 +185,7 @@ TEST_P(Tables, OnValidateReadsTheNewValueAndARefusalKeepsTheOld) {
     Table->Close();
     Table->Open();
     EXPECT_EQ(Name(), "Zoe");
-    EXPECT_EQ(Amount->AsFloat(), 12.5);
+    EXPECT_EQ(Table->FieldByName("AMOUNT")->AsFloat(), 12.5);
 }
 
 TEST_P(Tables, ActiveRecordReadsABufferedRowWithoutMoving) {
