@@ -1,9 +1,6 @@
 #include "framework/data/bde_dataset.h"
 
-#include "engine/index/expression.h"
 #include "engine/record.h"
-#include "engine/sql/parser.h"
-#include "engine/sql/select.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/sysutils.h"
 #include "framework/data/session.h"
@@ -106,7 +103,7 @@ void TBDEDataSet::InternalClose() {
     FViewActive = false;
     FRetiredRecords.clear();
     FPostRecord.reset();
-    FFilterSelect.reset();
+    FFilter.reset();
 }
 
 void TBDEDataSet::DestroyHandle() {
@@ -348,23 +345,10 @@ engine::TBytes TBDEDataSet::ReadBlobData(const TField* Field, TRecordBuffer& Buf
 
 // ---- filters -----------------------------------------------------------------------------------------
 
-void TBDEDataSet::CompileFilter() const {
-    // The filter is a condition of local SQL's WHERE, parsed on its own and bound to this
-    // dataset's fields; it only ever selects among the records already here.
-    sql::TStatement Statement;
-    std::string Message;
-    if (sql::Parse("SELECT * FROM \"filter\" WHERE " + Filter(), Statement, Message))
-        DatabaseError("Invalid filter '" + Filter() + "': " + Message);
-    auto* Select = std::get_if<sql::TSelect>(&Statement);
-    if (!Select || !Select->OrderBy.empty()) DatabaseError("Invalid filter '" + Filter() + "'");
-    if (sql::Bind(*Select, FDescs, Message)) DatabaseError("Invalid filter '" + Filter() + "': " + Message);
-    FFilterSelect = std::make_shared<sql::TSelect>(std::move(*Select));
-}
-
 bool TBDEDataSet::FilterTextAccepts(const TRecordBuffer& Buffer) const {
     if (Trim(Filter()).empty()) return true;
-    if (!FFilterSelect) CompileFilter();
-    return sql::Matches(*FFilterSelect, index::BufferReader(FDescs, Buffer.Data.data()));
+    if (!FFilter) FFilter = std::make_unique<TFilterCondition>(Filter(), FDescs, FilterOptions());
+    return FFilter->Accepts(Buffer.Data.data());
 }
 
 // ---- counts, numbers, bookmarks ---------------------------------------------------------------------

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "engine/dbi.h"
-#include "engine/sql/statement.h"
 #include "framework/data/dataset.h"
+#include "framework/data/filter_condition.h"
 
 #include <memory>
 #include <optional>
@@ -75,14 +75,13 @@ protected:
     void SetFieldData(TField* Field, TRecordBuffer& Buffer, const engine::TValue& Value) override;
     engine::TBytes ReadBlobData(const TField* Field, TRecordBuffer& Buffer) override;
     bool FilterTextAccepts(const TRecordBuffer& Buffer) const override;
-    void FilterTextChanged() override { FFilterSelect.reset(); }
+    void FilterTextChanged() override { FFilter.reset(); }
 
 private:
     engine::DBIResult ReadFromView(TRecordBuffer& Buffer, TGetMode GetMode, engine::RECProps& Props);
     void SeatView(const TBookmark& Bookmark);
     void WriteBlobs(std::uint8_t* Record);
     void RebuildViewAtCursor();
-    void CompileFilter() const;
 
     engine::hDBICur FHandle = 0;
     engine::CURProps FProps;
@@ -95,7 +94,7 @@ private:
     // changes inside the cursor, so it is retired rather than reused while the cursor lives.
     std::unique_ptr<std::vector<Byte>> FPostRecord;
     std::vector<std::unique_ptr<std::vector<Byte>>> FRetiredRecords;
-    mutable std::shared_ptr<engine::sql::TSelect> FFilterSelect;
+    mutable std::unique_ptr<TFilterCondition> FFilter; // compiled on first use
 };
 
 class TDBDataSet : public TBDEDataSet {

@@ -49,7 +49,7 @@
 //
 // Headers: db_types.h (states, field types, options), db_errors.h, field.h and field_kinds.h,
 // field_defs.h, dataset.h, data_link.h, blob_stream.h, bde_dataset.h, table.h, index_defs.h,
-// query.h, session.h.
+// query.h, session.h, filter_condition.h.
 #pragma once
 
 #include "framework/data/bde_dataset.h"
@@ -61,6 +61,7 @@
 #include "framework/data/field.h"
 #include "framework/data/field_defs.h"
 #include "framework/data/field_kinds.h"
+#include "framework/data/filter_condition.h"
 #include "framework/data/index_defs.h"
 #include "framework/data/query.h"
 #include "framework/data/session.h"

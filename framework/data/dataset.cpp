@@ -516,6 +516,8 @@ void TDataSet::BeginInsertAppend() {
 }
 
 void TDataSet::EndInsertAppend() {
+    // The new record sits between records, at neither end; Post and Cancel resync and say again.
+    FBOF = FEOF = false;
     SetState(dsInsert);
     try {
         Fire(OnNewRecord, this);
@@ -542,7 +544,6 @@ void TDataSet::Insert() {
     Buffer.Flag = FRecordCount == 0 ? bfBOF : bfInserted;
     if (FRecordCount < FBufferCount) ++FRecordCount;
     FCurrentRecord = -1;
-    FBOF = FEOF = false;
     CalculateFields(Buffer);
     EndInsertAppend();
 }
@@ -555,11 +556,9 @@ void TDataSet::Append() {
     Buffer.Flag = bfEOF;
     Buffer.Bookmark.clear();
     FRecordCount = 1;
-    FBOF = false;
     InternalLast();
     GetPriorRecords();
     FCurrentRecord = -1;
-    FEOF = true;
     CalculateFields(*FBuffers[FActiveRecord]);
     EndInsertAppend();
 }
@@ -730,8 +729,14 @@ void TDataSet::SetFieldValue(TField* Field, const engine::TValue& Value) {
     if (!InEditMode(FState)) DatabaseError("Dataset not in edit or insert mode");
     if (Field->FieldKind() != fkData || Field->ReadOnly())
         DatabaseError("Field '" + Field->DisplayName() + "' cannot be modified");
-    if (Field->OnValidate) Field->OnValidate(Field);
-    SetFieldData(Field, *FBuffers[FActiveRecord], Value);
+    TRecordBuffer& Active = *FBuffers[FActiveRecord];
+    if (Field->OnValidate) {
+        // The handler sees the value as the record would hold it, while the record keeps the old.
+        TRecordBuffer Pending = Active;
+        SetFieldData(Field, Pending, Value);
+        Field->Validate(GetFieldData(Field, Pending));
+    }
+    SetFieldData(Field, Active, Value);
     DataEvent(deFieldChange, reinterpret_cast<std::intptr_t>(Field));
     if (Field->OnChange) Field->OnChange(Field);
 }

@@ -161,6 +161,7 @@ public:
     void SetAutoCalcFields(bool Value) { FAutoCalcFields = Value; }
 
     // Filters and searches -------------------------------------------------------------------------
+    // The Filter text is a condition the kind evaluates; FilterOptions apply to its text comparisons.
     const String& Filter() const { return FFilterText; }
     void SetFilter(const String& Value);
     bool Filtered() const { return FFiltered; }

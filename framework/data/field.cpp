@@ -178,12 +178,24 @@ bool TField::ClearIfBlank(const String& Text) {
 }
 
 engine::TValue TField::GetData() const {
+    if (FValidatingValue) return *FValidatingValue;
     return FDataSet ? FDataSet->GetFieldValue(this) : engine::TValue();
 }
 
 void TField::SetData(const engine::TValue& Value) {
     if (!FDataSet) DatabaseError("Field '" + DisplayName() + "' has no dataset");
     FDataSet->SetFieldValue(this, Value);
+}
+
+void TField::Validate(const engine::TValue& NewValue) {
+    FValidatingValue = &NewValue;
+    try {
+        OnValidate(this);
+    } catch (...) {
+        FValidatingValue = nullptr;
+        throw;
+    }
+    FValidatingValue = nullptr;
 }
 
 void TField::AccessError(const char* TypeName) const {

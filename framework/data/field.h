@@ -86,7 +86,7 @@ public:
     // The value in the engine's logical form (null when the field is null).
     engine::TValue Value() const { return GetData(); }
     void SetValue(const engine::TValue& Value) { SetData(Value); }
-    void Clear() { SetData(engine::TValue()); }
+    virtual void Clear() { SetData(engine::TValue()); }
 
     // Edit text: what an editor shows and accepts; DisplayText is what a display shows.
     String Text() const { return GetTextOf(false); }
@@ -108,6 +108,8 @@ public:
     void SetLookupResultField(const String& Value) { FLookupResultField = Value; }
 
     TFieldNotifyEvent OnChange;
+    // Runs before a written value reaches the record, with the new value readable from the field;
+    // raising keeps the old one.
     TFieldNotifyEvent OnValidate;
     TFieldGetTextEvent OnGetText;
     TFieldSetTextEvent OnSetText;
@@ -142,6 +144,8 @@ private:
     friend class TDataSet;
     String GetTextOf(bool DisplayText) const;
     void NotifyLayout();
+    // Runs OnValidate with the field reading NewValue.
+    void Validate(const engine::TValue& NewValue);
 
     TDataSet* FDataSet = nullptr;
     String FFieldName;
@@ -160,6 +164,7 @@ private:
     String FKeyFields;
     String FLookupKeyFields;
     String FLookupResultField;
+    const engine::TValue* FValidatingValue = nullptr;
 };
 
 } // namespace fw

@@ -412,6 +412,11 @@ void TBlobField::SetAsStringValue(const String& Value) {
     DataSet()->SetBlobValue(this, engine::TBytes(Value.begin(), Value.end()));
 }
 
+void TBlobField::Clear() {
+    if (!DataSet()) DatabaseError("Field '" + DisplayName() + "' has no dataset");
+    DataSet()->SetBlobValue(this, {});
+}
+
 String TBlobField::GetText(bool) const {
     return "(" + GetEnumName(DataType()).substr(2) + ")";
 }

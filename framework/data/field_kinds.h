@@ -198,6 +198,8 @@ public:
     Integer DataSize() const override { return 0; }
     void LoadFromStream(class TStream* Stream);
     void SaveToStream(class TStream* Stream) const;
+    // Empties the blob of the record being edited; it is null from then on.
+    void Clear() override;
 
 protected:
     TBlobField(TComponent* AOwner, TFieldType Type);

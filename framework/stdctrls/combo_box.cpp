@@ -19,8 +19,9 @@ const bool Registered = (RegisterClasses({TComboBox::StaticClass()}), true);
 constexpr int Border = 2;
 } // namespace
 
-// The edit part: its keys go to the combo box first (so the combo's key events fire and the
-// drop-down keys work), and the user's typing reaches the combo as a change.
+// The edit part: its keys go through the combo box's own key methods first, so a subclass of the
+// combo sees, changes or swallows them before its key events fire and the edit gets what is left;
+// the drop-down keys work that way too. The user's typing reaches the combo as a change.
 class TCustomComboBox::TComboEdit : public TEdit {
 public:
     explicit TComboEdit(TCustomComboBox* Combo) : TEdit(Combo), FCombo(Combo) {
@@ -35,8 +36,12 @@ protected:
         if (Key) TEdit::KeyDown(Key, Shift);
     }
     void KeyPress(Char& Key) override {
-        if (FCombo->OnKeyPress) FCombo->OnKeyPress(FCombo, Key);
+        FCombo->KeyPress(Key);
         if (Key) TEdit::KeyPress(Key);
+    }
+    void KeyUp(Word& Key, TShiftState Shift) override {
+        FCombo->KeyUp(Key, Shift);
+        if (Key) TEdit::KeyUp(Key, Shift);
     }
     void WMGetDlgCode(TMessage& Message) override {
         TEdit::WMGetDlgCode(Message);

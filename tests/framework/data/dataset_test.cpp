@@ -3,7 +3,9 @@
 #include "tests/framework/data/fixture.h"
 #include "tests/framework/data/link_checker.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace fw;
@@ -116,6 +118,76 @@ TEST_P(Tables, CheckBrowseModePostsOnlyAModifiedRecord) {
     EXPECT_EQ(Table->RecordCount(), 5);
 }
 
+TEST_P(Tables, InsertingAndEndingAnEditLeaveBothEndsUnreachedUntilTheNextMove) {
+    Table->Open();
+    auto Rename = [](TTable* T) { T->FieldByName("NAME")->SetAsString("Renamed"); };
+    struct Case {
+        const char* What;
+        std::function<void(TTable*)> Do;
+        bool Bof, Eof;
+    } const Cases[] = {
+        {"opened", [](TTable*) {}, true, false},
+        {"inserting at the first", [](TTable* T) { T->Insert(); }, false, false},
+        {"insert cancelled", [](TTable* T) { T->Cancel(); }, false, false},
+        {"prior from there", [](TTable* T) { T->Prior(); }, true, false},
+        {"edit cancelled at the first", [](TTable* T) { T->Edit(), T->Cancel(); }, false, false},
+        {"first again", [](TTable* T) { T->First(); }, true, false},
+        {"edit posted at the first", [&](TTable* T) { T->Edit(), Rename(T), T->Post(); }, false, false},
+        {"last", [](TTable* T) { T->Last(); }, false, true},
+        {"inserting at the last", [](TTable* T) { T->Insert(); }, false, false},
+        {"insert posted", [](TTable* T) { T->FieldByName("ID")->SetAsInteger(8), T->Post(); }, false, false},
+        {"last again", [](TTable* T) { T->Last(); }, false, true},
+        {"appending", [](TTable* T) { T->Append(); }, false, false},
+        {"append cancelled", [](TTable* T) { T->Cancel(); }, false, false},
+        {"next from there", [](TTable* T) { T->Next(); }, false, true},
+        {"append posted", [](TTable* T) { T->Append(), T->FieldByName("ID")->SetAsInteger(9), T->Post(); },
+         false, false},
+        // Nothing passes the filter: the cancelled insert leaves no record to stand on.
+        {"empty", [](TTable* T) { T->SetFilter("ID > 1000"), T->SetFiltered(true); }, true, true},
+        {"inserting into it", [](TTable* T) { T->Insert(); }, false, false},
+        {"that insert cancelled", [](TTable* T) { T->Cancel(); }, true, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        C.Do(Table);
+        EXPECT_EQ(Table->Bof(), C.Bof);
+        EXPECT_EQ(Table->Eof(), C.Eof);
+    }
+}
+
+TEST_P(Tables, OnValidateReadsTheNewValueAndARefusalKeepsTheOld) {
+    Table->Open();
+    TField* NameField = Table->FieldByName("NAME");
+    TField* Amount = Table->FieldByName("AMOUNT");
+    std::vector<String> Seen;
+    int Changes = 0;
+    NameField->OnValidate = [&](TField* Sender) {
+        Seen.push_back(Sender->IsNull() ? "(null)" : Sender->AsString());
+        if (Sender->AsString() == "Bad") throw EDatabaseError("refused");
+    };
+    NameField->OnChange = [&](TField*) { ++Changes; };
+    Amount->OnValidate = [&](TField* Sender) { Seen.push_back(FloatToStr(Sender->AsFloat())); };
+    const String Old = Name();
+    Table->Edit();
+    EXPECT_THROW(NameField->SetAsString("Bad"), EDatabaseError);
+    EXPECT_EQ(Name(), Old);
+    EXPECT_FALSE(Table->Modified());
+    EXPECT_EQ(Changes, 0);
+
+    NameField->SetAsString("Zoe");
+    Amount->SetAsFloat(12.5);
+    NameField->Clear();
+    NameField->SetAsString("Zoe");
+    EXPECT_EQ(Seen, (std::vector<String>{"Bad", "Zoe", "12.5", "(null)", "Zoe"}));
+    EXPECT_EQ(Changes, 3);
+    EXPECT_THROW(NameField->SetAsString("Bad"), EDatabaseError);
+    Table->Post();
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Name(), "Zoe");
+    EXPECT_EQ(Table->FieldByName("AMOUNT")->AsFloat(), 12.5);
+}
+
 TEST_P(Tables, ActiveRecordReadsABufferedRowWithoutMoving) {
     Table->Open();
     TCheckingLink Grid(Source, 4);
@@ -213,6 +285,49 @@ TEST_P(Tables, FiltersByTextAndByEvent) {
     EXPECT_EQ(Table->RecordCount(), 5);
     Table->SetFilter("NOSUCH = 1");
     EXPECT_THROW(Table->SetFiltered(true), EDatabaseError);
+}
+
+TEST_P(Tables, FilterOptionsApplyToTextComparisons) {
+    Table->Open();
+    auto Rename = [this](const char* From, const char* To) {
+        ASSERT_TRUE(Table->Locate("NAME", {From}, {}));
+        Table->Edit();
+        Table->FieldByName("NAME")->SetAsString(To);
+        Table->Post();
+    };
+    Rename("Dave", "Ca*");
+    Rename("Alice", "Zo\xEB");
+    const TFilterOptions None, Case{foCaseInsensitive}, Exact{foNoPartialCompare};
+    struct {
+        const char* Filter;
+        TFilterOptions Options;
+        std::vector<String> Names;
+    } const Cases[] = {
+        {"NAME = 'carol'", None, {}},
+        {"NAME = 'carol'", Case, {"Carol"}},
+        {"NAME = 'Ca*'", None, {"Ca*", "Carol"}},
+        {"NAME = 'Ca*'", Exact, {"Ca*"}},
+        {"NAME = 'ca*'", Case, {"Ca*", "Carol"}},
+        {"NAME = 'ca*'", Case + foNoPartialCompare, {"Ca*"}},
+        {"'E*' = NAME", None, {"Eve"}},
+        {"NAME <> 'C*'", None, {"Bob", "Eve", "Zo\xEB"}},
+        {"NAME >= 'E*'", None, {"Eve", "Zo\xEB"}},
+        {"NAME = '*'", None, {"Bob", "Ca*", "Carol", "Eve", "Zo\xEB"}},
+        {"NAME = 'Zo\xEB'", None, {"Zo\xEB"}},
+        {"NAME = 'ZO\xCB'", Case, {"Zo\xEB"}},
+        {"NAME LIKE 'e%'", Case, {"Eve"}},
+        {"AMOUNT > 25 AND NAME = 'c*'", Case, {"Ca*", "Carol"}},
+    };
+    Table->SetFiltered(true);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Filter);
+        Table->SetFilter(C.Filter);
+        Table->SetFilterOptions(C.Options);
+        std::vector<String> Names;
+        for (Table->First(); !Table->Eof(); Table->Next()) Names.push_back(Name());
+        std::sort(Names.begin(), Names.end());
+        EXPECT_EQ(Names, C.Names);
+    }
 }
 
 TEST_P(Tables, SortingByFieldsReSortsAndNotifiesBeforeReturning) {

@@ -62,6 +62,42 @@ TEST_P(Blobs, StreamsSeeUnpostedEditsAndWriteTheEditedRecord) {
     EXPECT_EQ(Table->FieldByName("NOTES")->AsString(), "New memo");
 }
 
+TEST_P(Blobs, ClearEmptiesTheEditedBlobAndPostsItNull) {
+    std::string Directory = ScratchDirectory();
+    TOwned<TTable> Table(TableOn(Directory, std::string("album") + GetParam()));
+    Table->FieldDefs()->Add("ID", ftInteger, 0, true);
+    Table->FieldDefs()->Add("NOTES", ftMemo);
+    Table->FieldDefs()->Add("PHOTO", ftGraphic);
+    if (std::string(GetParam()) == ".db") Table->IndexDefs()->Add("", "ID", {ixPrimary});
+    Table->CreateTable();
+    Table->Open();
+    Table->Append();
+    Table->FieldByName("ID")->SetAsInteger(1);
+    Table->FieldByName("NOTES")->SetAsString("posted notes");
+    Table->FieldByName("PHOTO")->SetAsString("posted picture");
+    Table->Post();
+    TField* Notes = Table->FieldByName("NOTES");
+    TField* Photo = Table->FieldByName("PHOTO");
+    EXPECT_THROW(Notes->Clear(), EDatabaseError); // not editing
+
+    Table->Edit();
+    Notes->Clear();                       // the posted blob
+    Photo->SetAsString("edited picture"); // an edit not yet posted
+    Photo->Clear();
+    for (TField* F : {Notes, Photo}) {
+        SCOPED_TRACE(F->FieldName());
+        EXPECT_TRUE(F->IsNull());
+        EXPECT_EQ(ReadAll(Table.get(), F->FieldName().c_str()), "");
+    }
+    EXPECT_TRUE(Table->Modified());
+    Table->Post();
+    Table->Close();
+    Table->Open();
+    EXPECT_TRUE(Table->FieldByName("NOTES")->IsNull());
+    EXPECT_TRUE(Table->FieldByName("PHOTO")->IsNull());
+    EXPECT_EQ(static_cast<TBlobField*>(Table->FieldByName("PHOTO"))->BlobSize(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Blobs, testing::Values(".dbf", ".db"),
                          [](const testing::TestParamInfo<const char*>& Info) {
                              return std::string(std::string(Info.param) == ".dbf" ? "dBASE" : "Paradox");
