@@ -516,8 +516,6 @@ void TDataSet::BeginInsertAppend() {
 }
 
 void TDataSet::EndInsertAppend() {
-    // The new record sits between records, at neither end; Post and Cancel resync and say again.
-    FBOF = FEOF = false;
     SetState(dsInsert);
     try {
         Fire(OnNewRecord, this);
@@ -544,6 +542,8 @@ void TDataSet::Insert() {
     Buffer.Flag = FRecordCount == 0 ? bfBOF : bfInserted;
     if (FRecordCount < FBufferCount) ++FRecordCount;
     FCurrentRecord = -1;
+    // The inserted record sits between records, at neither end; Post and Cancel resync.
+    FBOF = FEOF = false;
     CalculateFields(Buffer);
     EndInsertAppend();
 }
@@ -559,6 +559,9 @@ void TDataSet::Append() {
     InternalLast();
     GetPriorRecords();
     FCurrentRecord = -1;
+    // The appended record follows the last one: past the end, as a scroll position shows it.
+    FBOF = false;
+    FEOF = true;
     CalculateFields(*FBuffers[FActiveRecord]);
     EndInsertAppend();
 }

@@ -137,7 +137,8 @@ TEST_P(Tables, InsertingAndEndingAnEditLeaveBothEndsUnreachedUntilTheNextMove) {
         {"inserting at the last", [](TTable* T) { T->Insert(); }, false, false},
         {"insert posted", [](TTable* T) { T->FieldByName("ID")->SetAsInteger(8), T->Post(); }, false, false},
         {"last again", [](TTable* T) { T->Last(); }, false, true},
-        {"appending", [](TTable* T) { T->Append(); }, false, false},
+        // An appended record follows the last one.
+        {"appending", [](TTable* T) { T->Append(); }, false, true},
         {"append cancelled", [](TTable* T) { T->Cancel(); }, false, false},
         {"next from there", [](TTable* T) { T->Next(); }, false, true},
         {"append posted", [](TTable* T) { T->Append(), T->FieldByName("ID")->SetAsInteger(9), T->Post(); },
