@@ -162,6 +162,57 @@ TEST_P(DataControls, TheLabelShowsTheDisplayTextOfEachRecord) {
     EXPECT_EQ(Label->Caption(), "");
 }
 
+TEST_P(DataControls, AMemoWithoutAutoDisplayShowsItsLabelUntilAskedAndStaysLoadedWhileEdited) {
+    auto* Memo = Add<TDBMemo>("Memo", Form, Rect(10, 10, 200, 200));
+    Memo->SetAutoDisplay(false);
+    Memo->SetDataSource(Source);
+    Memo->SetDataField("NOTES");
+    EXPECT_EQ(Memo->Text(), "(NOTES)");
+    Memo->SetFocus();
+    Type("x"); // nothing to edit yet
+    EXPECT_EQ(Memo->Text(), "(NOTES)");
+    EXPECT_EQ(People->State(), dsBrowse);
+
+    // Loaded, the memo edits as an automatic one: starting the edit and Esc keep the text shown.
+    Press(VK_RETURN);
+    Memo->SelectAll();
+    Type("Zed");
+    EXPECT_EQ(Memo->Text(), "Zed");
+    EXPECT_EQ(People->State(), dsEdit);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Memo->Text(), "Notes of Carol");
+    Memo->SelectAll();
+    Type("Zed");
+    Other->SetFocus();
+    People->Post();
+    EXPECT_EQ(StoredText("NOTES"), "Zed");
+    EXPECT_EQ(Memo->Text(), "(NOTES)"); // the record came again
+    Memo->SetAutoDisplay(true);
+    EXPECT_EQ(Memo->Text(), "Zed");
+    Memo->SetAutoDisplay(false);
+
+    struct Load {
+        const char* How;
+        std::function<void()> Do;
+    } loads[] = {
+        {"Enter", [this] { Press(VK_RETURN); }},
+        {"a double click", [&] { Driver.DoubleClick(Memo); }},
+        {"LoadMemo", [&] { Memo->LoadMemo(); }},
+    };
+    People->First();
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.How);
+        if (&l != loads) People->Next();
+        EXPECT_EQ(Memo->Text(), "(NOTES)");
+        Memo->SetFocus();
+        l.Do();
+        EXPECT_EQ(Memo->Text(), FieldOf("NOTES")->AsString());
+        EXPECT_EQ(People->State(), dsBrowse);
+        EXPECT_FALSE(Memo->DataLink()->Modified());
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
 TEST_P(DataControls, TheCheckBoxReadsAndWritesItsValuesOnATextField) {
     auto* Box = Bound<TDBCheckBox>("Box", "NAME", Rect(10, 10, 100, 30));
     Box->SetValueChecked("Yes;carol");
