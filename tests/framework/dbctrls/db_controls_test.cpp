@@ -1,7 +1,8 @@
 // Every data-aware control through the same cycle on both table kinds: it shows Carol's field, a
 // user's change starts editing, Esc puts the field back, leaving writes the change (posted and
 // read back from the file), and a rejected write keeps the focus with the error shown once.
-// Then what only some controls have: the label following the record, the check box's values.
+// Then what only some controls have: the label following (and sized to) the record, the memo
+// loading on demand, the check box's values.
 #include "tests/framework/dbctrls/fixture.h"
 
 #include "framework/stdctrls/radio_button.h"
@@ -158,6 +159,13 @@ TEST_P(DataControls, TheLabelShowsTheDisplayTextOfEachRecord) {
     EXPECT_EQ(reinterpret_cast<TFieldDataLink*>(Label->Perform(CM_GETDATALINK)), Label->DataLink());
     for (People->First(); !People->Eof(); People->Next())
         EXPECT_EQ(Label->Caption(), FieldOf("AMOUNT")->DisplayText());
+    Label->SetDataField("NAME");
+    Label->SetAutoSize(true); // sized to each record's text
+    People->First();
+    const int AliceWidth = Label->Width();
+    People->Next();
+    EXPECT_LT(Label->Width(), AliceWidth); // "Bob"
+    EXPECT_GT(Label->Width(), 0);
     People->Close();
     EXPECT_EQ(Label->Caption(), "");
 }

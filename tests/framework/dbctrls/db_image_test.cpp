@@ -1,6 +1,7 @@
 // The data-aware image on a graphic field of either table kind: it shows the stored picture,
 // pastes and deletes start editing, Esc puts the stored picture back, leaving writes the picture
-// (read back from the file once posted), and a rejected write keeps the focus.
+// (read back from the file once posted), and a rejected write keeps the focus. Then loading on
+// demand, and QuickDraw on a palette device.
 #include "tests/framework/dbctrls/fixture.h"
 
 #include "framework/forms/clipboard.h"

@@ -1,6 +1,7 @@
 // The navigator: its ten buttons by name through the real event path, which of them are enabled
 // for each state and position of the dataset, the confirmed delete, BeforeAction and OnClick,
-// hints, the even layout, the keyboard, and losing its data source — on both table kinds.
+// hints, the even layout, the keyboard, the held-down repeat, streaming, and losing its data
+// source — on both table kinds.
 #include "framework/dbctrls/db_navigator.h"
 
 #include "framework/core/reader.h"
