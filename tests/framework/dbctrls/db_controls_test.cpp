@@ -52,6 +52,20 @@ protected:
                  return C;
              },
              [](TWinControl* C) { return C->Text(); }, Typed, "Carol", "Zed", "Zed"},
+            {"TDBComboBox as a list", "NAME",
+             [=, this] {
+                 auto* C = Bound<TDBComboBox>("C", "NAME", Rect(10, 10, 200, 31));
+                 C->SetStyle(csDropDownList);
+                 FillNames(C->Items());
+                 C->DataLink()->Reset();
+                 return C;
+             },
+             [](TWinControl* C) { return C->Text(); },
+             [this](TWinControl* C) {
+                 C->SetFocus();
+                 Press(VK_DOWN);
+             },
+             "Carol", "Dave", "Dave"},
             {"TDBListBox", "NAME",
              [=, this] {
                  auto* C = Bound<TDBListBox>("C", "NAME", Bounds);
