@@ -67,7 +67,7 @@ void TDBMemo::SetFocused(bool Value) {
 }
 
 void TDBMemo::Change() {
-    if (ContentLoaded() && !ShowingField()) FDataLink->SetModified();
+    if (ContentLoaded()) FDataLink->SetModified();
     inherited::Change();
 }
 

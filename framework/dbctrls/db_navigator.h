@@ -46,10 +46,6 @@ class TNavButton : public TSpeedButton {
 public:
     TNavButton(TDBNavigator* Navigator, TNavigateBtn Index);
     TNavigateBtn Index() const { return FIndex; }
-    bool Repeats() const { return FRepeats; }
-
-    static constexpr Cardinal InitRepeatPause = 400; // ms from the press to the first repeat
-    static constexpr Cardinal RepeatPause = 100;     // ms between repeats
 
 protected:
     void Paint() override;
@@ -58,6 +54,9 @@ protected:
     void CMEnabledChanged(TMessage& Message) override;
 
 private:
+    static constexpr Cardinal InitRepeatPause = 400; // ms from the press to the first repeat
+    static constexpr Cardinal RepeatPause = 100;     // ms between repeats
+
     void StartRepeat();
     void StopRepeat();
     void RepeatClick();
