@@ -25,16 +25,14 @@ void TDBImage::Published(TPublisher<TDBImage>& P) {
     P.Bool("Center", &TDBImage::Center, &TDBImage::SetCenter, true);
     P.String("DataField", &TDBImage::DataField, &TDBImage::SetDataField, "");
     P.Component("DataSource", &TDBImage::DataSource, &TDBImage::SetDataSource);
+    P.Bool("QuickDraw", &TDBImage::QuickDraw, &TDBImage::SetQuickDraw, true);
     P.Bool("ReadOnly", &TDBImage::ReadOnly, &TDBImage::SetReadOnly, false);
     P.Bool("Stretch", &TDBImage::Stretch, &TDBImage::SetStretch, false);
 }
 
 TDBImage::TDBImage(TComponent* AOwner)
-    : TCustomControl(AOwner),
-      TFieldControl(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }),
-      FPicture(new TPicture) {
-    FControlStyle = {csOpaque, csReplicatable};
+    : TCustomControl(AOwner), TBlobFieldControl(this), FPicture(new TPicture) {
+    FControlStyle.Include(csFramed).Include(csOpaque).Include(csReplicatable);
     SetBounds(Left(), Top(), 105, 105);
     SetTabStop(true);
     FPicture->OnChange = [this](TObject*) { PictureChanged(); };
@@ -49,12 +47,6 @@ void TDBImage::Destroy() {
     inherited::Destroy();
 }
 
-void TDBImage::SetAutoDisplay(bool Value) {
-    if (FAutoDisplay == Value) return;
-    FAutoDisplay = Value;
-    if (Value) LoadPicture();
-}
-
 void TDBImage::SetCenter(bool Value) {
     if (FCenter == Value) return;
     FCenter = Value;
@@ -67,34 +59,45 @@ void TDBImage::SetStretch(bool Value) {
     Invalidate();
 }
 
+void TDBImage::SetQuickDraw(bool Value) {
+    if (FQuickDraw == Value) return;
+    FQuickDraw = Value;
+    ApplyQuickDraw();
+}
+
 void TDBImage::SetBorderStyle(TBorderStyle Value) {
     if (FBorderStyle == Value) return;
     FBorderStyle = Value;
     Invalidate();
 }
 
-// A change made once the field's picture is shown is the user's.
+// A change the control does not make itself to show the field is the user's.
 void TDBImage::PictureChanged() {
-    if (FPictureLoaded) FDataLink->SetModified();
-    FPictureLoaded = true;
+    if (!ShowingField() && !FApplyingQuickDraw) {
+        FDataLink->SetModified();
+        SetContentLoaded();
+    }
+    ApplyQuickDraw();
     Invalidate();
 }
 
-void TDBImage::LoadPicture() {
-    auto* Blob = dynamic_cast<TBlobField*>(FDataLink->Field());
-    if (FPictureLoaded || !Blob) return;
-    TMemoryStream Stream;
-    Blob->SaveToStream(&Stream);
-    Stream.SetPosition(0);
-    FPicture->LoadFromStream(&Stream);
-    FPictureLoaded = true; // also when the field was empty and the picture did not change
+void TDBImage::ApplyQuickDraw() {
+    auto* Shown = dynamic_cast<TBitmap*>(FPicture->Graphic());
+    if (!Shown || Shown->IgnorePalette() == FQuickDraw) return;
+    FApplyingQuickDraw = true;
+    Shown->SetIgnorePalette(FQuickDraw);
+    FApplyingQuickDraw = false;
 }
 
-void TDBImage::DataChange() {
-    FPictureLoaded = false; // dropping the old picture is no change of the user's
+void TDBImage::LoadContent() {
+    TMemoryStream Stream;
+    static_cast<TBlobField*>(FDataLink->Field())->SaveToStream(&Stream);
+    Stream.SetPosition(0);
+    FPicture->LoadFromStream(&Stream);
+}
+
+void TDBImage::ShowPlaceholder() {
     FPicture->SetGraphic(nullptr);
-    FPictureLoaded = false;
-    if (FAutoDisplay) LoadPicture();
 }
 
 void TDBImage::UpdateData() {
@@ -135,15 +138,11 @@ void TDBImage::Paint() {
         DrawEdge(C, Area, Ctl3D() ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     C->Brush()->SetColor(Color());
     C->FillRect(Area);
-    if (FPictureLoaded) {
+    if (ContentLoaded()) {
         if (TGraphic* G = FPicture->Graphic(); G && !G->Empty()) C->StretchDraw(PictureRect(Area), G);
     } else {
-        const TField* F = FDataLink->Field();
-        const String Text = ComponentState().Contains(csDesigning) ? Name()
-                            : F                                    ? "(" + F->DisplayName() + ")"
-                                                                   : "";
         C->Font()->Assign(Font());
-        C->TextRect(Area, Area.Left + 2, Area.Top + 2, Text);
+        C->TextRect(Area, Area.Left + 2, Area.Top + 2, Placeholder());
     }
     if (Focused()) C->DrawFocusRect(Area);
 }
@@ -182,7 +181,9 @@ void TDBImage::KeyPress(Char& Key) {
 }
 
 void TDBImage::Dispatch(TMessage& Message) {
-    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
+    if (AnswerDataLink(Message)) return;
+    if (Message.Msg == WM_LBUTTONDBLCLK) LoadPicture();
+    inherited::Dispatch(Message);
 }
 
 void TDBImage::CMEnter(TMessage& Message) {

@@ -28,10 +28,7 @@ void TDBMemo::Published(TPublisher<TDBMemo>& P) {
     P.Event("OnChange", &TCustomEdit::OnChange);
 }
 
-TDBMemo::TDBMemo(TComponent* AOwner)
-    : TCustomMemo(AOwner),
-      TFieldControl(
-          this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }) {
+TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner), TBlobFieldControl(this) {
     FControlStyle.Include(csReplicatable);
 }
 
@@ -40,33 +37,22 @@ void TDBMemo::Destroy() {
     inherited::Destroy();
 }
 
-void TDBMemo::SetAutoDisplay(bool Value) {
-    if (FAutoDisplay == Value) return;
-    FAutoDisplay = Value;
-    if (Value) LoadMemo();
-}
-
-void TDBMemo::LoadMemo() {
-    const TField* F = FDataLink->Field();
-    if (FMemoLoaded || !F || !F->IsBlob()) return;
-    SetText(F->AsString());
-    FMemoLoaded = true;
-}
-
 void TDBMemo::DataChange() {
     const TField* F = FDataLink->Field();
-    FMemoLoaded = false;
-    if (!F) {
-        SetText(ComponentState().Contains(csDesigning) ? Name() : "");
-    } else if (F->IsBlob()) {
-        if (FAutoDisplay)
-            LoadMemo();
-        else
-            SetText("(" + F->DisplayText() + ")");
-    } else {
-        SetText(FFocused && FDataLink->CanModify() ? F->Text() : F->DisplayText());
-        FMemoLoaded = true;
+    if (!F || F->IsBlob()) {
+        ShowField();
+        return;
     }
+    SetText(FFocused && FDataLink->CanModify() ? F->Text() : F->DisplayText());
+    SetContentLoaded();
+}
+
+void TDBMemo::LoadContent() {
+    SetText(FDataLink->Field()->AsString());
+}
+
+void TDBMemo::ShowPlaceholder() {
+    SetText(Placeholder());
 }
 
 void TDBMemo::UpdateData() {
@@ -81,14 +67,14 @@ void TDBMemo::SetFocused(bool Value) {
 }
 
 void TDBMemo::Change() {
-    if (FMemoLoaded) FDataLink->SetModified();
+    if (ContentLoaded()) FDataLink->SetModified();
     inherited::Change();
 }
 
 void TDBMemo::KeyDown(Word& Key, TShiftState Shift) {
     inherited::KeyDown(Key, Shift);
     const bool Changing = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift));
-    if (FMemoLoaded && Changing && !FDataLink->Edit()) Key = 0;
+    if (Changing && (!ContentLoaded() || !FDataLink->Edit())) Key = 0;
 }
 
 void TDBMemo::KeyPress(Char& Key) {
@@ -97,7 +83,7 @@ void TDBMemo::KeyPress(Char& Key) {
     if (Key == static_cast<Char>(VK_ESCAPE)) {
         FDataLink->Reset();
         Key = 0;
-    } else if (!FMemoLoaded) {
+    } else if (!ContentLoaded()) {
         if (Key == static_cast<Char>(VK_RETURN)) LoadMemo();
         Key = 0;
     } else if ((ChangesText(Key) || Key == '\r' || Key == '\t') && !FDataLink->Edit()) {
@@ -108,7 +94,8 @@ void TDBMemo::KeyPress(Char& Key) {
 void TDBMemo::Dispatch(TMessage& Message) {
     const bool Changes = Message.Msg == WM_CUT || Message.Msg == WM_PASTE;
     if (AnswerDataLink(Message)) return;
-    if (!Changes || (FMemoLoaded && FDataLink->Edit())) inherited::Dispatch(Message);
+    if (Message.Msg == WM_LBUTTONDBLCLK) LoadMemo();
+    if (!Changes || (ContentLoaded() && FDataLink->Edit())) inherited::Dispatch(Message);
 }
 
 void TDBMemo::CMEnter(TMessage& Message) {

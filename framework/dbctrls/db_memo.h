@@ -1,15 +1,15 @@
-// TDBMemo: a memo on one field, usually a memo blob. With AutoDisplay (the default) the blob's
-// text is loaded as each record comes; without it the memo shows the field's display text in
-// parentheses until LoadMemo (or Enter) loads it, and only loaded text can be edited. A typed
-// change starts editing the record, Esc puts back the field's text, and leaving writes the text.
+// TDBMemo: a memo on one field, usually a memo blob. A blob's text is loaded by the rule of
+// TBlobFieldControl (LoadMemo, Enter or a double click when AutoDisplay is off), and only loaded
+// text can be edited. A typed change starts editing the record, Esc puts back the field's text,
+// and leaving writes the text.
 #pragma once
 
-#include "framework/dbctrls/field_control.h"
+#include "framework/dbctrls/blob_field_control.h"
 #include "framework/stdctrls/memo.h"
 
 namespace fw {
 
-class TDBMemo : public TCustomMemo, public TFieldControl {
+class TDBMemo : public TCustomMemo, public TBlobFieldControl {
     FW_CLASS(TDBMemo, TCustomMemo)
 
 public:
@@ -21,10 +21,8 @@ public:
     using TFieldControl::ReadOnly;
     using TFieldControl::SetReadOnly;
 
-    bool AutoDisplay() const { return FAutoDisplay; }
-    void SetAutoDisplay(bool Value);
     // Loads the blob's text into the memo when it is not shown yet.
-    void LoadMemo();
+    void LoadMemo() { Load(); }
 
 protected:
     void Change() override;
@@ -34,14 +32,15 @@ protected:
     void CMEnter(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
 
+    void DataChange() override;
+    void UpdateData() override;
+    void LoadContent() override;
+    void ShowPlaceholder() override;
+
 private:
-    void DataChange();
-    void UpdateData();
     void SetFocused(bool Value);
 
-    bool FAutoDisplay = true;
     bool FFocused = false;
-    bool FMemoLoaded = false;
 };
 
 } // namespace fw

@@ -27,12 +27,14 @@ const char* const DefaultHints[NavigateButtonCount] = {
     "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data",
 };
 const char* const DeleteRecordQuestion = "Delete record?";
+const TButtonSet RepeatingButtons{nbPrior, nbNext};
 } // namespace
 
 // ---- TNavButton -------------------------------------------------------------------------------
 
 TNavButton::TNavButton(TDBNavigator* Navigator, TNavigateBtn Index)
-    : TSpeedButton(Navigator), FNavigator(Navigator), FIndex(Index) {
+    : TSpeedButton(Navigator), FNavigator(Navigator), FIndex(Index),
+      FRepeats(RepeatingButtons.Contains(Index)) {
     SetName(ButtonNames[Index]);
     DrawNavigatorGlyph(Glyph(), Index);
     OnClick = [this](TObject*) { FNavigator->BtnClick(FIndex); };
@@ -41,6 +43,43 @@ TNavButton::TNavButton(TDBNavigator* Navigator, TNavigateBtn Index)
 void TNavButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft) FNavigator->ButtonPressed(FIndex);
     inherited::MouseDown(Button, Shift, X, Y);
+    if (Button == mbLeft && FRepeats && State() == bsDown) StartRepeat();
+}
+
+void TNavButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) StopRepeat();
+    inherited::MouseUp(Button, Shift, X, Y);
+}
+
+void TNavButton::CMEnabledChanged(TMessage& Message) {
+    inherited::CMEnabledChanged(Message);
+    if (!Enabled()) StopRepeat();
+}
+
+void TNavButton::StartRepeat() {
+    if (!FRepeatTimer) {
+        FRepeatTimer = new TTimer(this);
+        FRepeatTimer->OnTimer = [this](TObject*) { RepeatClick(); };
+    }
+    FRepeatTimer->SetEnabled(false);
+    FRepeatTimer->SetInterval(InitRepeatPause);
+    FRepeatTimer->SetEnabled(true);
+}
+
+void TNavButton::StopRepeat() {
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
+// While the mouse is off the button the ticks go on without clicking, so coming back resumes.
+void TNavButton::RepeatClick() {
+    FRepeatTimer->SetInterval(RepeatPause);
+    if (State() != bsDown || !MouseCapture()) return;
+    try {
+        Click();
+    } catch (...) {
+        StopRepeat();
+        throw;
+    }
 }
 
 void TNavButton::Paint() {
@@ -69,17 +108,29 @@ void TNavDataLink::EditingChanged() {
 void TDBNavigator::Published(TPublisher<TDBNavigator>& P) {
     P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
     P.Bool("ConfirmDelete", &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete, true);
+    P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true).StoredIf([](const TDBNavigator& c) {
+        return !c.ParentCtl3D();
+    });
     P.Component("DataSource", &TDBNavigator::DataSource, &TDBNavigator::SetDataSource);
+    P.Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag).IntegerConsts("TCursor");
+    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
     P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
     P.Bool("Flat", &TDBNavigator::Flat, &TDBNavigator::SetFlat, false);
     P.Object("Hints", &TDBNavigator::Hints, &TDBNavigator::SetHints);
+    P.Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
     P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
+    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
+    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
     P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
     P.Set("VisibleButtons", &TDBNavigator::VisibleButtons, &TDBNavigator::SetVisibleButtons, AllButtons);
     P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
     P.Event("BeforeAction", &TDBNavigator::BeforeAction);
     P.Event("OnClick", &TDBNavigator::OnClick);
+    P.Event("OnDblClick", &TControl::OnDblClick);
+    P.Event("OnEnter", &TWinControl::OnEnter);
+    P.Event("OnExit", &TWinControl::OnExit);
+    P.Event("OnResize", &TControl::OnResize);
 }
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)

@@ -3,10 +3,12 @@
 // position; the buttons share the bar's width evenly. BeforeAction hears a click before the
 // action runs, OnClick after it; Delete asks "Delete record?" first while ConfirmDelete is set.
 // Focused, the bar moves its focus between buttons with the arrow keys and presses one with Space.
+// Prior and Next repeat while held down: the first time after 400 ms, then every 100 ms.
 #pragma once
 
 #include "framework/core/strings.h"
 #include "framework/data/data_link.h"
+#include "framework/forms/timer.h"
 #include "framework/stdctrls/panel.h"
 #include "framework/stdctrls/speed_button.h"
 
@@ -36,7 +38,8 @@ using ENavClick = std::function<void(TObject* Sender, TNavigateBtn Button)>;
 
 class TDBNavigator;
 
-// One button of the bar; its name is its action without the prefix ("First", "Post", ...).
+// One button of the bar; its name is its action without the prefix ("First", "Post", ...). A
+// repeating button clicks again and again while the mouse holds it down and is over it.
 class TNavButton : public TSpeedButton {
     FW_CLASS(TNavButton, TSpeedButton)
 
@@ -47,10 +50,21 @@ public:
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CMEnabledChanged(TMessage& Message) override;
 
 private:
+    static constexpr Cardinal InitRepeatPause = 400; // ms from the press to the first repeat
+    static constexpr Cardinal RepeatPause = 100;     // ms between repeats
+
+    void StartRepeat();
+    void StopRepeat();
+    void RepeatClick();
+
     TDBNavigator* FNavigator;
     TNavigateBtn FIndex;
+    bool FRepeats;
+    TTimer* FRepeatTimer = nullptr;
 };
 
 class TNavDataLink : public TDataLink {
@@ -90,6 +104,8 @@ public:
     TNavButton* Buttons(TNavigateBtn Index) const { return FButtons[Index]; }
     // The button the keyboard works on while the bar has the focus.
     TNavigateBtn FocusedButton() const { return FFocusedButton; }
+    // The buttons are the bar's own, made by its constructor: a stream holds none of them.
+    void GetChildren(TGetChildProc, TComponent*) override {}
 
     // Performs a button's action on the dataset, between BeforeAction and OnClick.
     virtual void BtnClick(TNavigateBtn Index);

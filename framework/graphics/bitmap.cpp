@@ -2,6 +2,8 @@
 
 #include "framework/core/class_impl.h"
 
+#include <unordered_map>
+
 namespace fw {
 
 FW_IMPLEMENT_CLASS(TBitmap)
@@ -196,12 +198,32 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
     LoadDecoded(ReadBmp(data));
 }
 
+// A palette device shows only its static colours and those of the palette realised in it: the
+// bitmap realises its own unless it ignores it, and otherwise gets whatever the canvas holds.
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
+    const TSurface* source = &FSurface;
+    TSurface shown;
+    std::uint32_t transparent = ColorToARGB(TransparentColor());
+    if (DeviceColorDepth() <= 8) {
+        const HPALETTE realised = !FIgnorePalette && Palette() ? Palette() : ACanvas->Palette();
+        std::unordered_map<std::uint32_t, std::uint32_t> nearest;
+        auto toDevice = [&](std::uint32_t Pixel) {
+            auto [it, added] = nearest.try_emplace(Pixel & 0xFFFFFF);
+            if (added) it->second = RGBToARGB(GetNearestColor(ARGBToColor(Pixel), realised));
+            return it->second;
+        };
+        shown = FSurface;
+        for (int y = 0; y < shown.Height(); ++y) {
+            std::uint32_t* row = shown.Scanline(y);
+            for (int x = 0; x < shown.Width(); ++x) row[x] = toDevice(row[x]);
+        }
+        transparent = toDevice(transparent);
+        source = &shown;
+    }
     if (Transparent())
-        ACanvas->DrawSurface(Rect, FSurface, FSurface.BoundsRect(), sbTransparentColor,
-                             ColorToARGB(TransparentColor()));
+        ACanvas->DrawSurface(Rect, *source, source->BoundsRect(), sbTransparentColor, transparent);
     else
-        ACanvas->DrawSurface(Rect, FSurface, FSurface.BoundsRect());
+        ACanvas->DrawSurface(Rect, *source, source->BoundsRect());
 }
 
 } // namespace fw

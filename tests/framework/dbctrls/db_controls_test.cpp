@@ -1,7 +1,8 @@
 // Every data-aware control through the same cycle on both table kinds: it shows Carol's field, a
 // user's change starts editing, Esc puts the field back, leaving writes the change (posted and
 // read back from the file), and a rejected write keeps the focus with the error shown once.
-// Then what only some controls have: the label following the record, the check box's values.
+// Then what only some controls have: the label following (and sized to) the record, the memo
+// loading on demand, the check box's values.
 #include "tests/framework/dbctrls/fixture.h"
 
 #include "framework/stdctrls/radio_button.h"
@@ -51,6 +52,20 @@ protected:
                  return C;
              },
              [](TWinControl* C) { return C->Text(); }, Typed, "Carol", "Zed", "Zed"},
+            {"TDBComboBox as a list", "NAME",
+             [=, this] {
+                 auto* C = Bound<TDBComboBox>("C", "NAME", Rect(10, 10, 200, 31));
+                 C->SetStyle(csDropDownList);
+                 FillNames(C->Items());
+                 C->DataLink()->Reset();
+                 return C;
+             },
+             [](TWinControl* C) { return C->Text(); },
+             [this](TWinControl* C) {
+                 C->SetFocus();
+                 Press(VK_DOWN);
+             },
+             "Carol", "Dave", "Dave"},
             {"TDBListBox", "NAME",
              [=, this] {
                  auto* C = Bound<TDBListBox>("C", "NAME", Bounds);
@@ -158,8 +173,66 @@ TEST_P(DataControls, TheLabelShowsTheDisplayTextOfEachRecord) {
     EXPECT_EQ(reinterpret_cast<TFieldDataLink*>(Label->Perform(CM_GETDATALINK)), Label->DataLink());
     for (People->First(); !People->Eof(); People->Next())
         EXPECT_EQ(Label->Caption(), FieldOf("AMOUNT")->DisplayText());
+    Label->SetDataField("NAME");
+    Label->SetAutoSize(true); // sized to each record's text
+    People->First();
+    const int AliceWidth = Label->Width();
+    People->Next();
+    EXPECT_LT(Label->Width(), AliceWidth); // "Bob"
+    EXPECT_GT(Label->Width(), 0);
     People->Close();
     EXPECT_EQ(Label->Caption(), "");
+}
+
+TEST_P(DataControls, AMemoWithoutAutoDisplayShowsItsLabelUntilAskedAndStaysLoadedWhileEdited) {
+    auto* Memo = Add<TDBMemo>("Memo", Form, Rect(10, 10, 200, 200));
+    Memo->SetAutoDisplay(false);
+    Memo->SetDataSource(Source);
+    Memo->SetDataField("NOTES");
+    EXPECT_EQ(Memo->Text(), "(NOTES)");
+    Memo->SetFocus();
+    Type("x"); // nothing to edit yet
+    EXPECT_EQ(Memo->Text(), "(NOTES)");
+    EXPECT_EQ(People->State(), dsBrowse);
+
+    // Loaded, the memo edits as an automatic one: starting the edit and Esc keep the text shown.
+    Press(VK_RETURN);
+    Memo->SelectAll();
+    Type("Zed");
+    EXPECT_EQ(Memo->Text(), "Zed");
+    EXPECT_EQ(People->State(), dsEdit);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Memo->Text(), "Notes of Carol");
+    Memo->SelectAll();
+    Type("Zed");
+    Other->SetFocus();
+    People->Post();
+    EXPECT_EQ(StoredText("NOTES"), "Zed");
+    EXPECT_EQ(Memo->Text(), "(NOTES)"); // the record came again
+    Memo->SetAutoDisplay(true);
+    EXPECT_EQ(Memo->Text(), "Zed");
+    Memo->SetAutoDisplay(false);
+
+    struct Load {
+        const char* How;
+        std::function<void()> Do;
+    } loads[] = {
+        {"Enter", [this] { Press(VK_RETURN); }},
+        {"a double click", [&] { Driver.DoubleClick(Memo); }},
+        {"LoadMemo", [&] { Memo->LoadMemo(); }},
+    };
+    People->First();
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.How);
+        if (&l != loads) People->Next();
+        EXPECT_EQ(Memo->Text(), "(NOTES)");
+        Memo->SetFocus();
+        l.Do();
+        EXPECT_EQ(Memo->Text(), FieldOf("NOTES")->AsString());
+        EXPECT_EQ(People->State(), dsBrowse);
+        EXPECT_FALSE(Memo->DataLink()->Modified());
+    }
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_P(DataControls, TheCheckBoxReadsAndWritesItsValuesOnATextField) {

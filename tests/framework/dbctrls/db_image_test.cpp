@@ -1,6 +1,7 @@
 // The data-aware image on a graphic field of either table kind: it shows the stored picture,
 // pastes and deletes start editing, Esc puts the stored picture back, leaving writes the picture
-// (read back from the file once posted), and a rejected write keeps the focus.
+// (read back from the file once posted), and a rejected write keeps the focus. Then loading on
+// demand, and QuickDraw on a palette device.
 #include "tests/framework/dbctrls/fixture.h"
 
 #include "framework/forms/clipboard.h"
@@ -97,6 +98,72 @@ TEST_P(DBImage, AReadOnlyImageRefusesThePasteAndARejectedWriteKeepsTheFocus) {
     Other->SetFocus();
     EXPECT_TRUE(Other->Focused());
     EXPECT_EQ(Errors.size(), 1u);
+}
+
+TEST_P(DBImage, WithoutAutoDisplayThePictureWaitsAndAPasteIsWrittenLoadedOrNot) {
+    auto StoredOnDemand = [this] {
+        Photos->Close();
+        Photos->Open();
+        Image->LoadPicture();
+        return Shown();
+    };
+    Image->SetAutoDisplay(false);
+    Image->DataLink()->Reset();
+    EXPECT_EQ(Shown(), TPoint(0, 0));
+    Driver.DoubleClick(Image);
+    EXPECT_EQ(Shown(), TPoint(20, 10));
+    Image->DataLink()->Reset();
+    EXPECT_EQ(Shown(), TPoint(0, 0));
+    Image->SetFocus();
+    Press(VK_RETURN);
+    EXPECT_EQ(Shown(), TPoint(20, 10));
+    EXPECT_EQ(Photos->State(), dsBrowse);
+
+    Paste(30, 40); // starting the edit keeps the loaded picture, and the paste counts
+    EXPECT_EQ(Shown(), TPoint(30, 40));
+    Other->SetFocus();
+    Photos->Post();
+    EXPECT_EQ(StoredOnDemand(), TPoint(30, 40));
+
+    Photos->Close();
+    Photos->Open();
+    Paste(50, 60); // pasted over the label, never loaded
+    Other->SetFocus();
+    Photos->Post();
+    EXPECT_EQ(StoredOnDemand(), TPoint(50, 60));
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_P(DBImage, QuickDrawLeavesAPaletteDeviceItsStaticColoursWhileOffThePaletteShows) {
+    const TColor Slate = RGB(17, 34, 51); // of no static colour; black is the nearest
+    const TPaletteEntries Colors{{Slate, clWhite}};
+    auto Indexed = Bitmap(20, 10);
+    Indexed->SetPixelFormat(pf8bit);
+    Indexed->SetPalette(&Colors);
+    Indexed->Canvas()->Brush()->SetColor(Slate);
+    Indexed->Canvas()->FillRect(Rect(0, 0, 20, 10));
+    Photos->Edit();
+    SetPhoto(Indexed);
+    Photos->Post();
+
+    struct DepthScope {
+        explicit DepthScope(int Depth) : Was(DeviceColorDepth()) { SetDeviceColorDepth(Depth); }
+        ~DepthScope() { SetDeviceColorDepth(Was); }
+        int Was;
+    } PaletteDevice(8);
+    auto Centre = [this] {
+        Driver.ProcessMessages();
+        const TPoint p = Image->ClientToScreen({Image->ClientWidth() / 2, Image->ClientHeight() / 2});
+        const TPoint form = Form->ClientToScreen({0, 0});
+        return ARGBToColor(Driver.Shown(Form).Pixel(p.X - form.X, p.Y - form.Y));
+    };
+    EXPECT_TRUE(Image->QuickDraw());
+    EXPECT_EQ(Centre(), clBlack);
+    Image->SetQuickDraw(false);
+    EXPECT_EQ(Centre(), Slate);
+    EXPECT_FALSE(Image->DataLink()->Modified()); // a way of drawing, not a change of the picture
+    Image->SetQuickDraw(true);
+    EXPECT_EQ(Centre(), clBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, DBImage, ::testing::ValuesIn(TableKinds), KindName);

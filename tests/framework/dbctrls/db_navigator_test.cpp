@@ -1,8 +1,11 @@
 // The navigator: its ten buttons by name through the real event path, which of them are enabled
 // for each state and position of the dataset, the confirmed delete, BeforeAction and OnClick,
-// hints, the even layout, the keyboard, and losing its data source — on both table kinds.
+// hints, the even layout, the keyboard, the held-down repeat, streaming, and losing its data
+// source — on both table kinds.
 #include "framework/dbctrls/db_navigator.h"
 
+#include "framework/core/reader.h"
+#include "framework/core/writer.h"
 #include "tests/framework/controls/ui_fixture.h"
 #include "tests/framework/data/fixture.h"
 
@@ -42,6 +45,14 @@ protected:
         return s;
     }
     std::string Name() const { return Table->FieldByName("NAME")->AsString(); }
+    // The mouse held down, moved and released at a point of a button (its centre by default).
+    TPoint Centre(TNavigateBtn b) const {
+        TNavButton* button = Nav->Buttons(b);
+        return {button->Width() / 2, button->Height() / 2};
+    }
+    void Hold(TNavigateBtn b) { Driver.MouseDown(Nav->Buttons(b), Centre(b).X, Centre(b).Y); }
+    void MoveTo(TNavigateBtn b, TPoint p) { Driver.MouseMove(Nav->Buttons(b), p.X, p.Y); }
+    void Release(TNavigateBtn b) { Driver.MouseUp(Nav->Buttons(b), Centre(b).X, Centre(b).Y); }
     // Walks the table: a dBASE table's record count still holds its deleted records.
     int Records() {
         int n = 0;
@@ -214,6 +225,101 @@ TEST_P(Navigator, KeyboardMovesTheFocusedButtonAndSpacePressesIt) {
     Driver.Click(Nav, "First"); // a press moves the keyboard's button too
     EXPECT_EQ(Nav->FocusedButton(), nbFirst);
     EXPECT_TRUE(Nav->Focused());
+}
+
+TEST_P(Navigator, PriorAndNextRepeatWhileHeldOnTheButton) {
+    const Strings NextPair{"before nbNext", "click nbNext"};
+    Hold(nbNext);
+    struct Step {
+        Int64 Wait;
+        int At; // the record shown after the wait, in table order
+    } steps[] = {{399, 0}, {1, 1}, {99, 1}, {1, 2}};
+    for (const Step& s : steps) {
+        Driver.Advance(s.Wait);
+        EXPECT_EQ(Name(), Order[s.At]) << "after " << s.Wait << " ms more";
+    }
+    MoveTo(nbNext, {Centre(nbNext).X, -20}); // off the button: held, but not repeating
+    Driver.Advance(100);
+    Driver.Advance(100);
+    EXPECT_EQ(Name(), Order[2]);
+    MoveTo(nbNext, Centre(nbNext));
+    Driver.Advance(100);
+    EXPECT_EQ(Name(), Order[3]);
+    Release(nbNext); // the release clicks as well
+    EXPECT_EQ(Name(), Order[4]);
+    Driver.Advance(500);
+    EXPECT_EQ(Name(), Order[4]);
+    Strings pairs; // every repeat went through BeforeAction and OnClick
+    for (int i = 0; i < 4; ++i) pairs.insert(pairs.end(), NextPair.begin(), NextPair.end());
+    EXPECT_EQ(Events, pairs);
+
+    struct Held {
+        TNavigateBtn Button;
+        std::size_t Actions; // held for 500 ms, then released
+    } held[] = {{nbPrior, 3}, {nbRefresh, 1}, {nbFirst, 1}, {nbLast, 1}};
+    for (const Held& h : held) {
+        SCOPED_TRACE(GetEnumName(h.Button));
+        Events.clear();
+        Hold(h.Button);
+        Driver.Advance(400);
+        Driver.Advance(100);
+        Release(h.Button);
+        EXPECT_EQ(Events.size(), 2 * h.Actions);
+    }
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_P(Navigator, ARepeatStopsAtTheEndAndAtAnError) {
+    for (int i = 0; i < 3; ++i) Table->Next();
+    Hold(nbNext);
+    for (int i = 0; i < 4; ++i) Driver.Advance(i ? 100 : 400);
+    Release(nbNext);
+    EXPECT_TRUE(Table->Eof());
+    EXPECT_EQ(Name(), Order[4]);
+    EXPECT_EQ(Events, (Strings{"before nbNext", "click nbNext", "before nbNext", "click nbNext"}));
+
+    Table->First();
+    int actions = 0;
+    Nav->BeforeAction = [&](TObject*, TNavigateBtn) {
+        if (++actions == 2) throw EDatabaseError("not now");
+    };
+    Hold(nbNext);
+    for (int i = 0; i < 4; ++i) Driver.Advance(i ? 100 : 400);
+    EXPECT_EQ(actions, 2);
+    EXPECT_EQ(Errors, (Strings{"not now"}));
+    Release(nbNext);
+    EXPECT_EQ(actions, 3);
+    EXPECT_EQ(Name(), Order[2]);
+}
+
+TEST_P(Navigator, StreamsItsPublishedSurfaceAndHiddenButtonsLeaveTheRestEven) {
+    Nav->SetFlat(true);
+    Nav->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast, nbRefresh});
+    Nav->Hints()->SetText("Start\n\nForward");
+    Nav->SetConfirmDelete(false);
+    Nav->SetShowHint(true);
+    const std::string text = WriteComponentToText(Nav);
+    EXPECT_EQ(text.find("TNavButton"), std::string::npos) << text; // the buttons are the bar's own
+    auto* read = As<TDBNavigator>(ReadComponentFromText(text, nullptr));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->Flat());
+    EXPECT_TRUE(read->Buttons(nbLast)->Flat());
+    EXPECT_TRUE(read->ShowHint());
+    EXPECT_FALSE(read->ConfirmDelete());
+    EXPECT_EQ(read->Buttons(nbFirst)->Hint(), "Start");
+    EXPECT_EQ(read->Buttons(nbPrior)->Hint(), "Prior record");
+    EXPECT_EQ(read->VisibleButtons(), Nav->VisibleButtons());
+    int x = 0;
+    for (int i = 0; i < NavigateButtonCount; ++i) {
+        TNavButton* b = read->Buttons(static_cast<TNavigateBtn>(i));
+        EXPECT_EQ(b->Visible(), read->VisibleButtons().Contains(b->Index())) << b->Name();
+        if (!b->Visible()) continue;
+        EXPECT_EQ(b->Left(), x) << b->Name();
+        EXPECT_EQ(b->Width(), 50) << b->Name();
+        x += b->Width();
+    }
+    EXPECT_EQ(x, read->Width());
+    read->Free();
 }
 
 TEST_P(Navigator, DrawsGlyphsAndGreysDisabledOnes) {

@@ -125,6 +125,38 @@ TEST(Bitmap, StretchDrawScalesToTheRectangle) {
     EXPECT_EQ(At(target, 1, 3), clWhite);
 }
 
+TEST(Bitmap, APaletteDeviceShowsThePaletteTheBitmapRealisesOrTheStaticColours) {
+    const TColor Slate = RGB(17, 34, 51); // none of the static colours; black is the nearest
+    const TPaletteEntries Own{{Slate, clWhite}};
+    TBitmap bitmap;
+    bitmap.SetSize(2, 1);
+    bitmap.SetPixelFormat(pf8bit);
+    bitmap.SetPalette(&Own);
+    bitmap.Canvas()->SetPixels(0, 0, Slate);
+    bitmap.Canvas()->SetPixels(1, 0, clWhite);
+    struct Case {
+        int Depth;
+        bool IgnorePalette;
+        HPALETTE Selected; // what the canvas holds before the bitmap is drawn
+        TColor Shown;
+    } cases[] = {
+        {32, true, nullptr, Slate}, {8, false, nullptr, Slate},   {8, true, nullptr, clBlack},
+        {8, true, &Own, Slate},     {4, false, nullptr, clBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Depth << (c.IgnorePalette ? " ignoring" : ""));
+        SetDeviceColorDepth(c.Depth);
+        bitmap.SetIgnorePalette(c.IgnorePalette);
+        TSurface target(2, 1);
+        TCanvas canvas(&target);
+        canvas.SelectPalette(c.Selected);
+        canvas.Draw(0, 0, &bitmap);
+        EXPECT_EQ(At(target, 0, 0), c.Shown);
+        EXPECT_EQ(At(target, 1, 0), clWhite);
+    }
+    SetDeviceColorDepth(32);
+}
+
 TEST(Picture, LoadsByExtensionAndSignatureAndSavesBlobsAsBitmaps) {
     TPortableNetworkGraphic png;
     png.SetSize(2, 2);
