@@ -81,19 +81,6 @@ void TDBComboBox::UpdateEditPart() {
     TCustomEdit* Edit = EditControl();
     if (!Edit) return;
     Edit->SetReadOnly(!FDataLink->Editing());
-    // The edit part hands its characters to the combo's OnKeyPress, not to KeyPress; its own
-    // handler is where a typed character starts the edit.
-    Edit->OnKeyPress = [this](TObject*, Char& Key) { EditKeyPress(Key); };
-}
-
-void TDBComboBox::EditKeyPress(Char& Key) {
-    if (Key == static_cast<Char>(VK_ESCAPE)) {
-        FDataLink->Reset();
-        SelectAll();
-        Key = 0;
-    } else if (ChangesText(Key) && !FDataLink->Edit()) {
-        Key = 0;
-    }
 }
 
 void TDBComboBox::UpdateData() {
@@ -123,8 +110,15 @@ void TDBComboBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TDBComboBox::KeyPress(Char& Key) {
+    // The edit part hands its characters here first; a typed character starts the edit.
     inherited::KeyPress(Key);
-    if (Key) EditKeyPress(Key);
+    if (Key == static_cast<Char>(VK_ESCAPE)) {
+        FDataLink->Reset();
+        SelectAll();
+        Key = 0;
+    } else if (ChangesText(Key) && !FDataLink->Edit()) {
+        Key = 0;
+    }
 }
 
 void TDBComboBox::Dispatch(TMessage& Message) {

@@ -33,7 +33,6 @@ private:
     void SetComboText(const String& Value);
     void DataChange();
     void UpdateEditPart();
-    void EditKeyPress(Char& Key);
     void UpdateData();
 };
 
