@@ -1,7 +1,10 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, opened in a real window until the window is closed; without a
-// display the form is rendered headless to a PNG and the demo says where it wrote it.
+// framework draws and does so far, a page of panels and a page over the sample parts table, opened
+// in real windows until the main one is closed; without a display each form is rendered headless
+// to a PNG and the demo says where it wrote it.
+#include "apps/demo/data_page.h"
 #include "apps/demo/panels_page.h"
+#include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
 #include "framework/core/datetime.h"
@@ -180,11 +183,17 @@ int main() {
         Application()->CreateForm(form);
         std::printf("\nThe showcase form:\n%s\n", WriteComponentToText(form).c_str());
         TForm* panels = demo::CreatePanelsPage(Application());
+        const std::string dataDirectory = demo::DemoDataDirectory();
+        TForm* data = demo::CreateDataPage(Application(), dataDirectory);
+        std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
+                    dataDirectory.c_str());
         if (!Backend().IsHeadless()) {
-            std::printf("Showing the demo in a window (%s back end); close it to end.\n",
+            std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
             panels->Show();
+            data->Show();
             Application()->Run();
+            data->Free();
             panels->Free();
             form->Free();
             return 0;
@@ -199,6 +208,12 @@ int main() {
         const std::string panelsFile = (std::filesystem::current_path() / "vantic_demo_panels.png").string();
         panels->SaveScreenshot(panelsFile);
         std::printf("The page of panels and 3-D text: %s\n", panelsFile.c_str());
+        data->Show();
+        Application()->ProcessMessages();
+        const std::string dataFile = (std::filesystem::current_path() / "vantic_demo_data.png").string();
+        data->SaveScreenshot(dataFile);
+        std::printf("The data page over the parts table: %s\n", dataFile.c_str());
+        data->Free();
         panels->Free();
         form->Free();
         return 0;
