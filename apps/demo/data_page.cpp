@@ -1,6 +1,7 @@
 #include "apps/demo/data_page.h"
 
 #include "apps/demo/sample_parts.h"
+#include "apps/demo/table_page.h"
 #include "framework/data/field_kinds.h"
 #include "framework/dbctrls/dbctrls.h"
 #include "framework/stdctrls/label.h"
@@ -40,24 +41,7 @@ void PresentFields(fw::TTable* Table) {
     Table->FieldByName("NOTES")->SetVisible(false);
 }
 
-class TDataPage : public fw::TForm {
-public:
-    TDataPage(fw::TComponent* AOwner, const std::string& Directory)
-        : fw::TForm(AOwner), FTable(OpenPartsTable(Directory)) {
-        PresentFields(FTable);
-    }
-    void Destroy() override {
-        FreeAndNil(FTable);
-        fw::TForm::Destroy();
-    }
-    fw::TTable* Table() const { return FTable; }
-
-private:
-    // Unowned, freed first: the controls let go of it while the page is whole.
-    fw::TTable* FTable;
-};
-
-void AddToolbar(TDataPage* Page, fw::TDataSource* Source) {
+void AddToolbar(fw::TForm* Page, fw::TDataSource* Source) {
     auto* bar = Put<fw::TPanel>(Page, Page, "Toolbar", fw::Bounds(0, 0, 10, 33));
     bar->SetAlign(fw::alTop);
     bar->SetBevelOuter(fw::bvNone);
@@ -69,7 +53,7 @@ void AddToolbar(TDataPage* Page, fw::TDataSource* Source) {
     keys->SetCaption("In the grid: Ins inserts, Ctrl+Del deletes, Enter posts, Esc cancels");
 }
 
-void AddRecordEditors(TDataPage* Page, fw::TDataSource* Source) {
+void AddRecordEditors(fw::TForm* Page, fw::TDataSource* Source) {
     auto* panel = Put<fw::TPanel>(Page, Page, "RecordPanel", fw::Bounds(0, 0, 10, 118));
     panel->SetAlign(fw::alBottom);
     panel->SetBevelOuter(fw::bvNone);
@@ -102,7 +86,8 @@ void AddRecordEditors(TDataPage* Page, fw::TDataSource* Source) {
 } // namespace
 
 fw::TForm* CreateDataPage(fw::TComponent* Owner, const std::string& Directory) {
-    auto* page = new TDataPage(Owner, Directory);
+    auto* page = new TTablePage(Owner, OpenPartsTable(Directory));
+    PresentFields(page->Table());
     page->SetName("DataPage");
     page->SetCaption("DB Vantic demo - the parts table");
     page->SetClientSize(760, 460);

@@ -173,6 +173,15 @@ private:
     int FClicks = 0;
 };
 
+// Shows Form headless, writes what it shows to FileName in the current folder and says where.
+void RenderHeadless(TForm* Form, const char* FileName, const char* Saying) {
+    Form->Show();
+    Application()->ProcessMessages();
+    const std::string file = (std::filesystem::current_path() / FileName).string();
+    Form->SaveScreenshot(file);
+    std::printf("%s %s\n", Saying, file.c_str());
+}
+
 } // namespace
 
 int main() {
@@ -198,21 +207,9 @@ int main() {
             form->Free();
             return 0;
         }
-        form->Show();
-        Application()->ProcessMessages();
-        const std::string file = (std::filesystem::current_path() / "vantic_demo.png").string();
-        form->SaveScreenshot(file);
-        std::printf("No display: the demo form was rendered headless to %s\n", file.c_str());
-        panels->Show();
-        Application()->ProcessMessages();
-        const std::string panelsFile = (std::filesystem::current_path() / "vantic_demo_panels.png").string();
-        panels->SaveScreenshot(panelsFile);
-        std::printf("The page of panels and 3-D text: %s\n", panelsFile.c_str());
-        data->Show();
-        Application()->ProcessMessages();
-        const std::string dataFile = (std::filesystem::current_path() / "vantic_demo_data.png").string();
-        data->SaveScreenshot(dataFile);
-        std::printf("The data page over the parts table: %s\n", dataFile.c_str());
+        RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
+        RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
+        RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
         data->Free();
         panels->Free();
         form->Free();
