@@ -1,7 +1,10 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, opened in a real window until the window is closed; without a
-// display the form is rendered headless to a PNG and the demo says where it wrote it.
+// framework draws and does so far, a page of panels and a page over the sample parts table, opened
+// in real windows until the main one is closed; without a display each form is rendered headless
+// to a PNG and the demo says where it wrote it.
+#include "apps/demo/data_page.h"
 #include "apps/demo/panels_page.h"
+#include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
 #include "framework/core/datetime.h"
@@ -170,6 +173,15 @@ private:
     int FClicks = 0;
 };
 
+// Shows Form headless, writes what it shows to FileName in the current folder and says where.
+void RenderHeadless(TForm* Form, const char* FileName, const char* Saying) {
+    Form->Show();
+    Application()->ProcessMessages();
+    const std::string file = (std::filesystem::current_path() / FileName).string();
+    Form->SaveScreenshot(file);
+    std::printf("%s %s\n", Saying, file.c_str());
+}
+
 } // namespace
 
 int main() {
@@ -180,25 +192,25 @@ int main() {
         Application()->CreateForm(form);
         std::printf("\nThe showcase form:\n%s\n", WriteComponentToText(form).c_str());
         TForm* panels = demo::CreatePanelsPage(Application());
+        const std::string dataDirectory = demo::DemoDataDirectory();
+        TForm* data = demo::CreateDataPage(Application(), dataDirectory);
+        std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
+                    dataDirectory.c_str());
         if (!Backend().IsHeadless()) {
-            std::printf("Showing the demo in a window (%s back end); close it to end.\n",
+            std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
             panels->Show();
+            data->Show();
             Application()->Run();
+            data->Free();
             panels->Free();
             form->Free();
             return 0;
         }
-        form->Show();
-        Application()->ProcessMessages();
-        const std::string file = (std::filesystem::current_path() / "vantic_demo.png").string();
-        form->SaveScreenshot(file);
-        std::printf("No display: the demo form was rendered headless to %s\n", file.c_str());
-        panels->Show();
-        Application()->ProcessMessages();
-        const std::string panelsFile = (std::filesystem::current_path() / "vantic_demo_panels.png").string();
-        panels->SaveScreenshot(panelsFile);
-        std::printf("The page of panels and 3-D text: %s\n", panelsFile.c_str());
+        RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
+        RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
+        RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
+        data->Free();
         panels->Free();
         form->Free();
         return 0;

@@ -1,5 +1,6 @@
 #include "apps/demo/panels_page.h"
 
+#include "apps/demo/table_page.h"
 #include "framework/core/properties.h"
 #include "framework/stdctrls/button.h"
 #include "vantic/base/base.h"
@@ -148,23 +149,10 @@ void AddDataControls(fw::TForm* Page, fw::TTable* table) {
     };
 }
 
-class TPanelsPage : public fw::TForm {
-public:
-    explicit TPanelsPage(fw::TComponent* AOwner) : fw::TForm(AOwner), FTable(OpenSampleTable()) {}
-    void Destroy() override {
-        FreeAndNil(FTable);
-        fw::TForm::Destroy();
-    }
-    fw::TTable* Table() const { return FTable; }
-
-private:
-    fw::TTable* FTable;
-};
-
 } // namespace
 
 fw::TForm* CreatePanelsPage(fw::TComponent* Owner) {
-    auto* page = new TPanelsPage(Owner);
+    auto* page = new TTablePage(Owner, OpenSampleTable());
     page->SetName("PanelsPage");
     page->SetCaption("DB Vantic demo - panels and 3-D text");
     page->SetClientSize(704, 370);

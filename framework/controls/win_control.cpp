@@ -552,10 +552,22 @@ void TWinControl::PaintTree(HDC DC, const TRect& Clip) {
     if (clip.IsEmpty()) return;
     DC->SaveDC();
     NarrowDeviceClip(DC, clip);
-    TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0, 0};
-    MainWndProc(erase);
-    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
-    MainWndProc(paint);
+    // An opaque control paints all of itself, so nothing is erased beneath it; and what lies
+    // wholly inside an opaque child is that child's to paint, not its parent's.
+    const bool covered = std::any_of(FControls.begin(), FControls.end(), [&clip](TControl* c) {
+        auto* child = dynamic_cast<TWinControl*>(c);
+        if (!child || !child->Visible() || !child->ControlStyle().Contains(csOpaque)) return false;
+        const TRect r = child->BoundsRect();
+        return r.Left <= clip.Left && r.Top <= clip.Top && clip.Right <= r.Right && clip.Bottom <= r.Bottom;
+    });
+    if (!covered) {
+        if (!FControlStyle.Contains(csOpaque)) {
+            TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0, 0};
+            MainWndProc(erase);
+        }
+        TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
+        MainWndProc(paint);
+    }
     for (std::size_t i = 0; i < FControls.size(); ++i) {
         auto* child = dynamic_cast<TWinControl*>(FControls[i]);
         if (!child || !child->Visible()) continue;

@@ -5,6 +5,7 @@
 #include "framework/graphics/edges.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace fw {
 
@@ -117,9 +118,22 @@ void TCustomGrid::PaintCells(int FirstCol, int LastCol, int FirstRow, int LastRo
     const bool lines3D = Ctl3D() && FOptions.Contains(goFixedVertLine) && FOptions.Contains(goFixedHorzLine);
     const TGridOptions focusSelected{goDrawFocusSelected, goRowSelect};
     const TGridOptions alwaysEditing{goEditing, goAlwaysShowEditor};
-    for (int row = FirstRow; row <= LastRow; ++row) {
+    // Each cell's rectangle as CellRect gives it, with the offsets stepped along the range
+    // rather than walked from the edge for every cell.
+    const TRect client = GetClientRect();
+    std::vector<int> lefts;
+    for (int col = FirstCol, x = StartOf(false, FirstCol); col <= LastCol; ++col) {
+        lefts.push_back(x);
+        x += ColWidths(col) + LineWidth(col < FFixedCols, false);
+    }
+    for (int row = FirstRow, y = StartOf(true, FirstRow); row <= LastRow;
+         y += RowHeights(row) + LineWidth(row < FFixedRows, true), ++row) {
+        if (y < 0 || y >= client.Height()) continue;
         for (int col = FirstCol; col <= LastCol; ++col) {
-            TRect where = CellRect(col, row);
+            const int x = lefts[static_cast<std::size_t>(col - FirstCol)];
+            if (x < 0 || x >= client.Width()) continue;
+            TRect where = IntersectRect(
+                Bounds(client.Left + x, client.Top + y, ColWidths(col), RowHeights(row)), client);
             if (where.IsEmpty() || IntersectRect(where, Clip).IsEmpty()) continue;
             TGridDrawState state;
             const bool fixed = col < FFixedCols || row < FFixedRows;

@@ -606,6 +606,13 @@ void TCustomEdit::WMLButtonDown(TMessage& Message) {
     inherited::WMLButtonDown(Message);
 }
 
+void TCustomEdit::WMLButtonUp(TMessage& Message) {
+    // The capture taken for drag selection ends with the button; kept, it would take every
+    // later click on the form.
+    SetMouseCapture(false);
+    inherited::WMLButtonUp(Message);
+}
+
 void TCustomEdit::WMLButtonDblClk(TMessage& Message) {
     const int p = CharFromPos({LoWord(Message.LParam), HiWord(Message.LParam)});
     int start = p;

@@ -132,6 +132,7 @@ protected:
 
     // ---- message handlers
     void WMLButtonDown(TMessage& Message) override;
+    void WMLButtonUp(TMessage& Message) override;
     void WMLButtonDblClk(TMessage& Message) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void WMGetDlgCode(TMessage& Message) override;

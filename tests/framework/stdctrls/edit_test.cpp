@@ -120,6 +120,14 @@ TEST_F(Edit, MouseDragSelectsAndADoubleClickSelectsAWord) {
     EXPECT_EQ(Ed->SelText(), "abcdefghij");
 }
 
+TEST_F(Edit, ReleasesTheMouseWithTheButtonSoTheNextClickReachesItsControl) {
+    int clicks = 0;
+    Other->OnClick = [&](TObject*) { ++clicks; };
+    Driver.Click(Ed);
+    Driver.Click(Other);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Edit, ClipboardKeysGoThroughTheMessages) {
     Ed->SetText("copy me");
     Ed->SelectAll();
