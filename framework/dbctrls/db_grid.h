@@ -194,6 +194,7 @@ private:
     friend class TDBGridColumns;
 
     bool DataActive() const;
+    static bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert; }
     TDataSet* DataSetOrNull() const { return FDataLink->DataSet(); }
     void UpdateRowCount();
     void UpdateActive();

@@ -1,0 +1,200 @@
+// TCustomDBGrid: the keyboard, the mouse, leaving the grid and the vertical scroll bar.
+#include "framework/dbctrls/db_grid.h"
+
+#include "framework/core/keys.h"
+#include "framework/forms/dialogs.h"
+#include "framework/forms/form.h"
+
+namespace fw {
+
+// Keyboard and mouse
+
+void TCustomDBGrid::MoveRecord(int Distance, TShiftState Shift) {
+    TDataSet* dataSet = FDataLink->DataSet();
+    const bool untouchedInsert =
+        dataSet->State() == dsInsert && !dataSet->Modified() && !FDataLink->Modified();
+    if (untouchedInsert) {
+        if (Distance < 0) dataSet->Cancel();
+        return;
+    }
+    const bool extend = FOptions.Contains(dgMultiSelect) && Shift.Contains(ssShift);
+    if (extend)
+        FBookmarks.SetCurrentRowSelected(true);
+    else
+        FBookmarks.Clear();
+    dataSet->MoveBy(Distance);
+    if (extend) FBookmarks.SetCurrentRowSelected(true);
+    if (Distance > 0 && dataSet->Eof() && FOptions.Contains(dgEditing) && !FReadOnly &&
+        dataSet->CanModify() && !FDataLink->ReadOnly())
+        dataSet->Append();
+}
+
+void TCustomDBGrid::DeleteRecord() {
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (dataSet->IsEmpty() || FReadOnly || FDataLink->ReadOnly() || !dataSet->CanModify()) return;
+    if (FOptions.Contains(dgConfirmDelete) &&
+        MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) == mrCancel)
+        return;
+    dataSet->Delete();
+}
+
+void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
+    if (!DataActive()) {
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    TDataSet* dataSet = FDataLink->DataSet();
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool rowSelect = FOptions.Contains(dgRowSelect);
+    switch (Key) {
+    case VK_UP:
+        MoveRecord(-1, Shift);
+        break;
+    case VK_DOWN:
+        MoveRecord(1, Shift);
+        break;
+    case VK_PRIOR:
+        FBookmarks.Clear();
+        dataSet->MoveBy(-VisibleRowCount());
+        break;
+    case VK_NEXT:
+        FBookmarks.Clear();
+        dataSet->MoveBy(VisibleRowCount());
+        break;
+    case VK_HOME:
+        if (ctrl || rowSelect)
+            dataSet->First();
+        else
+            MoveCol(FixedCols());
+        break;
+    case VK_END:
+        if (ctrl || rowSelect)
+            dataSet->Last();
+        else
+            MoveCol(ColCount() - 1);
+        break;
+    case VK_LEFT:
+        if (!rowSelect) MoveCol(Col() - 1);
+        break;
+    case VK_RIGHT:
+        if (!rowSelect) MoveCol(Col() + 1);
+        break;
+    case VK_TAB:
+        if (!FOptions.Contains(dgTabs) || Shift.Contains(ssAlt)) return;
+        if (Shift.Contains(ssShift)) {
+            if (Col() > FixedCols()) {
+                MoveCol(Col() - 1);
+            } else if (!dataSet->Bof()) {
+                MoveRecord(-1, {});
+                MoveCol(ColCount() - 1);
+            }
+        } else if (Col() < ColCount() - 1) {
+            MoveCol(Col() + 1);
+        } else {
+            MoveRecord(1, {});
+            MoveCol(FixedCols());
+        }
+        break;
+    case VK_INSERT:
+        if (Shift.Empty() && FOptions.Contains(dgEditing) && !FReadOnly && dataSet->CanModify())
+            dataSet->Insert();
+        break;
+    case VK_DELETE:
+        if (!ctrl) {
+            inherited::KeyDown(Key, Shift);
+            return;
+        }
+        DeleteRecord();
+        break;
+    case VK_ESCAPE:
+        // Drops the editor's change and the record's edit.
+        FDataLink->Modified(false);
+        if (IsEditState(dataSet->State())) dataSet->Cancel();
+        InvalidateEditor();
+        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+        break;
+    case VK_RETURN:
+        if (!ctrl) return;
+        if (SelectedIndex() >= 0 && SelectedIndex() < FColumns->Count() &&
+            FColumns->Items(SelectedIndex())->ButtonStyle() == cbsEllipsis)
+            EditButtonClick();
+        break;
+    default:
+        inherited::KeyDown(Key, Shift);
+        return;
+    }
+    Key = 0;
+}
+
+void TCustomDBGrid::KeyPress(Char& Key) {
+    const bool ending = Key == '\r' && DataActive() && EditorMode() && !FOptions.Contains(dgAlwaysShowEditor);
+    inherited::KeyPress(Key);
+    if (!ending) return;
+    // Enter ended the edit: the text goes into the field and the record is posted.
+    FDataLink->UpdateRecord();
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (IsEditState(dataSet->State()) && dataSet->Modified()) dataSet->Post();
+}
+
+void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (DataActive() && Button == mbLeft) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        if (cell.Y >= FixedRows() && cell.X >= 0) {
+            TDataSet* dataSet = FDataLink->DataSet();
+            if (!(FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))) FBookmarks.Clear();
+            dataSet->MoveBy(cell.Y - Row());
+            if (FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))
+                FBookmarks.SetCurrentRowSelected(!FBookmarks.CurrentRowSelected());
+            if (cell.X >= FixedCols()) MoveCol(cell.X);
+        }
+    }
+    inherited::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomDBGrid::DoExit() {
+    if (DataActive()) {
+        TDataSet* dataSet = FDataLink->DataSet();
+        if (FOptions.Contains(dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
+            !FDataLink->Modified())
+            dataSet->Cancel();
+        else
+            FDataLink->UpdateRecord();
+    }
+    inherited::DoExit();
+}
+
+void TCustomDBGrid::WMVScroll(TMessage& Message) {
+    if (!DataActive()) return;
+    TDataSet* dataSet = FDataLink->DataSet();
+    switch (static_cast<Word>(Message.WParam & 0xFFFF)) {
+    case SB_LINEUP:
+        dataSet->MoveBy(-1);
+        break;
+    case SB_LINEDOWN:
+        dataSet->MoveBy(1);
+        break;
+    case SB_PAGEUP:
+        dataSet->MoveBy(-VisibleRowCount());
+        break;
+    case SB_PAGEDOWN:
+        dataSet->MoveBy(VisibleRowCount());
+        break;
+    case SB_TOP:
+        dataSet->First();
+        break;
+    case SB_BOTTOM:
+        dataSet->Last();
+        break;
+    case SB_THUMBPOSITION:
+        if ((Message.WParam >> 16) == 0)
+            dataSet->First();
+        else if ((Message.WParam >> 16) >= 4)
+            dataSet->Last();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace fw

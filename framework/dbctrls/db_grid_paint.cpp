@@ -1,0 +1,124 @@
+// TCustomDBGrid: painting the titles, the indicator and the data cells.
+#include "framework/dbctrls/db_grid.h"
+
+namespace fw {
+
+// Painting
+
+bool TCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
+    if (FOptions.Contains(dgMultiSelect) && DataActive() && FBookmarks.CurrentRowSelected()) return true;
+    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused());
+}
+
+void TCustomDBGrid::WriteText(const TRect& Rect, TAlignment Alignment, const String& Text) {
+    TCanvas* canvas = Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(Rect);
+    const int width = canvas->TextWidth(Text);
+    int x = Rect.Left + 2;
+    if (Alignment == taRightJustify)
+        x = Rect.Right - 3 - width;
+    else if (Alignment == taCenter)
+        x = Rect.Left + (Rect.Right - Rect.Left - width) / 2;
+    canvas->TextRect(Rect, x, Rect.Top + 2, Text);
+}
+
+void TCustomDBGrid::DrawTitle(const TRect& Rect, TColumn* Column) {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Column->Title()->Font());
+    canvas->Brush()->SetColor(Column->Title()->Color());
+    WriteText(Rect, Column->Title()->Alignment(), Column->Title()->Caption());
+}
+
+void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
+    if (!DataActive() || DataRow != FDataLink->ActiveRecord()) return;
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Brush()->SetColor(clBlack);
+    const int cx = (Rect.Left + Rect.Right) / 2;
+    const int cy = (Rect.Top + Rect.Bottom) / 2;
+    switch (FDataLink->DataSet()->State()) {
+    case dsEdit: // an I-beam
+        canvas->MoveTo(cx, cy - 4);
+        canvas->LineTo(cx, cy + 5);
+        canvas->MoveTo(cx - 2, cy - 4);
+        canvas->LineTo(cx + 3, cy - 4);
+        canvas->MoveTo(cx - 2, cy + 4);
+        canvas->LineTo(cx + 3, cy + 4);
+        break;
+    case dsInsert: // an asterisk
+        canvas->MoveTo(cx, cy - 3);
+        canvas->LineTo(cx, cy + 4);
+        canvas->MoveTo(cx - 3, cy);
+        canvas->LineTo(cx + 4, cy);
+        canvas->MoveTo(cx - 2, cy - 2);
+        canvas->LineTo(cx + 3, cy + 3);
+        canvas->MoveTo(cx + 2, cy - 2);
+        canvas->LineTo(cx - 3, cy + 3);
+        break;
+    default: { // the current record: a triangle pointing at it
+        const TPoint points[] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+        canvas->Polygon(points);
+    }
+    }
+}
+
+void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    const int dataCol = RawToDataColumn(ACol);
+    const int dataRow = ARow - FixedRows();
+    if (dataCol < 0) {
+        if (dataRow >= 0) DrawIndicator(ARect, dataRow);
+        return;
+    }
+    if (dataCol >= FColumns->Count()) return;
+    TColumn* column = FColumns->Items(dataCol);
+    if (dataRow < 0) {
+        DrawTitle(ARect, column);
+        return;
+    }
+    TCanvas* canvas = Canvas();
+    if (!DataActive() || dataRow >= FDataLink->RecordCount()) {
+        canvas->Brush()->SetColor(column->Color());
+        canvas->FillRect(ARect);
+        return;
+    }
+    const Integer oldActive = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(dataRow);
+    try {
+        TField* field = column->Field();
+        const String text = field ? field->DisplayText() : String();
+        canvas->SetFont(column->Font());
+        if (HighlightCell(dataCol, dataRow, text, AState)) {
+            canvas->Brush()->SetColor(clHighlight);
+            canvas->Font()->SetColor(clHighlightText);
+        } else {
+            canvas->Brush()->SetColor(column->Color());
+        }
+        if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
+        if (FColumns->State() == csDefault) DrawDataCell(ARect, field, AState);
+        DrawColumnCell(ARect, dataCol, column, AState);
+    } catch (...) {
+        FDataLink->SetActiveRecord(oldActive);
+        throw;
+    }
+    FDataLink->SetActiveRecord(oldActive);
+}
+
+void TCustomDBGrid::DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {
+    if (OnDrawDataCell) OnDrawDataCell(this, Rect, Field, State);
+}
+
+void TCustomDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+    if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
+}
+
+void TCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState) {
+    if (Field) WriteText(Rect, Field->Alignment(), Field->DisplayText());
+}
+
+void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState) {
+    const TField* field = Column->Field();
+    WriteText(Rect, Column->Alignment(), field ? field->DisplayText() : String());
+}
+
+} // namespace fw
