@@ -3,6 +3,7 @@
 #include "framework/dbctrls/db_grid.h"
 
 #include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
 #include "framework/grids/inplace_edit.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ FW_IMPLEMENT_CLASS(TCustomDBGrid)
 FW_IMPLEMENT_CLASS(TDBGrid)
 
 namespace {
+
+const bool Registered = (RegisterClasses({TDBGrid::StaticClass()}), true);
 
 constexpr int IndicatorWidth = 11;
 
@@ -104,11 +107,12 @@ void TBookmarkList::Clear() {
 
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
     : TCustomGrid(AOwner), FDataLink(new TGridDataLink(this)), FTitleFont(new TFont) {
-    FColumns = CreateColumns();
     FTitleFont->Assign(Font());
     FTitleFont->OnChange = [this](TObject*) { FontsChanged(); };
     SetOptions(DefaultDBGridOptions);
-    LayoutChanged();
+    // The columns wait for their first use; until then the grid has none.
+    SizeCells(0);
+    UpdateRowCount();
 }
 
 TCustomDBGrid::~TCustomDBGrid() = default;
@@ -119,8 +123,13 @@ void TCustomDBGrid::Destroy() {
     inherited::Destroy();
     FDataLink->Free();
     FDataLink = nullptr;
-    FColumns->Free();
+    if (FColumns) FColumns->Free();
     FTitleFont->Free();
+}
+
+TDBGridColumns* TCustomDBGrid::Columns() const {
+    if (!FColumns) FColumns = const_cast<TCustomDBGrid*>(this)->CreateColumns();
+    return FColumns;
 }
 
 TDBGridColumns* TCustomDBGrid::CreateColumns() {
@@ -175,18 +184,9 @@ void TCustomDBGrid::LayoutChanged() {
     if (FLayoutLock > 0 || ComponentState().Contains(csLoading)) return;
     ++FLayoutLock;
     try {
-        if (FColumns->State() == csDefault) FColumns->RebuildColumns();
-        const int offset = IndicatorOffset();
-        SetColCount(std::max(FColumns->Count(), 1) + offset);
-        SetFixedCols(offset);
-        TCanvas* canvas = Canvas();
-        canvas->SetFont(Font());
-        int height = canvas->TextExtent("Wg").cy;
-        if (FOptions.Contains(dgTitles)) {
-            canvas->SetFont(FTitleFont);
-            height = std::max(height, canvas->TextExtent("Wg").cy);
-        }
-        SetDefaultRowHeight(height + 4);
+        TDBGridColumns* columns = Columns();
+        if (columns->State() == csDefault) columns->RebuildColumns();
+        SizeCells(columns->Count());
         SetColumnAttributes();
     } catch (...) {
         --FLayoutLock;
@@ -199,23 +199,39 @@ void TCustomDBGrid::LayoutChanged() {
     Invalidate();
 }
 
+void TCustomDBGrid::SizeCells(int ColumnCount) {
+    const int offset = IndicatorOffset();
+    SetColCount(std::max(ColumnCount, 1) + offset);
+    SetFixedCols(offset);
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    int height = canvas->TextExtent("Wg").cy;
+    if (FOptions.Contains(dgTitles)) {
+        canvas->SetFont(FTitleFont);
+        height = std::max(height, canvas->TextExtent("Wg").cy);
+    }
+    SetDefaultRowHeight(height + 4);
+}
+
 void TCustomDBGrid::SetColumnAttributes() {
     const int offset = IndicatorOffset();
     if (offset > 0) SetColWidths(0, IndicatorWidth);
-    for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i + offset, FColumns->Items(i)->Width());
+    for (int i = 0; i < Columns()->Count(); ++i) SetColWidths(i + offset, Columns()->Items(i)->Width());
 }
 
 void TCustomDBGrid::ColWidthsChanged() {
     inherited::ColWidthsChanged();
-    if (FLayoutLock > 0) return;
+    // Streamed widths are the columns' own, which the layout gives the grid once loaded.
+    if (FLayoutLock > 0 || ComponentState().Contains(csLoading)) return;
     // A column the user sized keeps its width; that alone does not customise the columns.
-    FColumns->FInternal = true;
-    for (int i = 0; i < FColumns->Count(); ++i) {
-        TColumn* column = FColumns->Items(i);
+    TDBGridColumns* columns = Columns();
+    columns->FInternal = true;
+    for (int i = 0; i < columns->Count(); ++i) {
+        TColumn* column = columns->Items(i);
         const int width = ColWidths(DataToRawColumn(i));
         if (width != column->Width()) column->SetWidth(width);
     }
-    FColumns->FInternal = false;
+    columns->FInternal = false;
 }
 
 void TCustomDBGrid::RowHeightsChanged() {
@@ -348,17 +364,26 @@ void TCustomDBGrid::SetSelectedIndex(int Value) {
 }
 
 TField* TCustomDBGrid::SelectedField() const {
-    const int index = SelectedIndex();
-    return index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    return FieldAt(SelectedIndex());
 }
 
 void TCustomDBGrid::SetSelectedField(TField* Value) {
-    for (int i = 0; i < FColumns->Count(); ++i)
-        if (Value && FColumns->Items(i)->Field() == Value) SetSelectedIndex(i);
+    for (int i = 0; i < Columns()->Count(); ++i)
+        if (Value && Columns()->Items(i)->Field() == Value) SetSelectedIndex(i);
+}
+
+TColumn* TCustomDBGrid::ColumnAt(int DataCol) const {
+    TDBGridColumns* columns = Columns();
+    return DataCol >= 0 && DataCol < columns->Count() ? columns->Items(DataCol) : nullptr;
+}
+
+TField* TCustomDBGrid::FieldAt(int DataCol) const {
+    const TColumn* column = ColumnAt(DataCol);
+    return column ? column->Field() : nullptr;
 }
 
 TField* TCustomDBGrid::Fields(int Index) const {
-    return FColumns->Items(Index)->Field();
+    return Columns()->Items(Index)->Field();
 }
 
 void TCustomDBGrid::MoveCol(int RawCol) {
@@ -399,17 +424,17 @@ void TCustomDBGrid::EditButtonClick() {
 void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
     const int from = RawToDataColumn(FromIndex);
     const int to = RawToDataColumn(ToIndex);
-    if (from < 0 || to < 0 || from >= FColumns->Count() || to >= FColumns->Count()) {
+    if (from < 0 || to < 0 || from >= Columns()->Count() || to >= Columns()->Count()) {
         LayoutChanged();
         return;
     }
-    TField* fromField = FColumns->Items(from)->Field();
-    TField* toField = FColumns->Items(to)->Field();
+    TField* fromField = Columns()->Items(from)->Field();
+    TField* toField = Columns()->Items(to)->Field();
     // Default columns mirror the fields, so the field moves and the columns follow it.
-    if (FColumns->State() == csDefault && fromField && toField)
+    if (Columns()->State() == csDefault && fromField && toField)
         fromField->SetIndex(toField->Index());
     else
-        FColumns->Items(from)->SetIndex(to);
+        Columns()->Items(from)->SetIndex(to);
     if (OnColumnMoved) OnColumnMoved(this, from, to);
 }
 
@@ -421,9 +446,8 @@ bool TCustomDBGrid::CanEditShow() {
 
 bool TCustomDBGrid::CanEditModify() {
     if (FReadOnly || !DataActive() || FDataLink->ReadOnly()) return false;
-    const int index = SelectedIndex();
-    if (index < 0 || index >= FColumns->Count()) return false;
-    const TColumn* column = FColumns->Items(index);
+    const TColumn* column = ColumnAt(SelectedIndex());
+    if (!column) return false;
     TField* field = column->Field();
     if (!field || column->ReadOnly() || !field->CanModify() || (field->IsBlob() && !field->OnSetText))
         return false;
@@ -437,13 +461,13 @@ bool TCustomDBGrid::CanEditAcceptKey(Char Key) {
 
 std::string TCustomDBGrid::GetEditMask(int ACol, int) {
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     return field ? field->EditMask() : std::string();
 }
 
 std::string TCustomDBGrid::GetEditText(int ACol, int) {
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     FEditText = field ? field->Text() : std::string();
     return FEditText;
 }
@@ -451,7 +475,7 @@ std::string TCustomDBGrid::GetEditText(int ACol, int) {
 void TCustomDBGrid::SetEditText(int ACol, int, const std::string& Value) {
     FEditText = Value;
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     if (field && DataActive() && IsEditState(FDataLink->DataSet()->State()) && Value != field->Text())
         FDataLink->Modified(true);
 }
@@ -464,7 +488,9 @@ int TCustomDBGrid::GetEditLimit() {
 // TDBGrid
 
 void TDBGrid::Published(TPublisher<TDBGrid>& P) {
-    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns);
+    // Default columns come from the dataset again when the form loads.
+    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns)
+        .StoredIf([](const TDBGrid& Grid) { return Grid.Columns()->State() == csCustomized; });
     P.Component("DataSource", &TCustomDBGrid::DataSource, &TCustomDBGrid::SetDataSource);
     P.Set("Options", &TCustomDBGrid::Options, &TCustomDBGrid::SetOptions, DefaultDBGridOptions);
     P.Bool("ReadOnly", &TCustomDBGrid::ReadOnly, &TCustomDBGrid::SetReadOnly, false);

@@ -101,8 +101,9 @@ public:
     TDataSource* DataSource() const { return FDataLink->DataSource(); }
     void SetDataSource(TDataSource* Value);
     TGridDataLink* DataLink() const { return FDataLink; }
-    TDBGridColumns* Columns() const { return FColumns; }
-    void SetColumns(TDBGridColumns* Value) { FColumns->Assign(Value); }
+    // Made by CreateColumns on first use, so a subclass's override makes them.
+    TDBGridColumns* Columns() const;
+    void SetColumns(TDBGridColumns* Value) { Columns()->Assign(Value); }
     TDBGridOptions Options() const { return FOptions; }
     void SetOptions(TDBGridOptions Value);
     bool ReadOnly() const { return FReadOnly; }
@@ -115,7 +116,7 @@ public:
     TField* SelectedField() const;
     void SetSelectedField(TField* Value);
     TBookmarkList& SelectedRows() { return FBookmarks; }
-    int FieldCount() const { return FColumns->Count(); }
+    int FieldCount() const { return Columns()->Count(); }
     TField* Fields(int Index) const;
     // Rebuilds the columns and sizes from the dataset now, as a layout change does.
     void LayoutChanged();
@@ -194,8 +195,13 @@ private:
     friend class TDBGridColumns;
 
     bool DataActive() const;
+    // The column (and its field) of a data column; null past the columns.
+    TColumn* ColumnAt(int DataCol) const;
+    TField* FieldAt(int DataCol) const;
     static bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert; }
     TDataSet* DataSetOrNull() const { return FDataLink->DataSet(); }
+    // The grid's columns and row height for that many data columns.
+    void SizeCells(int ColumnCount);
     void UpdateRowCount();
     void UpdateActive();
     void UpdateScrollBar();
@@ -208,7 +214,7 @@ private:
     void FontsChanged();
 
     TGridDataLink* FDataLink;
-    TDBGridColumns* FColumns;
+    mutable TDBGridColumns* FColumns = nullptr;
     TFont* FTitleFont;
     TBookmarkList FBookmarks{this};
     TDBGridOptions FOptions = DefaultDBGridOptions;

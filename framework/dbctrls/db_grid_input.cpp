@@ -116,8 +116,7 @@ void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
         break;
     case VK_RETURN:
         if (!ctrl) return;
-        if (SelectedIndex() >= 0 && SelectedIndex() < FColumns->Count() &&
-            FColumns->Items(SelectedIndex())->ButtonStyle() == cbsEllipsis)
+        if (const TColumn* column = ColumnAt(SelectedIndex()); column && column->ButtonStyle() == cbsEllipsis)
             EditButtonClick();
         break;
     default:

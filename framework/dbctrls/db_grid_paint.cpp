@@ -70,8 +70,8 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         if (dataRow >= 0) DrawIndicator(ARect, dataRow);
         return;
     }
-    if (dataCol >= FColumns->Count()) return;
-    TColumn* column = FColumns->Items(dataCol);
+    TColumn* column = ColumnAt(dataCol);
+    if (!column) return;
     if (dataRow < 0) {
         DrawTitle(ARect, column);
         return;
@@ -95,7 +95,7 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
             canvas->Brush()->SetColor(column->Color());
         }
         if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
-        if (FColumns->State() == csDefault) DrawDataCell(ARect, field, AState);
+        if (Columns()->State() == csDefault) DrawDataCell(ARect, field, AState);
         DrawColumnCell(ARect, dataCol, column, AState);
     } catch (...) {
         FDataLink->SetActiveRecord(oldActive);

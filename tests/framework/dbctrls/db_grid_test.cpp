@@ -1,108 +1,16 @@
 // The data grid on both table kinds: the rows buffered as the dataset scrolls, editing in place
 // (typing, Enter posting, Esc cancelling), the indicator, moving and sizing columns, the keys
 // that insert, append and delete, multi-select, and the overridable call points.
-#include "framework/dbctrls/db_grid.h"
+#include "tests/framework/dbctrls/db_grid_fixture.h"
+
 #include "framework/forms/dialogs.h"
 #include "framework/grids/inplace_edit.h"
-#include "tests/framework/controls/ui_fixture.h"
-#include "tests/framework/data/fixture.h"
 
 using namespace fw;
 using namespace fw::test;
 using namespace datatest;
 
 namespace {
-
-// A grid whose call points the tests count and whose protected parts they reach.
-class TExposedDBGrid : public TDBGrid {
-public:
-    using TCustomGrid::CellRect;
-    using TCustomGrid::ColCount;
-    using TCustomGrid::ColWidths;
-    using TCustomGrid::InplaceEditor;
-    using TCustomGrid::RowCount;
-    using TDBGrid::TDBGrid;
-
-    std::vector<int> Scrolls;
-    int AttributeCalls = 0;
-    int HeightCalls = 0;
-    int DataCellCalls = 0;
-
-protected:
-    void Scroll(int Distance) override {
-        Scrolls.push_back(Distance);
-        TDBGrid::Scroll(Distance);
-    }
-    void SetColumnAttributes() override {
-        ++AttributeCalls;
-        TDBGrid::SetColumnAttributes();
-    }
-    void RowHeightsChanged() override {
-        ++HeightCalls;
-        TDBGrid::RowHeightsChanged();
-    }
-    void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) override {
-        ++DataCellCalls;
-        TDBGrid::DrawDataCell(Rect, Field, State);
-    }
-};
-
-class DBGrid : public UiTest, public testing::WithParamInterface<std::string> {
-protected:
-    DBGrid() {
-        Directory = ScratchDirectory();
-        Table = TableOn(Directory, MakePeople(Directory, GetParam(), 4));
-        Table->Open();
-        for (Table->First(); !Table->Eof(); Table->Next())
-            Names.push_back(Table->FieldByName("NAME")->AsString());
-        Table->First();
-        Source = new TDataSource(nullptr);
-        Source->SetDataSet(Table);
-        Grid = Add<TExposedDBGrid>("Grid", Form, Bounds(10, 10, 360, 200));
-        Grid->SetDataSource(Source);
-        Form->Show();
-        Grid->SetFocus();
-        Driver.ProcessMessages();
-    }
-    ~DBGrid() override {
-        Source->Free();
-        Table->Free();
-    }
-    void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
-    TPoint CentreOf(int ACol, int ARow) const {
-        const TRect r = Grid->CellRect(ACol, ARow);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
-    void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
-        const TPoint p = CentreOf(ACol, ARow);
-        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
-        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
-    }
-    TColor Shown(TPoint P) {
-        Driver.ProcessMessages();
-        const TPoint at = Grid->ClientToTopLevel(P);
-        return ARGBToColor(Driver.Shown(Form).Pixel(at.X, at.Y));
-    }
-    // The names the grid paints, top row first.
-    Strings PaintedNames() {
-        Strings painted;
-        Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* Column, TGridDrawState) {
-            if (Column->FieldName() == "NAME") painted.push_back(Column->Field()->AsString());
-        };
-        Grid->Invalidate();
-        Driver.ProcessMessages();
-        Grid->OnDrawColumnCell = nullptr;
-        return painted;
-    }
-    std::string Name() const { return Table->FieldByName("NAME")->AsString(); }
-    int NameColumn() const { return 2; } // the indicator, ID, then NAME
-
-    std::string Directory;
-    TTable* Table;
-    TDataSource* Source;
-    TExposedDBGrid* Grid;
-    Strings Names;
-};
 
 TEST_P(DBGrid, BuffersTheVisibleRowsAndPaintsEachRecordOnItsRow) {
     const int visible = Grid->VisibleRowCount();
@@ -361,9 +269,5 @@ TEST_P(DBGrid, LeavingTheGridDropsAnUntouchedInsertUnlessTold) {
     EXPECT_EQ(Table->State(), dsInsert);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"),
-                         [](const testing::TestParamInfo<std::string>& Info) {
-                             return Info.param == ".dbf" ? "dBASE" : "Paradox";
-                         });
-
+INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"), GridKindName);
 } // namespace

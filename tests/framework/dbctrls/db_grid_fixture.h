@@ -1,0 +1,108 @@
+// The data grid's test fixture: a shown form with a grid over a people table of one kind (the
+// test's parameter), focused, on the first record; the grid counts its call points and opens its
+// protected parts to the tests.
+#pragma once
+
+#include "framework/dbctrls/db_grid.h"
+#include "tests/framework/controls/ui_fixture.h"
+#include "tests/framework/data/fixture.h"
+
+namespace fw::test {
+
+// A grid whose call points the tests count and whose protected parts they reach.
+class TExposedDBGrid : public TDBGrid {
+public:
+    using TCustomGrid::CellRect;
+    using TCustomGrid::ColCount;
+    using TCustomGrid::ColWidths;
+    using TCustomGrid::InplaceEditor;
+    using TCustomGrid::RowCount;
+    using TDBGrid::TDBGrid;
+
+    std::vector<int> Scrolls;
+    int AttributeCalls = 0;
+    int HeightCalls = 0;
+    int DataCellCalls = 0;
+
+protected:
+    void Scroll(int Distance) override {
+        Scrolls.push_back(Distance);
+        TDBGrid::Scroll(Distance);
+    }
+    void SetColumnAttributes() override {
+        ++AttributeCalls;
+        TDBGrid::SetColumnAttributes();
+    }
+    void RowHeightsChanged() override {
+        ++HeightCalls;
+        TDBGrid::RowHeightsChanged();
+    }
+    void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) override {
+        ++DataCellCalls;
+        TDBGrid::DrawDataCell(Rect, Field, State);
+    }
+};
+
+class DBGrid : public UiTest, public testing::WithParamInterface<std::string> {
+protected:
+    // Copies of the five people the table holds.
+    explicit DBGrid(int Copies = 4) {
+        Directory = datatest::ScratchDirectory();
+        Table = datatest::TableOn(Directory, datatest::MakePeople(Directory, GetParam(), Copies));
+        Table->Open();
+        for (Table->First(); !Table->Eof(); Table->Next())
+            Names.push_back(Table->FieldByName("NAME")->AsString());
+        Table->First();
+        Source = new TDataSource(nullptr);
+        Source->SetDataSet(Table);
+        Grid = Add<TExposedDBGrid>("Grid", Form, Bounds(10, 10, 360, 200));
+        Grid->SetDataSource(Source);
+        Form->Show();
+        Grid->SetFocus();
+        Driver.ProcessMessages();
+    }
+    ~DBGrid() override {
+        Source->Free();
+        Table->Free();
+    }
+    void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
+    TPoint CentreOf(int ACol, int ARow) const {
+        const TRect r = Grid->CellRect(ACol, ARow);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
+        const TPoint p = CentreOf(ACol, ARow);
+        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
+        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
+    }
+    TColor Shown(TPoint P) {
+        Driver.ProcessMessages();
+        const TPoint at = Grid->ClientToTopLevel(P);
+        return ARGBToColor(Driver.Shown(Form).Pixel(at.X, at.Y));
+    }
+    // The names the grid paints, top row first.
+    Strings PaintedNames() {
+        Strings painted;
+        Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* Column, TGridDrawState) {
+            if (Column->FieldName() == "NAME") painted.push_back(Column->Field()->AsString());
+        };
+        Grid->Invalidate();
+        Driver.ProcessMessages();
+        Grid->OnDrawColumnCell = nullptr;
+        return painted;
+    }
+    std::string Name() const { return Table->FieldByName("NAME")->AsString(); }
+    int NameColumn() const { return 2; } // the indicator, ID, then NAME
+
+    std::string Directory;
+    TTable* Table;
+    TDataSource* Source;
+    TExposedDBGrid* Grid;
+    Strings Names;
+};
+
+inline std::string GridKindName(const testing::TestParamInfo<std::string>& Info) {
+    return Info.param == ".dbf" ? "dBASE" : "Paradox";
+}
+
+} // namespace fw::test
