@@ -349,8 +349,9 @@ void TCustomDBGrid::RecordChanged(TField* Field) {
 void TCustomDBGrid::UpdateData() {
     UpdateText();
     if (!FDataLink->Modified()) return;
-    FDataLink->Modified(false);
+    // Still modified when the field refuses the text, so the next update tries it again.
     if (TField* field = SelectedField()) field->SetText(FEditText);
+    FDataLink->Modified(false);
 }
 
 // Columns and the current cell

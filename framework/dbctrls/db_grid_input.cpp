@@ -2,8 +2,10 @@
 #include "framework/dbctrls/db_grid.h"
 
 #include "framework/core/keys.h"
+#include "framework/dbctrls/field_control.h"
 #include "framework/forms/dialogs.h"
 #include "framework/forms/form.h"
+#include "framework/grids/inplace_edit.h"
 
 namespace fw {
 
@@ -155,10 +157,14 @@ void TCustomDBGrid::DoExit() {
     if (DataActive()) {
         TDataSet* dataSet = FDataLink->DataSet();
         if (FOptions.Contains(dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
-            !FDataLink->Modified())
+            !FDataLink->Modified()) {
             dataSet->Cancel();
-        else
-            FDataLink->UpdateRecord();
+        } else {
+            // A rejected edit keeps the focus where the text is typed.
+            TInplaceEdit* editor = InplaceEditor();
+            UpdateRecordOnExit(FDataLink,
+                               editor && editor->Visible() ? static_cast<TWinControl*>(editor) : this);
+        }
     }
     inherited::DoExit();
 }

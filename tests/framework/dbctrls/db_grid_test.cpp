@@ -269,5 +269,38 @@ TEST_P(DBGrid, LeavingTheGridDropsAnUntouchedInsertUnlessTold) {
     EXPECT_EQ(Table->State(), dsInsert);
 }
 
+TEST_P(DBGrid, ARejectedEditKeepsTheFocusInTheGridUntilItIsCorrected) {
+    auto* other = Add<TButton>("Other", Form, Bounds(10, 220, 80, 24));
+    Strings log;
+    Grid->OnExit = [&](TObject*) { log.push_back("grid exit"); };
+    other->OnEnter = [&](TObject*) { log.push_back("other enter"); };
+    Table->FieldByName("NAME")->OnChange = [](TField* F) {
+        if (F->AsString() == "Bad") throw EDatabaseError("rejected: Bad");
+    };
+    Press(VK_RIGHT);
+    Driver.TypeText(Form, "Bad");
+    other->SetFocus();
+    EXPECT_TRUE(Grid->InplaceEditor()->Focused());
+    EXPECT_EQ(Errors, Strings{"rejected: Bad"});
+    EXPECT_EQ(log, Strings{});
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), "Bad");
+
+    Grid->InplaceEditor()->SelectAll();
+    Driver.TypeText(Form, "Good");
+    other->SetFocus();
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(log, (Strings{"grid exit", "other enter"}));
+    EXPECT_EQ(Name(), "Good");
+    // A typed new record is kept however the grid is left.
+    Table->Post();
+    Grid->SetFocus();
+    Press(VK_INSERT);
+    Driver.TypeText(Form, "New");
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(Name(), "New");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"), GridKindName);
 } // namespace
