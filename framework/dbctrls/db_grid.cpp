@@ -270,9 +270,17 @@ void TCustomDBGrid::UpdateActive() {
 }
 
 void TCustomDBGrid::UpdateScrollBar() {
-    // The position tells only the ends: a record number may cost a count of the whole table.
-    SetScrollRange(SB_VERT, 0, 4);
     TDataSet* dataSet = DataActive() ? FDataLink->DataSet() : nullptr;
+    if (dataSet && dataSet->IsSequenced()) {
+        // The thumb stands at the record's place in the table; its length is the rows shown.
+        SetScrollRange(SB_VERT, 1, std::max(1, static_cast<int>(dataSet->RecordCount())));
+        SetScrollPage(SB_VERT, VisibleRowCount());
+        if (dataSet->State() != dsInsert) SetScrollPos(SB_VERT, dataSet->RecNo());
+        return;
+    }
+    // Without record numbers the thumb tells only the ends.
+    SetScrollRange(SB_VERT, 0, 4);
+    SetScrollPage(SB_VERT, 0);
     SetScrollPos(SB_VERT, !dataSet || dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2);
 }
 

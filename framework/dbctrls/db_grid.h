@@ -205,6 +205,8 @@ private:
     void UpdateRowCount();
     void UpdateActive();
     void UpdateScrollBar();
+    // Moves the dataset to where the vertical thumb was let go.
+    void ThumbMoved(TDataSet* DataSet, int Pos);
     void DrawIndicator(const TRect& Rect, int DataRow);
     void DrawTitle(const TRect& Rect, TColumn* Column);
     void WriteText(const TRect& Rect, TAlignment Alignment, const String& Text);

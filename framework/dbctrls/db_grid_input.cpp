@@ -192,10 +192,38 @@ void TCustomDBGrid::WMVScroll(TMessage& Message) {
         dataSet->Last();
         break;
     case SB_THUMBPOSITION:
-        if ((Message.WParam >> 16) == 0)
-            dataSet->First();
-        else if ((Message.WParam >> 16) >= 4)
-            dataSet->Last();
+        ThumbMoved(dataSet, static_cast<int>(Message.WParam >> 16));
+        break;
+    default:
+        break;
+    }
+    // A thumb let go where no record moves goes back to where the record is.
+    UpdateScrollBar();
+}
+
+void TCustomDBGrid::ThumbMoved(TDataSet* DataSet, int Pos) {
+    if (DataSet->IsSequenced()) {
+        if (Pos <= 1)
+            DataSet->First();
+        else if (Pos >= DataSet->RecordCount())
+            DataSet->Last();
+        else
+            DataSet->SetRecNo(Pos);
+        return;
+    }
+    // The five places of the ends-only thumb: the ends, a page either way, and the middle.
+    switch (Pos) {
+    case 0:
+        DataSet->First();
+        break;
+    case 1:
+        DataSet->MoveBy(-VisibleRowCount());
+        break;
+    case 3:
+        DataSet->MoveBy(VisibleRowCount());
+        break;
+    case 4:
+        DataSet->Last();
         break;
     default:
         break;

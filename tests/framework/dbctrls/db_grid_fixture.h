@@ -7,7 +7,29 @@
 #include "tests/framework/controls/ui_fixture.h"
 #include "tests/framework/data/fixture.h"
 
+#include <filesystem>
+#include <map>
+
 namespace fw::test {
+
+// The people table of a kind with that many copies of the five, made once and copied into
+// Directory (making a large one record by record is slow); answers the table's name.
+inline std::string CopyOfPeople(const std::string& Directory, const std::string& Kind, int Copies) {
+    namespace fs = std::filesystem;
+    static std::map<std::pair<std::string, int>, fs::path> made;
+    fs::path& source = made[{Kind, Copies}];
+    if (source.empty()) {
+        source =
+            fs::path(Directory).parent_path() / ("people_" + std::to_string(Copies) + "_" + Kind.substr(1));
+        fs::remove_all(source);
+        fs::create_directories(source);
+        datatest::MakePeople(source.string(), Kind, Copies);
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(source))
+        fs::copy_file(file.path(), fs::path(Directory) / file.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    return "people" + Kind;
+}
 
 // A grid whose call points the tests count and whose protected parts they reach.
 class TExposedDBGrid : public TDBGrid {
@@ -48,7 +70,7 @@ protected:
     // Copies of the five people the table holds.
     explicit DBGrid(int Copies = 4) {
         Directory = datatest::ScratchDirectory();
-        Table = datatest::TableOn(Directory, datatest::MakePeople(Directory, GetParam(), Copies));
+        Table = datatest::TableOn(Directory, CopyOfPeople(Directory, GetParam(), Copies));
         Table->Open();
         for (Table->First(); !Table->Eof(); Table->Next())
             Names.push_back(Table->FieldByName("NAME")->AsString());
