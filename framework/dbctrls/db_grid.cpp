@@ -138,7 +138,7 @@ TDBGridColumns* TCustomDBGrid::CreateColumns() {
 
 void TCustomDBGrid::SetDataSource(TDataSource* Value) {
     if (Value == FDataLink->DataSource()) return;
-    FBookmarks.Clear();
+    ClearSelection();
     FDataLink->SetDataSource(Value);
     if (Value) Value->FreeNotification(this);
     LinkActive(FDataLink->Active());
@@ -155,7 +155,7 @@ bool TCustomDBGrid::DataActive() const {
 
 void TCustomDBGrid::LinkActive(bool Value) {
     if (!Value) HideEditor();
-    FBookmarks.Clear();
+    ClearSelection();
     LayoutChanged();
     UpdateScrollBar();
 }
@@ -173,7 +173,7 @@ void TCustomDBGrid::SetOptions(TDBGridOptions Value) {
     const TDBGridOptions layout{dgTitles, dgIndicator};
     const bool relayout = (Value * layout) != (FOptions * layout);
     FOptions = Value;
-    if (!Value.Contains(dgMultiSelect)) FBookmarks.Clear();
+    if (!Value.Contains(dgMultiSelect)) ClearSelection();
     TCustomGrid::SetOptions(grid);
     if (relayout) LayoutChanged();
 }

@@ -187,6 +187,10 @@ protected:
     int TitleOffset() const { return FOptions.Contains(dgTitles) ? 1 : 0; }
     // Moves the current cell to a grid column, writing the edit and firing the column events.
     void MoveCol(int RawCol);
+    // Held while the grid moves in steps whose in-between states need not show.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateLock() const { return FUpdateLock; }
 
 private:
     friend class TGridDataLink;
@@ -213,6 +217,11 @@ private:
     // Up or down a record, appending past the end and dropping an untouched append going back.
     void MoveRecord(int Distance, TShiftState Shift);
     void DeleteRecord();
+    // MoveBy, extending the multi-select selection with Shift and dropping it otherwise.
+    void MoveSelecting(int Distance, TShiftState Shift);
+    void ClearSelection();
+    // Whether a buffered row's record is among the selected rows.
+    bool RowSelected(int DataRow) const;
     void FontsChanged();
 
     TGridDataLink* FDataLink;
@@ -223,6 +232,10 @@ private:
     bool FReadOnly = false;
     String FEditText;
     int FLayoutLock = 0;
+    int FUpdateLock = 0;
+    // Shift+arrow selecting goes on from the row it started at.
+    bool FSelecting = false;
+    TBookmark FSelectionAnchor;
     bool FInColExit = false;
 };
 

@@ -19,16 +19,53 @@ void TCustomDBGrid::MoveRecord(int Distance, TShiftState Shift) {
         if (Distance < 0) dataSet->Cancel();
         return;
     }
-    const bool extend = FOptions.Contains(dgMultiSelect) && Shift.Contains(ssShift);
-    if (extend)
-        FBookmarks.SetCurrentRowSelected(true);
-    else
-        FBookmarks.Clear();
-    dataSet->MoveBy(Distance);
-    if (extend) FBookmarks.SetCurrentRowSelected(true);
+    BeginUpdate();
+    try {
+        MoveSelecting(Distance, Shift);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
     if (Distance > 0 && dataSet->Eof() && FOptions.Contains(dgEditing) && !FReadOnly &&
         dataSet->CanModify() && !FDataLink->ReadOnly())
         dataSet->Append();
+}
+
+void TCustomDBGrid::MoveSelecting(int Distance, TShiftState Shift) {
+    TDataSet* dataSet = FDataLink->DataSet();
+    bool selectAfter = false;
+    if (FOptions.Contains(dgMultiSelect) && Shift.Contains(ssShift)) {
+        if (!FSelecting) {
+            FSelectionAnchor = dataSet->GetBookmark();
+            FBookmarks.SetCurrentRowSelected(true);
+            FSelecting = true;
+            selectAfter = true;
+        } else {
+            // Moving back toward the row the selection started from gives up the row left.
+            const int side = dataSet->CompareBookmarks(dataSet->GetBookmark(), FSelectionAnchor);
+            const int direction = Distance < 0 ? -1 : 1;
+            selectAfter = (side > 0) - (side < 0) != -direction;
+            if (!selectAfter) FBookmarks.SetCurrentRowSelected(false);
+        }
+    } else {
+        ClearSelection();
+    }
+    dataSet->MoveBy(Distance);
+    if (selectAfter) FBookmarks.SetCurrentRowSelected(true);
+}
+
+void TCustomDBGrid::ClearSelection() {
+    FBookmarks.Clear();
+    FSelecting = false;
+}
+
+void TCustomDBGrid::BeginUpdate() {
+    ++FUpdateLock;
+}
+
+void TCustomDBGrid::EndUpdate() {
+    if (FUpdateLock > 0) --FUpdateLock;
 }
 
 void TCustomDBGrid::DeleteRecord() {
@@ -57,24 +94,24 @@ void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
         MoveRecord(1, Shift);
         break;
     case VK_PRIOR:
-        FBookmarks.Clear();
+        ClearSelection();
         dataSet->MoveBy(-VisibleRowCount());
         break;
     case VK_NEXT:
-        FBookmarks.Clear();
+        ClearSelection();
         dataSet->MoveBy(VisibleRowCount());
         break;
     case VK_HOME:
-        if (ctrl || rowSelect)
-            dataSet->First();
-        else
-            MoveCol(FixedCols());
-        break;
     case VK_END:
-        if (ctrl || rowSelect)
-            dataSet->Last();
-        else
-            MoveCol(ColCount() - 1);
+        if (ctrl || rowSelect) {
+            if (!ctrl) ClearSelection();
+            if (Key == VK_HOME)
+                dataSet->First();
+            else
+                dataSet->Last();
+        } else {
+            MoveCol(Key == VK_HOME ? FixedCols() : ColCount() - 1);
+        }
         break;
     case VK_LEFT:
         if (!rowSelect) MoveCol(Col() - 1);
@@ -142,11 +179,17 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (DataActive() && Button == mbLeft) {
         const TGridCoord cell = MouseCoord(X, Y);
         if (cell.Y >= FixedRows() && cell.X >= 0) {
-            TDataSet* dataSet = FDataLink->DataSet();
-            if (!(FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))) FBookmarks.Clear();
-            dataSet->MoveBy(cell.Y - Row());
-            if (FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))
-                FBookmarks.SetCurrentRowSelected(!FBookmarks.CurrentRowSelected());
+            FDataLink->DataSet()->MoveBy(cell.Y - Row());
+            // Ctrl toggles the row's place in the selection; a plain click makes it the selection.
+            if (FOptions.Contains(dgMultiSelect)) {
+                FSelecting = false;
+                if (Shift.Contains(ssCtrl)) {
+                    FBookmarks.SetCurrentRowSelected(!FBookmarks.CurrentRowSelected());
+                } else {
+                    FBookmarks.Clear();
+                    FBookmarks.SetCurrentRowSelected(true);
+                }
+            }
             if (cell.X >= FixedCols()) MoveCol(cell.X);
         }
     }

@@ -3,11 +3,36 @@
 
 namespace fw {
 
-// Painting
+namespace {
+
+// Makes field values come from one buffered row while it lives.
+class TActiveRecordScope {
+public:
+    TActiveRecordScope(TDataLink* Link, Integer Row) : FLink(Link), FSaved(Link->ActiveRecord()) {
+        Link->SetActiveRecord(Row);
+    }
+    ~TActiveRecordScope() { FLink->SetActiveRecord(FSaved); }
+    TActiveRecordScope(const TActiveRecordScope&) = delete;
+    TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+private:
+    TDataLink* FLink;
+    Integer FSaved;
+};
+
+} // namespace
 
 bool TCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
+    // Called with the painted row's record active, so the current-row test asks about that row.
     if (FOptions.Contains(dgMultiSelect) && DataActive() && FBookmarks.CurrentRowSelected()) return true;
-    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused());
+    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
+           (FUpdateLock == 0 || FOptions.Contains(dgRowSelect));
+}
+
+bool TCustomDBGrid::RowSelected(int DataRow) const {
+    if (!FOptions.Contains(dgMultiSelect) || FBookmarks.Count() == 0) return false;
+    const TActiveRecordScope row(FDataLink, DataRow);
+    return FBookmarks.CurrentRowSelected();
 }
 
 void TCustomDBGrid::WriteText(const TRect& Rect, TAlignment Alignment, const String& Text) {
@@ -31,12 +56,20 @@ void TCustomDBGrid::DrawTitle(const TRect& Rect, TColumn* Column) {
 }
 
 void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
-    if (!DataActive() || DataRow != FDataLink->ActiveRecord()) return;
+    if (!DataActive() || DataRow >= FDataLink->RecordCount()) return;
+    const bool current = DataRow == FDataLink->ActiveRecord();
+    const bool selected = RowSelected(DataRow);
+    if (!current && !selected) return;
     TCanvas* canvas = Canvas();
     canvas->Pen()->SetColor(clBlack);
     canvas->Brush()->SetColor(clBlack);
     const int cx = (Rect.Left + Rect.Right) / 2;
     const int cy = (Rect.Top + Rect.Bottom) / 2;
+    auto dot = [&](int X) { canvas->Ellipse(X - 2, cy - 2, X + 3, cy + 3); };
+    if (!current) {
+        dot(cx);
+        return;
+    }
     switch (FDataLink->DataSet()->State()) {
     case dsEdit: // an I-beam
         canvas->MoveTo(cx, cy - 4);
@@ -56,8 +89,10 @@ void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
         canvas->MoveTo(cx + 2, cy - 2);
         canvas->LineTo(cx - 3, cy + 3);
         break;
-    default: { // the current record: a triangle pointing at it
-        const TPoint points[] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
+    default: { // a triangle pointing at the record, behind a dot when the row is selected
+        const int x = selected ? cx + 2 : cx;
+        if (selected) dot(cx - 3);
+        const TPoint points[] = {{x - 2, cy - 4}, {x + 2, cy}, {x - 2, cy + 4}};
         canvas->Polygon(points);
     }
     }
@@ -82,26 +117,19 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         canvas->FillRect(ARect);
         return;
     }
-    const Integer oldActive = FDataLink->ActiveRecord();
-    FDataLink->SetActiveRecord(dataRow);
-    try {
-        TField* field = column->Field();
-        const String text = field ? field->DisplayText() : String();
-        canvas->SetFont(column->Font());
-        if (HighlightCell(dataCol, dataRow, text, AState)) {
-            canvas->Brush()->SetColor(clHighlight);
-            canvas->Font()->SetColor(clHighlightText);
-        } else {
-            canvas->Brush()->SetColor(column->Color());
-        }
-        if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
-        if (Columns()->State() == csDefault) DrawDataCell(ARect, field, AState);
-        DrawColumnCell(ARect, dataCol, column, AState);
-    } catch (...) {
-        FDataLink->SetActiveRecord(oldActive);
-        throw;
+    const TActiveRecordScope row(FDataLink, dataRow);
+    TField* field = column->Field();
+    const String text = field ? field->DisplayText() : String();
+    canvas->SetFont(column->Font());
+    if (HighlightCell(dataCol, dataRow, text, AState)) {
+        canvas->Brush()->SetColor(clHighlight);
+        canvas->Font()->SetColor(clHighlightText);
+    } else {
+        canvas->Brush()->SetColor(column->Color());
     }
-    FDataLink->SetActiveRecord(oldActive);
+    if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
+    if (Columns()->State() == csDefault) DrawDataCell(ARect, field, AState);
+    DrawColumnCell(ARect, dataCol, column, AState);
 }
 
 void TCustomDBGrid::DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {

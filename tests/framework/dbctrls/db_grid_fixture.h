@@ -45,6 +45,7 @@ public:
     int AttributeCalls = 0;
     int HeightCalls = 0;
     int DataCellCalls = 0;
+    int ColumnCellCalls = 0;
 
 protected:
     void Scroll(int Distance) override {
@@ -62,6 +63,10 @@ protected:
     void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) override {
         ++DataCellCalls;
         TDBGrid::DrawDataCell(Rect, Field, State);
+    }
+    void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override {
+        ++ColumnCellCalls;
+        TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
     }
 };
 

@@ -1,10 +1,12 @@
 // The data grid on both table kinds: the rows buffered as the dataset scrolls, editing in place
 // (typing, Enter posting, Esc cancelling), the indicator, moving and sizing columns, the keys
-// that insert, append and delete, multi-select, and the overridable call points.
+// that insert, append and delete, leaving the grid, and the overridable call points.
 #include "tests/framework/dbctrls/db_grid_fixture.h"
 
 #include "framework/forms/dialogs.h"
 #include "framework/grids/inplace_edit.h"
+
+#include <functional>
 
 using namespace fw;
 using namespace fw::test;
@@ -192,11 +194,24 @@ TEST_P(DBGrid, MovingADefaultColumnMovesItsFieldAndACustomOneMovesTheColumn) {
 }
 
 TEST_P(DBGrid, CallPointsRunWhereTheLayoutAndRowsChange) {
-    Grid->AttributeCalls = 0;
+    // Every layout change gives the grid its column attributes again.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"display width", [&] { Table->FieldByName("NAME")->SetDisplayWidth(30); }},
+        {"indicator", [&] { Grid->SetOptions(Grid->Options() - dgIndicator); }},
+        {"titles", [&] { Grid->SetOptions(Grid->Options() - dgTitles); }},
+        {"field order", [&] { Table->FieldByName("NAME")->SetIndex(0); }},
+        {"columns", [&] { Grid->Columns()->Add()->SetFieldName("ID"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Grid->AttributeCalls = 0;
+        change();
+        EXPECT_GE(Grid->AttributeCalls, 1) << what;
+    }
+    Grid->Columns()->SetState(csDefault);
+    Grid->SetOptions(DefaultDBGridOptions);
+    EXPECT_EQ(Grid->ColWidths(NameColumn() - 1), Grid->Columns()->Items(0)->Width());
+
     Grid->HeightCalls = 0;
-    Table->FieldByName("NAME")->SetDisplayWidth(30);
-    EXPECT_GE(Grid->AttributeCalls, 1);
-    EXPECT_EQ(Grid->ColWidths(NameColumn()), Grid->Columns()->Items(1)->Width());
     TFont font;
     font.Assign(Grid->Font());
     font.SetSize(font.Size() * 2);
@@ -204,14 +219,29 @@ TEST_P(DBGrid, CallPointsRunWhereTheLayoutAndRowsChange) {
     EXPECT_GE(Grid->HeightCalls, 1);
     EXPECT_EQ(Grid->DataLink()->BufferCount(), Grid->VisibleRowCount());
 
-    // Text cells go through DrawDataCell only while the columns are the default ones.
-    Grid->DataCellCalls = 0;
-    PaintedNames();
-    EXPECT_GT(Grid->DataCellCalls, 0);
+    // Each painted data cell goes through DrawDataCell only while the columns are the default
+    // ones, and through DrawColumnCell always.
+    auto paintedCells = [&] {
+        int cells = 0;
+        for (int row = 1; row <= Grid->DataLink()->RecordCount(); ++row)
+            for (int col = 1; col < Grid->ColCount(); ++col) cells += !Grid->CellRect(col, row).IsEmpty();
+        return cells;
+    };
+    auto paint = [&] {
+        Grid->DataCellCalls = 0;
+        Grid->ColumnCellCalls = 0;
+        Grid->Invalidate();
+        Driver.ProcessMessages();
+    };
+    paint();
+    ASSERT_GT(paintedCells(), 0);
+    EXPECT_EQ(Grid->DataCellCalls, paintedCells());
+    EXPECT_EQ(Grid->ColumnCellCalls, paintedCells());
     Grid->Columns()->Items(0)->SetWidth(80);
-    Grid->DataCellCalls = 0;
-    PaintedNames();
+    ASSERT_EQ(Grid->Columns()->State(), csCustomized);
+    paint();
     EXPECT_EQ(Grid->DataCellCalls, 0);
+    EXPECT_EQ(Grid->ColumnCellCalls, paintedCells());
 }
 
 TEST_P(DBGrid, ColumnsAndTheirEventsFollowTheCurrentCell) {
@@ -229,20 +259,6 @@ TEST_P(DBGrid, ColumnsAndTheirEventsFollowTheCurrentCell) {
     Press(VK_TAB);
     EXPECT_EQ(Name(), Names[1]);
     EXPECT_EQ(Grid->SelectedIndex(), 0);
-}
-
-TEST_P(DBGrid, CtrlClickSelectsRowsByBookmark) {
-    Grid->SetOptions(Grid->Options() + dgMultiSelect);
-    ClickCell(NameColumn(), 2, {ssCtrl});
-    ClickCell(NameColumn(), 4, {ssCtrl});
-    EXPECT_EQ(Grid->SelectedRows().Count(), 2);
-    EXPECT_TRUE(Grid->SelectedRows().CurrentRowSelected());
-    Table->GotoBookmark(Grid->SelectedRows().Items(0));
-    EXPECT_EQ(Name(), Names[1]);
-    ClickCell(NameColumn(), 4, {ssCtrl});
-    EXPECT_EQ(Grid->SelectedRows().Count(), 1);
-    ClickCell(NameColumn(), 3);
-    EXPECT_EQ(Grid->SelectedRows().Count(), 0);
 }
 
 TEST_P(DBGrid, CtrlEnterClicksTheEllipsisButtonOnly) {
