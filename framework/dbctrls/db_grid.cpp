@@ -5,6 +5,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/grids/inplace_edit.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <algorithm>
 
@@ -507,24 +508,13 @@ void TDBGrid::Published(TPublisher<TDBGrid>& P) {
     P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
     P.Color("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor, clBtnFace);
     P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
-    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
-    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
+    PublishWinControl(P, clWindow, true);
     P.Event("OnColEnter", &TCustomDBGrid::OnColEnter);
     P.Event("OnColExit", &TCustomDBGrid::OnColExit);
     P.Event("OnColumnMoved", &TCustomDBGrid::OnColumnMoved);
     P.Event("OnDrawColumnCell", &TCustomDBGrid::OnDrawColumnCell);
     P.Event("OnDrawDataCell", &TCustomDBGrid::OnDrawDataCell);
     P.Event("OnEditButtonClick", &TCustomDBGrid::OnEditButtonClick);
-    P.Event("OnEnter", &TWinControl::OnEnter);
-    P.Event("OnExit", &TWinControl::OnExit);
-    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
-    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
 }
 
 } // namespace fw
