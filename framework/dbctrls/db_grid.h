@@ -4,7 +4,12 @@
 // current record: the keys, the mouse and the scroll bar move the dataset and the grid follows.
 // The first fixed column is the indicator (current, editing, inserting), the fixed row the
 // titles. Editing happens in the grid's in-place editor: its text is the field's edit text and it
-// is written into the field when the grid's record is updated.
+// is written into the field when the grid's record is updated. The vertical thumb stands at the
+// record's number where the dataset is sequenced, else only at the ends. With dgMultiSelect the
+// selected rows are a list of bookmarks, highlighted and marked in the indicator.
+//
+// Sections of the implementation: db_grid.cpp (link, layout, columns, editing), db_grid_input.cpp
+// (keyboard, mouse, leaving the grid, scroll bar), db_grid_paint.cpp (drawing).
 #pragma once
 
 #include "framework/data/data_link.h"

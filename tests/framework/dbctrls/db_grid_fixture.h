@@ -102,6 +102,13 @@ protected:
         Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
         Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
     }
+    // Presses at From, moves in steps to To and releases there.
+    void Drag(TPoint From, TPoint To) {
+        Driver.MouseDown(Grid, From.X, From.Y);
+        Driver.MouseMove(Grid, (From.X + To.X) / 2, (From.Y + To.Y) / 2, {ssLeft});
+        Driver.MouseMove(Grid, To.X, To.Y, {ssLeft});
+        Driver.MouseUp(Grid, To.X, To.Y);
+    }
     TColor Shown(TPoint P) {
         Driver.ProcessMessages();
         const TPoint at = Grid->ClientToTopLevel(P);

@@ -28,10 +28,7 @@ protected:
     // Drags the thumb from one height of the bar to another.
     void DragThumb(int FromY, int ToY) {
         const int x = Grid->GetClientRect().Right + ScrollBarSize / 2;
-        Driver.MouseDown(Grid, x, FromY);
-        Driver.MouseMove(Grid, x, (FromY + ToY) / 2, {ssLeft});
-        Driver.MouseMove(Grid, x, ToY, {ssLeft});
-        Driver.MouseUp(Grid, x, ToY);
+        Drag({x, FromY}, {x, ToY});
     }
 
     std::vector<int> Ids;

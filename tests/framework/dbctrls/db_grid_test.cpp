@@ -167,14 +167,7 @@ TEST_P(DBGrid, CtrlDeleteAsksBeforeDeleting) {
 TEST_P(DBGrid, MovingADefaultColumnMovesItsFieldAndACustomOneMovesTheColumn) {
     std::vector<std::pair<int, int>> moves;
     Grid->OnColumnMoved = [&](TObject*, int From, int To) { moves.emplace_back(From, To); };
-    auto drag = [&](int From, int To) {
-        const TPoint a = CentreOf(From, 0);
-        const TPoint b = CentreOf(To, 0);
-        Driver.MouseDown(Grid, a.X, a.Y);
-        Driver.MouseMove(Grid, (a.X + b.X) / 2, a.Y, {ssLeft});
-        Driver.MouseMove(Grid, b.X, b.Y, {ssLeft});
-        Driver.MouseUp(Grid, b.X, b.Y);
-    };
+    auto drag = [&](int From, int To) { Drag(CentreOf(From, 0), CentreOf(To, 0)); };
     drag(1, 3);
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_EQ(Grid->Columns()->State(), csDefault);
