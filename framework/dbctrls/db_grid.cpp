@@ -4,6 +4,7 @@
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
+#include "framework/dbctrls/db_grid_inplace_edit.h"
 #include "framework/grids/inplace_edit.h"
 #include "framework/stdctrls/published_controls.h"
 
@@ -452,6 +453,10 @@ void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
 
 bool TCustomDBGrid::CanEditShow() {
     return FLayoutLock == 0 && DataActive() && inherited::CanEditShow();
+}
+
+TInplaceEdit* TCustomDBGrid::CreateEditor() {
+    return new TDBGridInplaceEdit(this);
 }
 
 bool TCustomDBGrid::CanEditModify() {

@@ -165,6 +165,7 @@ protected:
     bool CanEditAcceptKey(Char Key) override;
     bool CanEditModify() override;
     bool CanEditShow() override;
+    TInplaceEdit* CreateEditor() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
@@ -202,6 +203,7 @@ private:
     friend class TBookmarkList;
     friend class TColumn;
     friend class TDBGridColumns;
+    friend class TDBGridInplaceEdit;
 
     bool DataActive() const;
     // The column (and its field) of a data column; null past the columns.

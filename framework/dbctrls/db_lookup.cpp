@@ -68,7 +68,8 @@ void TLookupListLink::LayoutChanged() {
 // ---- TDBLookupControl -------------------------------------------------------------------------
 
 TDBLookupControl::TDBLookupControl(TComponent* AOwner)
-    : TCustomControl(AOwner), FListLink(new TLookupListLink(this)), FDataLink(new TFieldDataLink) {
+    : TCustomControl(AOwner), FListLink(new TLookupListLink(this)), FDataLink(new TFieldDataLink),
+      FLookupSource(new TDataSource(this)) {
     FControlStyle -= csAcceptsControls;
     FControlStyle -= csSetCaption;
     FControlStyle -= csClickEvents; // OnClick reports a choice, not a press
@@ -76,6 +77,7 @@ TDBLookupControl::TDBLookupControl(TComponent* AOwner)
     SetColor(clWindow);
     FDataLink->SetControl(this);
     FDataLink->OnDataChange = [this](TObject*) { DataChanged(); };
+    FDataLink->OnActiveChange = [this](TObject*) { DataFieldChanged(); };
 }
 
 void TDBLookupControl::Destroy() {
@@ -94,10 +96,33 @@ void TDBLookupControl::SetDataSource(TDataSource* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
+void TDBLookupControl::SetDataField(const String& Value) {
+    if (Value == FDataFieldName) return;
+    FDataFieldName = Value;
+    DataFieldChanged();
+}
+
+TField* TDBLookupControl::Field() const {
+    if (!FDataLink->Active() || FDataFieldName.empty()) return nullptr;
+    return FDataLink->DataSet()->FindField(FDataFieldName);
+}
+
+void TDBLookupControl::DataFieldChanged() {
+    if (ComponentState().Contains(csLoading)) return;
+    TField* field = Field();
+    FLookupMode = field && field->Lookup();
+    FLookupSource->SetDataSet(FLookupMode ? field->LookupDataSet() : nullptr);
+    FDataLink->SetFieldName(FLookupMode ? field->KeyFields() : FDataFieldName);
+    FListLink->SetDataSource(FLookupMode ? FLookupSource : FListSource);
+    ListActiveChanged();
+}
+
 void TDBLookupControl::SetListSource(TDataSource* Value) {
-    if (Value == ListSource()) return;
-    FListLink->SetDataSource(Value);
+    if (Value == FListSource) return;
+    FListSource = Value;
     if (Value) Value->FreeNotification(this);
+    if (FLookupMode) return;
+    FListLink->SetDataSource(Value);
     ListActiveChanged();
 }
 
@@ -128,7 +153,7 @@ void TDBLookupControl::Notification(TComponent* AComponent, TOperation Operation
 
 void TDBLookupControl::Loaded() {
     inherited::Loaded();
-    ListActiveChanged();
+    DataFieldChanged();
 }
 
 void TDBLookupControl::SetKeyValue(const engine::TValue& Value) {
@@ -138,7 +163,8 @@ void TDBLookupControl::SetKeyValue(const engine::TValue& Value) {
 }
 
 void TDBLookupControl::DataChanged() {
-    SetKeyValue(Field() ? Field()->Value() : engine::TValue());
+    const TField* keyField = FDataLink->Field();
+    SetKeyValue(keyField ? keyField->Value() : engine::TValue());
 }
 
 // The list is usable only once its source is open and names both fields; without ListField the
@@ -149,10 +175,14 @@ void TDBLookupControl::ListActiveChanged() {
     FKeyFieldOfList = nullptr;
     FListFieldOfList = nullptr;
     FListFields.clear();
-    if (FListLink->Active() && !FKeyFieldName.empty()) {
+    const TField* lookup = FLookupMode ? Field() : nullptr;
+    FEffectiveKeyField = lookup ? lookup->LookupKeyFields() : FKeyFieldName;
+    FEffectiveListField = lookup ? lookup->LookupResultField() : FListFieldName;
+    if (FListLink->Active() && !FEffectiveKeyField.empty()) {
         TDataSet* list = FListLink->DataSet();
-        FKeyFieldOfList = list->FieldByName(FKeyFieldName);
-        FListFields = list->GetFieldList(FListFieldName.empty() ? FKeyFieldName : FListFieldName);
+        FKeyFieldOfList = list->FieldByName(FEffectiveKeyField);
+        FListFields =
+            list->GetFieldList(FEffectiveListField.empty() ? FEffectiveKeyField : FEffectiveListField);
         const int index = std::clamp(FListFieldIndex, 0, static_cast<int>(FListFields.size()) - 1);
         FListFieldOfList = FListFields[index];
         FListActive = true;
@@ -169,8 +199,8 @@ bool TDBLookupControl::CanSelect() const {
 }
 
 void TDBLookupControl::SelectKeyValue(const engine::TValue& Value) {
-    if (Field()) {
-        if (FDataLink->Edit()) Field()->SetValue(Value);
+    if (TField* keyField = FDataLink->Field()) {
+        if (FDataLink->Edit()) keyField->SetValue(Value);
     } else {
         SetKeyValue(Value);
     }
@@ -178,10 +208,28 @@ void TDBLookupControl::SelectKeyValue(const engine::TValue& Value) {
     Click();
 }
 
+void TDBLookupControl::ProcessSearchKey(Char Key) {
+    if (!FListFieldOfList || FListFieldOfList->FieldKind() != fkData ||
+        FListFieldOfList->DataType() != ftString)
+        return;
+    const auto code = static_cast<unsigned char>(Key);
+    if (code == '\b' || code == 27) {
+        FSearch.Clear();
+        return;
+    }
+    if (code < ' ' || !CanSelect()) return;
+    const std::string text = FSearch.Extended(Key);
+    if (!FListLink->DataSet()->Locate(FListFieldOfList->FieldName(), {text},
+                                      {loCaseInsensitive, loPartialKey}))
+        return;
+    FSearch.SetText(text);
+    SelectKeyValue(CurrentKey());
+}
+
 bool TDBLookupControl::LocateKey() {
     if (!FListActive || FKeyValue.IsNull()) return false;
     if (SameKey(FKeyFieldOfList->Value(), FKeyValue)) return true;
-    return FListLink->DataSet()->Locate(FKeyFieldName, {FKeyValue}, {});
+    return FListLink->DataSet()->Locate(FEffectiveKeyField, {FKeyValue}, {});
 }
 
 void TDBLookupControl::MoveSelection(int Distance) {
@@ -326,6 +374,11 @@ void TDBLookupListBox::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
 }
 
+void TDBLookupListBox::KeyPress(Char& Key) {
+    inherited::KeyPress(Key);
+    ProcessSearchKey(Key);
+}
+
 void TDBLookupListBox::WMGetDlgCode(TMessage& Message) {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
@@ -339,11 +392,18 @@ void TPopupDataList::HostGone() {
 }
 
 void TPopupDataList::HostLostFocus() {
-    FCombo->CloseUp(false);
+    RequestCloseUp(false);
 }
 
-TPopupDataList::TPopupDataList(TDBLookupComboBox* Combo) : TDBLookupListBox(Combo), FCombo(Combo) {
-    FTakesFocus = false; // the combo keeps the focus, or it would close the list
+void TPopupDataList::RequestCloseUp(bool Accept) {
+    if (OnCloseUp)
+        OnCloseUp(this, Accept);
+    else
+        ClosePopup();
+}
+
+TPopupDataList::TPopupDataList(TComponent* AOwner) : TDBLookupListBox(AOwner) {
+    FTakesFocus = false; // the control that dropped it keeps the focus, or it would close the list
     SetTabStop(false);
     SetVisible(false);
 }
@@ -354,14 +414,17 @@ void TPopupDataList::Destroy() {
 }
 
 void TPopupDataList::Popup(TPoint ScreenPos, int AWidth, int Rows) {
+    PopupAt(Rect(ScreenPos.X, ScreenPos.Y, ScreenPos.X + AWidth, ScreenPos.Y + HeightForRows(Rows)));
+}
+
+void TPopupDataList::PopupAt(const TRect& ScreenBounds) {
     ClosePopup();
     FHost = new THost(this);
-    const int height = Rows * ItemHeight() + 4;
-    FHost->SetBounds(ScreenPos.X, ScreenPos.Y, AWidth, height);
+    FHost->SetBoundsRect(ScreenBounds);
     SetParent(FHost);
-    SetBounds(0, 0, AWidth, height);
+    SetBounds(0, 0, ScreenBounds.Width(), ScreenBounds.Height());
     SetVisible(true);
-    // Shown without activation: the keyboard stays with the combo.
+    // Shown without activation: the keyboard stays with the control that dropped it.
     FHost->SetVisible(true);
 }
 
@@ -375,9 +438,16 @@ void TPopupDataList::ClosePopup() {
     host->Dismiss();
 }
 
+void TPopupDataList::MouseMove(TShiftState Shift, int X, int Y) {
+    inherited::MouseMove(Shift, X, Y);
+    const int row = RowAt(Y);
+    if (!PoppedUp() || row < 0) return;
+    if (row != FListLink->ActiveRecord() || !SameKey(CurrentKey(), KeyValue())) ChooseRow(row);
+}
+
 void TPopupDataList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     inherited::MouseUp(Button, Shift, X, Y);
-    if (Button == mbLeft && PoppedUp()) FCombo->CloseUp(RowAt(Y) >= 0);
+    if (Button == mbLeft && PoppedUp()) RequestCloseUp(RowAt(Y) >= 0);
 }
 
 // ---- TDBLookupComboBox ------------------------------------------------------------------------
@@ -392,13 +462,14 @@ void TDBLookupComboBox::Published(TPublisher<TDBLookupComboBox>& P) {
 
 TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner)
     : TDBLookupControl(AOwner), FDataList(new TPopupDataList(this)) {
+    FDataList->OnCloseUp = [this](TObject*, bool Accept) { CloseUp(Accept); };
     SetBounds(0, 0, 145, Canvas()->TextHeight("Wg") + 8);
 }
 
 void TDBLookupComboBox::UpdateListFields() {
-    FDataList->SetListSource(ListSource());
-    FDataList->SetKeyField(KeyField());
-    FDataList->SetListField(ListField());
+    FDataList->SetListSource(EffectiveListSource());
+    FDataList->SetKeyField(EffectiveKeyField());
+    FDataList->SetListField(EffectiveListField());
     FDataList->SetListFieldIndex(ListFieldIndex());
     inherited::UpdateListFields();
 }
@@ -510,6 +581,14 @@ void TDBLookupComboBox::KeyDown(Word& Key, TShiftState Shift) {
         return;
     }
     Key = 0;
+}
+
+void TDBLookupComboBox::KeyPress(Char& Key) {
+    inherited::KeyPress(Key);
+    if (ListVisible())
+        FDataList->ForwardChar(Key);
+    else
+        ProcessSearchKey(Key);
 }
 
 void TDBLookupComboBox::WMGetDlgCode(TMessage& Message) {

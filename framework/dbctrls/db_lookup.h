@@ -5,11 +5,17 @@
 // key. A user's choice writes the key into the data field when there is one (starting an edit),
 // and sets KeyValue alone when there is not. The list is read through a link that buffers only
 // the rows shown, so a large list source costs no more than a small one.
+//
+// A DataField naming a lookup field (fkLookup) brings its own list side: the list is the field's
+// LookupDataSet, the key its LookupKeyFields and the list field its LookupResultField, and the key
+// is read from and written into the field's KeyFields; ListSource, KeyField and ListField are then
+// kept but not used. Typed characters search the list field (a string field) incrementally.
 #pragma once
 
 #include "framework/controls/custom_controls.h"
 #include "framework/data/data_link.h"
 #include "framework/forms/popup_window.h"
+#include "framework/stdctrls/list_box.h"
 
 #include <vector>
 
@@ -42,10 +48,13 @@ public:
 
     TDataSource* DataSource() const { return FDataLink->DataSource(); }
     void SetDataSource(TDataSource* Value);
-    const String& DataField() const { return FDataLink->FieldName(); }
-    void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
-    TField* Field() const { return FDataLink->Field(); }
-    TDataSource* ListSource() const { return FListLink->DataSource(); }
+    const String& DataField() const { return FDataFieldName; }
+    void SetDataField(const String& Value);
+    // The DataField's field; null while the data side is inactive or has no such field.
+    TField* Field() const;
+    // Whether the DataField is a lookup field that supplies the list side.
+    bool LookupMode() const { return FLookupMode; }
+    TDataSource* ListSource() const { return FListSource; }
     void SetListSource(TDataSource* Value);
     const String& KeyField() const { return FKeyFieldName; }
     void SetKeyField(const String& Value);
@@ -68,6 +77,9 @@ protected:
 
     // The key as the user chose it: into the data field (editing the record) or into KeyValue.
     void SelectKeyValue(const engine::TValue& Value);
+    // A typed character: the first list record whose list field starts with the text typed so
+    // far is chosen; Backspace and Esc start the text again.
+    void ProcessSearchKey(Char Key);
     // Makes the list source's record with KeyValue current; false when there is none.
     bool LocateKey();
     // Moves the list source by Distance records and chooses the record it lands on (the record
@@ -80,6 +92,10 @@ protected:
     virtual void UpdateListFields();
     // The key of the list's current (or active buffered) record.
     engine::TValue CurrentKey() const;
+    // The list side in use: the properties', or the lookup DataField's.
+    TDataSource* EffectiveListSource() const { return FListLink->DataSource(); }
+    const String& EffectiveKeyField() const { return FEffectiveKeyField; }
+    const String& EffectiveListField() const { return FEffectiveListField; }
     bool CanSelect() const;
 
     TLookupListLink* FListLink;
@@ -89,12 +105,24 @@ protected:
 private:
     friend class TLookupListLink;
     void DataChanged();
+    // Works out the lookup mode from the DataField and points both links accordingly.
+    void DataFieldChanged();
     void ListActiveChanged();
 
+    // Its field is the one the key is read from and written to: the DataField's, or the
+    // KeyFields of a lookup DataField.
     TFieldDataLink* FDataLink;
+    String FDataFieldName;
+    bool FLookupMode = false;
+    // The list side a lookup DataField brings.
+    TDataSource* FLookupSource;
+    TDataSource* FListSource = nullptr;
+    TIncrementalSearch FSearch{DropDownSearchTime, DropDownSearchLength};
     std::vector<TField*> FListFields;
     String FKeyFieldName;
     String FListFieldName;
+    String FEffectiveKeyField;
+    String FEffectiveListField;
     int FListFieldIndex = 0;
     engine::TValue FKeyValue;
     bool FListActive = false;
@@ -123,6 +151,7 @@ protected:
     void Resize() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
     void WMGetDlgCode(TMessage& Message) override;
     void ListLinkDataChanged() override { Invalidate(); }
     void KeyValueChanged() override;
@@ -134,23 +163,33 @@ protected:
     bool FTakesFocus = true;
 };
 
-class TDBLookupComboBox;
+// Asks the control that dropped a list to close it; Accept chooses the list's row.
+using TCloseUpEvent = std::function<void(TObject* Sender, bool Accept)>;
 
-// The list a lookup combo drops down: a lookup list in a popup window, with no data side. A click
-// on a row closes it, choosing that row.
+// The list a lookup combo (or a grid's editor) drops down: a lookup list in a popup window, with
+// no data side. The row under the pointer is chosen as it moves; releasing the button on a row,
+// or the popup losing the focus, asks its owner to close it through OnCloseUp.
 class TPopupDataList : public TDBLookupListBox {
     FW_CLASS(TPopupDataList, TDBLookupListBox)
 
 public:
-    explicit TPopupDataList(TDBLookupComboBox* Combo);
+    explicit TPopupDataList(TComponent* AOwner);
     void Destroy() override;
+    // Shows the list Rows high with its top-left at a screen point.
     void Popup(TPoint ScreenPos, int AWidth, int Rows);
+    void PopupAt(const TRect& ScreenBounds);
     void ClosePopup();
     bool PoppedUp() const { return FHost != nullptr; }
-    // Keys from the combo while the list is down.
+    // The height Rows rows take.
+    int HeightForRows(int Rows) const { return Rows * ItemHeight() + 4; }
+    // Keys and characters from the control that dropped the list.
     void ForwardKey(Word& Key, TShiftState Shift) { KeyDown(Key, Shift); }
+    void ForwardChar(Char& Key) { KeyPress(Key); }
+
+    TCloseUpEvent OnCloseUp;
 
 protected:
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
@@ -158,8 +197,8 @@ private:
     friend THost;
     void HostGone();
     void HostLostFocus();
+    void RequestCloseUp(bool Accept);
 
-    TDBLookupComboBox* FCombo;
     THost* FHost = nullptr;
 };
 
@@ -193,6 +232,7 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
     void WMGetDlgCode(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
     void KeyValueChanged() override;

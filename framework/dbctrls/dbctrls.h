@@ -10,6 +10,7 @@
 #include "framework/dbctrls/db_combo_box.h"
 #include "framework/dbctrls/db_edit.h"
 #include "framework/dbctrls/db_grid.h"
+#include "framework/dbctrls/db_grid_inplace_edit.h"
 #include "framework/dbctrls/db_image.h"
 #include "framework/dbctrls/db_list_box.h"
 #include "framework/dbctrls/db_lookup.h"

@@ -65,9 +65,10 @@ void TInplaceEdit::Deselect() {
 
 void TInplaceEdit::Hide() {
     if (!Visible()) return;
-    const bool hadFocus = Focused();
+    // The grid takes the focus first: a focused control that hides passes it to its form, and
+    // the grid would hear that the focus left it.
+    if (Focused() && FGrid->CanFocus()) FGrid->SetFocus();
     SetVisible(false);
-    if (hadFocus && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
 void TInplaceEdit::Invalidate() {

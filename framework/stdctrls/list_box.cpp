@@ -31,17 +31,29 @@ bool StartsWithNoCase(const std::string& Text, const std::string& Prefix) {
 }
 } // namespace
 
-int TIncrementalSearch::Find(const TStrings* Items, int Current, Char Key) {
+std::string TIncrementalSearch::Extended(Char Key) {
     const Cardinal now = Clock().TickCount();
-    if (now - FTime > IncrementalSearchTime) FText.clear();
+    if (now - FTime > FPause) FText.clear();
     FTime = now;
-    FText += Key;
+    if (FMaxLength > 0 && FText.size() >= FMaxLength) return FText;
+    return FText + Key;
+}
+
+int TIncrementalSearch::Find(const TStrings* Items, int Current, Char Key) {
+    FText = Extended(Key);
     const int count = Items->Count();
     const int start = FText.size() == 1 ? Current + 1 : std::max(0, Current);
     for (int n = 0; n < count; ++n) {
         const int i = (start + n) % count;
         if (StartsWithNoCase(Items->Strings(i), FText)) return i;
     }
+    return -1;
+}
+
+int TIncrementalSearch::FindFirst(const TStrings* Items, Char Key) {
+    FText = Extended(Key);
+    for (int i = 0; i < Items->Count(); ++i)
+        if (StartsWithNoCase(Items->Strings(i), FText)) return i;
     return -1;
 }
 
@@ -516,13 +528,18 @@ bool TPopupListBox::PoppedUp() const {
 }
 
 void TPopupListBox::Popup(TPoint ScreenPos, int AWidth, int Rows) {
+    SetBorderStyle(bsSingle);
+    const int height = 2 * BorderWidth() + std::max(1, std::min(Rows, Items()->Count())) * ItemHeight();
+    PopupAt(Rect(ScreenPos.X, ScreenPos.Y, ScreenPos.X + AWidth, ScreenPos.Y + height));
+}
+
+void TPopupListBox::PopupAt(const TRect& ScreenBounds) {
     ClosePopup();
     SetBorderStyle(bsSingle);
     FHost = new THost(this);
-    const int height = 2 * BorderWidth() + std::max(1, std::min(Rows, Items()->Count())) * ItemHeight();
-    FHost->SetBounds(ScreenPos.X, ScreenPos.Y, AWidth, height);
+    FHost->SetBoundsRect(ScreenBounds);
     SetParent(FHost);
-    SetBounds(0, 0, AWidth, height);
+    SetBounds(0, 0, ScreenBounds.Width(), ScreenBounds.Height());
     SetVisible(true);
     MakeVisible(ItemIndex());
     // Shown without activation: the keyboard stays with the control that dropped the list.
@@ -570,10 +587,13 @@ void TPopupListBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TPopupListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const bool onItems = Button == mbLeft && ItemArea().Contains({X, Y}) &&
-                         !(ScrollBarShown() && ScrollBarRect().Contains({X, Y}));
+    const bool overBar = ScrollBarShown() && ScrollBarRect().Contains({X, Y});
     inherited::MouseUp(Button, Shift, X, Y);
-    if (onItems && ItemAtPos({X, Y}, true) >= 0 && PoppedUp()) Pick();
+    if (Button == mbLeft && !overBar && PoppedUp()) ButtonReleased({X, Y});
+}
+
+void TPopupListBox::ButtonReleased(TPoint P) {
+    if (ItemArea().Contains(P) && ItemAtPos(P, true) >= 0) Pick();
 }
 
 } // namespace fw

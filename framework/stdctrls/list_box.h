@@ -44,15 +44,33 @@ using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, in
 
 // How long typed characters keep adding to one incremental search, in milliseconds.
 inline constexpr Cardinal IncrementalSearchTime = 500;
+// The search of drop-down and lookup lists: a longer pause, and a text of at most 32 characters.
+inline constexpr Cardinal DropDownSearchTime = 2000;
+inline constexpr std::size_t DropDownSearchLength = 32;
 
-// Typed characters gathered into one search while each comes within IncrementalSearchTime of the
-// last: a first character moves on past the current line, later ones keep matching it.
+// Typed characters gathered into one search text while each comes within Pause milliseconds of
+// the last; a longer pause starts a new text. A text of MaxLength characters (0: no limit) takes
+// no more.
 class TIncrementalSearch {
 public:
-    // The line the search finds after adding Key, starting from Current; -1 when none does.
+    explicit TIncrementalSearch(Cardinal Pause = IncrementalSearchTime, std::size_t MaxLength = 0)
+        : FPause(Pause), FMaxLength(MaxLength) {}
+
+    // The text a search after Key looks for; it becomes the kept text only through SetText.
+    std::string Extended(Char Key);
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value) { FText = Value; }
+    void Clear() { FText.clear(); }
+
+    // The list box's rule: a first character moves on past Current to the next line starting
+    // with it, later ones keep matching from Current. The line found, or -1.
     int Find(const TStrings* Items, int Current, Char Key);
+    // The first line that starts with the text after Key; -1 when none does.
+    int FindFirst(const TStrings* Items, Char Key);
 
 private:
+    Cardinal FPause;
+    std::size_t FMaxLength;
     std::string FText;
     Cardinal FTime = 0;
 };
@@ -173,6 +191,8 @@ public:
 
     // Shows the list with its top-left at a screen point, Width wide and Rows lines high.
     void Popup(TPoint ScreenPos, int AWidth, int Rows);
+    // Shows the list over a rectangle of the screen.
+    void PopupAt(const TRect& ScreenBounds);
     void ClosePopup();
     bool PoppedUp() const;
     // Keys from the control that dropped the list: arrows and pages move the selection, Enter
@@ -188,13 +208,16 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The left button went up at P (client coordinates) while the list is up, not over its
+    // scroll bar: picks the line under P.
+    virtual void ButtonReleased(TPoint P);
+    void Pick();
 
 private:
     using THost = TPopupHost<TPopupListBox>;
     friend THost;
     void HostGone();
     void HostLostFocus();
-    void Pick();
 
     THost* FHost = nullptr;
 };

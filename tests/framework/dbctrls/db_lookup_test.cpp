@@ -1,11 +1,13 @@
 // The lookup list and combo over a people list and an orders table whose PERSON field holds a
 // person's ID: the key shown for the data record, a choice by mouse or key writing the key into
-// the data field, several list fields, the drop-down and its closing, and a list without a data
-// side — on both table kinds.
+// the data field, several list fields, the drop-down and its closing, a list without a data
+// side, typed searches, the pointer tracked in the dropped list and a lookup field as the data
+// field — on both table kinds.
 #include "framework/dbctrls/db_lookup.h"
 
 #include "tests/framework/controls/ui_fixture.h"
 #include "tests/framework/data/fixture.h"
+#include "tests/framework/dbctrls/person_lookup.h"
 
 namespace fw::test {
 namespace {
@@ -252,6 +254,98 @@ TEST_P(Lookup, ClosingTheListSourceEmptiesTheList) {
     PeopleSource->Free();
     EXPECT_EQ(combo->ListSource(), nullptr);
     EXPECT_EQ(combo->Text(), "");
+}
+
+TEST_P(Lookup, TypingChoosesTheFirstRecordStartingWithTheTextUntilAPause) {
+    auto* list = Bind<TDBLookupListBox>("List", Rect(10, 10, 200, 200));
+    list->SetFocus();
+    struct Step {
+        const char* Typed;
+        Int64 PauseBefore;
+        int Expected;
+    } steps[] = {
+        {"d", 0, 4},    {"a", 0, 4}, // "da" is still Dave
+        {"e", 3000, 5}, {"z", 0, 5}, // a new text after the pause; one nothing starts with changes nothing
+        {"\b", 0, 5},   {"c", 0, 3}, // Backspace starts the text again
+        {"A", 3000, 1},              // in any case
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Typed);
+        if (step.PauseBefore) Driver.Advance(step.PauseBefore);
+        Driver.TypeText(Form, step.Typed);
+        EXPECT_EQ(Id(Person()), step.Expected);
+    }
+    EXPECT_EQ(Orders->State(), dsEdit);
+
+    // Only a string list field is searched.
+    Orders->Cancel();
+    list->SetListField("AMOUNT");
+    Driver.Advance(3000);
+    Driver.TypeText(Form, "1");
+    EXPECT_EQ(Id(Person()), 2);
+}
+
+TEST_P(Lookup, TheDroppedListFollowsThePointerAndSearchesAsTyped) {
+    auto* combo = Bind<TDBLookupComboBox>("Combo", Rect(10, 10, 160, 31));
+    combo->SetFocus();
+    Driver.PressKey(Form, VK_F4);
+    TPopupDataList* list = combo->DataList();
+    const int dave = RowOf(list, "Dave");
+    ASSERT_GE(dave, 0);
+    Driver.MouseMove(list, 20, 2 + dave * list->ItemHeight() + list->ItemHeight() / 2);
+    EXPECT_EQ(Id(list->KeyValue()), 4);
+    EXPECT_EQ(Id(Person()), 2); // only the list moved
+    Driver.TypeText(Form, "e");
+    EXPECT_EQ(Id(list->KeyValue()), 5);
+    EXPECT_EQ(Id(Person()), 2);
+    Driver.PressKey(Form, VK_RETURN);
+    EXPECT_EQ(Id(Person()), 5);
+    EXPECT_EQ(combo->Text(), "Eve");
+    // With the list up no more, typing chooses at once.
+    Driver.Advance(3000);
+    Driver.TypeText(Form, "c");
+    EXPECT_EQ(Id(Person()), 3);
+}
+
+TEST_P(Lookup, ALookupDataFieldBringsItsListAndTakesTheKey) {
+    Orders->Close();
+    TField* who = AddPersonLookup(Orders, People, {{"ORDERNO", ftInteger}, {"PERSON", ftInteger}});
+    Orders->Open();
+    auto* list = Add<TDBLookupListBox>("List", Form, Rect(10, 40, 200, 200));
+    auto* combo = Add<TDBLookupComboBox>("Combo", Form, Rect(10, 10, 160, 31));
+    for (TDBLookupControl* control :
+         {static_cast<TDBLookupControl*>(list), static_cast<TDBLookupControl*>(combo)}) {
+        control->SetDataSource(OrderSource);
+        control->SetDataField("WHO");
+    }
+    Form->Show();
+    Driver.ProcessMessages();
+    EXPECT_TRUE(combo->LookupMode());
+    EXPECT_TRUE(combo->ListActive());
+    EXPECT_EQ(combo->Field(), who);
+    EXPECT_EQ(combo->ListSource(), nullptr); // its own properties stay as they were
+    EXPECT_EQ(Id(combo->KeyValue()), 2);
+    EXPECT_EQ(combo->Text(), "Bob");
+    EXPECT_EQ(Id(list->KeyValue()), 2);
+
+    combo->SetFocus();
+    Driver.PressKey(Form, VK_F4);
+    Driver.TypeText(Form, "d");
+    Driver.PressKey(Form, VK_RETURN);
+    EXPECT_EQ(Orders->State(), dsEdit);
+    EXPECT_EQ(Id(Person()), 4);
+    EXPECT_EQ(who->AsString(), "Dave");
+    EXPECT_EQ(combo->Text(), "Dave");
+    EXPECT_EQ(Id(list->KeyValue()), 4); // the other control follows the key field
+    Orders->Post();
+    Orders->First();
+    EXPECT_EQ(Id(Person()), 4);
+
+    // An ordinary field again gives the control its own list side back.
+    combo->SetDataField("PERSON");
+    EXPECT_FALSE(combo->LookupMode());
+    EXPECT_FALSE(combo->ListActive());
+    EXPECT_TRUE(Errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, Lookup, testing::Values(".dbf", ".db"));
