@@ -6,6 +6,7 @@
 #include "framework/dbctrls/db_grid.h"
 #include "tests/framework/controls/ui_fixture.h"
 #include "tests/framework/data/fixture.h"
+#include "tests/framework/grids/grid_pointer.h"
 
 #include <filesystem>
 #include <map>
@@ -93,27 +94,14 @@ protected:
         Table->Free();
     }
     void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
-    TPoint CentreOf(int ACol, int ARow) const {
-        const TRect r = Grid->CellRect(ACol, ARow);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
+    // The centre of a cell, in the grid's coordinates.
+    TPoint CentreOf(int ACol, int ARow) const { return CellCentre(Grid, ACol, ARow); }
     void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
-        const TPoint p = CentreOf(ACol, ARow);
-        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
-        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
+        ClickAt(Driver, Grid, CentreOf(ACol, ARow), Shift);
     }
-    // Presses at From, moves in steps to To and releases there.
-    void Drag(TPoint From, TPoint To) {
-        Driver.MouseDown(Grid, From.X, From.Y);
-        Driver.MouseMove(Grid, (From.X + To.X) / 2, (From.Y + To.Y) / 2, {ssLeft});
-        Driver.MouseMove(Grid, To.X, To.Y, {ssLeft});
-        Driver.MouseUp(Grid, To.X, To.Y);
-    }
-    TColor Shown(TPoint P) {
-        Driver.ProcessMessages();
-        const TPoint at = Grid->ClientToTopLevel(P);
-        return ARGBToColor(Driver.Shown(Form).Pixel(at.X, at.Y));
-    }
+    void Drag(TPoint From, TPoint To) { DragOver(Driver, Grid, From, To); }
+    // The pixel the form shows at a point of the grid.
+    TColor Shown(TPoint P) { return ShownAt(Driver, Form, Grid, P); }
     // The names the grid paints, top row first.
     Strings PaintedNames() {
         Strings painted;
