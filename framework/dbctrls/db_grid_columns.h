@@ -1,6 +1,7 @@
 // TColumn, TColumnTitle and TDBGridColumns: how a data grid shows each of its columns. A column
 // names a field and may override the field's width, alignment, colours and fonts; each value it
-// was given explicitly is remembered (AssignedValues), the rest follow the field and the grid.
+// was given explicitly is remembered (AssignedValues) and is all a form stores of it; the rest
+// follow the field and the grid.
 // While the collection's state is csDefault the grid rebuilds it from the dataset's visible
 // fields at every layout change; adding or changing a column by hand makes it csCustomized.
 #pragma once
