@@ -36,8 +36,8 @@
 //
 // Stored rules: by default a value is written when it differs from the declared default;
 // AlwaysStored writes it always, NeverStored never, StoredIf when the function says so (and the
-// value is not the default). The declared default is only the writer's rule: the reader leaves an
-// absent property at the value the constructor gave it.
+// value is not the default, unless NoDefault drops the default). The declared default is only the writer's
+// rule: the reader leaves an absent property at the value the constructor gave it.
 #pragma once
 
 #include "framework/core/component.h"
@@ -268,6 +268,11 @@ public:
     }
     TPropertyRef& NeverStored() {
         FInfo.FStored = srNever;
+        return *this;
+    }
+    // No declared default: the value is written whenever its stored rule allows.
+    TPropertyRef& NoDefault() {
+        FInfo.FDefault = std::monostate();
         return *this;
     }
     template <class F> TPropertyRef& StoredIf(F Stored) {

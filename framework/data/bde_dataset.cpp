@@ -382,6 +382,13 @@ void TBDEDataSet::SetRecNo(Integer Value) {
     Resync({rmCenter});
 }
 
+bool TBDEDataSet::IsSequenced() {
+    if (!FHandle || Filtered()) return false;
+    if (FViewActive || FProps.iSeqNums == 1) return true;
+    CURProps Props;
+    return DbiGetCursorProps(FHandle, Props) == DBIERR_NONE && !Props.bIndexed;
+}
+
 bool TBDEDataSet::BookmarkValid(const TBookmark& Bookmark) {
     if (!FHandle || Bookmark.size() != FProps.iBookMarkSize) return false;
     if (FViewActive && !FViewIndex.contains(Key(Bookmark))) return false;

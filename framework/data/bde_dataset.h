@@ -36,6 +36,9 @@ public:
     Integer RecordCount() override;
     Integer RecNo() override;
     void SetRecNo(Integer Value) override;
+    // Unfiltered, and shown through a view, by Paradox sequence numbers, or by dBASE record
+    // numbers in the table's natural order.
+    bool IsSequenced() override;
     bool BookmarkValid(const TBookmark& Bookmark) override;
     Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override;
 

@@ -121,6 +121,8 @@ public:
     // 1-based number of the current record, -1 where the kind has none.
     virtual Integer RecNo();
     virtual void SetRecNo(Integer Value);
+    // Whether RecNo is the record's place among the RecordCount records in the order shown.
+    virtual bool IsSequenced() { return false; }
     // True when the last Locate or FindFirst/FindNext found a record.
     bool Found() const { return FFound; }
 

@@ -1,11 +1,12 @@
+// TCustomDBGrid: the data link, the selected rows, construction, layout, the current column and
+// editing. Keyboard, mouse and scroll bar: db_grid_input.cpp; painting: db_grid_paint.cpp.
 #include "framework/dbctrls/db_grid.h"
 
 #include "framework/core/class_impl.h"
-#include "framework/core/keys.h"
+#include "framework/core/class_registry.h"
 #include "framework/dbctrls/db_grid_inplace_edit.h"
-#include "framework/forms/dialogs.h"
-#include "framework/forms/form.h"
 #include "framework/grids/inplace_edit.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <algorithm>
 
@@ -17,11 +18,9 @@ FW_IMPLEMENT_CLASS(TDBGrid)
 
 namespace {
 
-constexpr int IndicatorWidth = 11;
+const bool Registered = (RegisterClasses({TDBGrid::StaticClass()}), true);
 
-bool IsEditState(TDataSetState State) {
-    return State == dsEdit || State == dsInsert;
-}
+constexpr int IndicatorWidth = 11;
 
 } // namespace
 
@@ -110,11 +109,12 @@ void TBookmarkList::Clear() {
 
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
     : TCustomGrid(AOwner), FDataLink(new TGridDataLink(this)), FTitleFont(new TFont) {
-    FColumns = CreateColumns();
     FTitleFont->Assign(Font());
     FTitleFont->OnChange = [this](TObject*) { FontsChanged(); };
     SetOptions(DefaultDBGridOptions);
-    LayoutChanged();
+    // The columns wait for their first use; until then the grid has none.
+    SizeCells(0);
+    UpdateRowCount();
 }
 
 TCustomDBGrid::~TCustomDBGrid() = default;
@@ -125,8 +125,13 @@ void TCustomDBGrid::Destroy() {
     inherited::Destroy();
     FDataLink->Free();
     FDataLink = nullptr;
-    FColumns->Free();
+    if (FColumns) FColumns->Free();
     FTitleFont->Free();
+}
+
+TDBGridColumns* TCustomDBGrid::Columns() const {
+    if (!FColumns) FColumns = const_cast<TCustomDBGrid*>(this)->CreateColumns();
+    return FColumns;
 }
 
 TDBGridColumns* TCustomDBGrid::CreateColumns() {
@@ -135,7 +140,7 @@ TDBGridColumns* TCustomDBGrid::CreateColumns() {
 
 void TCustomDBGrid::SetDataSource(TDataSource* Value) {
     if (Value == FDataLink->DataSource()) return;
-    FBookmarks.Clear();
+    ClearSelection();
     FDataLink->SetDataSource(Value);
     if (Value) Value->FreeNotification(this);
     LinkActive(FDataLink->Active());
@@ -152,7 +157,7 @@ bool TCustomDBGrid::DataActive() const {
 
 void TCustomDBGrid::LinkActive(bool Value) {
     if (!Value) HideEditor();
-    FBookmarks.Clear();
+    ClearSelection();
     LayoutChanged();
     UpdateScrollBar();
 }
@@ -170,7 +175,7 @@ void TCustomDBGrid::SetOptions(TDBGridOptions Value) {
     const TDBGridOptions layout{dgTitles, dgIndicator};
     const bool relayout = (Value * layout) != (FOptions * layout);
     FOptions = Value;
-    if (!Value.Contains(dgMultiSelect)) FBookmarks.Clear();
+    if (!Value.Contains(dgMultiSelect)) ClearSelection();
     TCustomGrid::SetOptions(grid);
     if (relayout) LayoutChanged();
 }
@@ -181,18 +186,9 @@ void TCustomDBGrid::LayoutChanged() {
     if (FLayoutLock > 0 || ComponentState().Contains(csLoading)) return;
     ++FLayoutLock;
     try {
-        if (FColumns->State() == csDefault) FColumns->RebuildColumns();
-        const int offset = IndicatorOffset();
-        SetColCount(std::max(FColumns->Count(), 1) + offset);
-        SetFixedCols(offset);
-        TCanvas* canvas = Canvas();
-        canvas->SetFont(Font());
-        int height = canvas->TextExtent("Wg").cy;
-        if (FOptions.Contains(dgTitles)) {
-            canvas->SetFont(FTitleFont);
-            height = std::max(height, canvas->TextExtent("Wg").cy);
-        }
-        SetDefaultRowHeight(height + 4);
+        TDBGridColumns* columns = Columns();
+        if (columns->State() == csDefault) columns->RebuildColumns();
+        SizeCells(columns->Count());
         SetColumnAttributes();
     } catch (...) {
         --FLayoutLock;
@@ -205,23 +201,39 @@ void TCustomDBGrid::LayoutChanged() {
     Invalidate();
 }
 
+void TCustomDBGrid::SizeCells(int ColumnCount) {
+    const int offset = IndicatorOffset();
+    SetColCount(std::max(ColumnCount, 1) + offset);
+    SetFixedCols(offset);
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    int height = canvas->TextExtent("Wg").cy;
+    if (FOptions.Contains(dgTitles)) {
+        canvas->SetFont(FTitleFont);
+        height = std::max(height, canvas->TextExtent("Wg").cy);
+    }
+    SetDefaultRowHeight(height + 4);
+}
+
 void TCustomDBGrid::SetColumnAttributes() {
     const int offset = IndicatorOffset();
     if (offset > 0) SetColWidths(0, IndicatorWidth);
-    for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i + offset, FColumns->Items(i)->Width());
+    for (int i = 0; i < Columns()->Count(); ++i) SetColWidths(i + offset, Columns()->Items(i)->Width());
 }
 
 void TCustomDBGrid::ColWidthsChanged() {
     inherited::ColWidthsChanged();
-    if (FLayoutLock > 0) return;
+    // Streamed widths are the columns' own, which the layout gives the grid once loaded.
+    if (FLayoutLock > 0 || ComponentState().Contains(csLoading)) return;
     // A column the user sized keeps its width; that alone does not customise the columns.
-    FColumns->FInternal = true;
-    for (int i = 0; i < FColumns->Count(); ++i) {
-        TColumn* column = FColumns->Items(i);
+    TDBGridColumns* columns = Columns();
+    columns->FInternal = true;
+    for (int i = 0; i < columns->Count(); ++i) {
+        TColumn* column = columns->Items(i);
         const int width = ColWidths(DataToRawColumn(i));
         if (width != column->Width()) column->SetWidth(width);
     }
-    FColumns->FInternal = false;
+    columns->FInternal = false;
 }
 
 void TCustomDBGrid::RowHeightsChanged() {
@@ -260,9 +272,17 @@ void TCustomDBGrid::UpdateActive() {
 }
 
 void TCustomDBGrid::UpdateScrollBar() {
-    // The position tells only the ends: a record number may cost a count of the whole table.
-    SetScrollRange(SB_VERT, 0, 4);
     TDataSet* dataSet = DataActive() ? FDataLink->DataSet() : nullptr;
+    if (dataSet && dataSet->IsSequenced()) {
+        // The thumb stands at the record's place in the table; its length is the rows shown.
+        SetScrollRange(SB_VERT, 1, std::max(1, static_cast<int>(dataSet->RecordCount())));
+        SetScrollPage(SB_VERT, VisibleRowCount());
+        if (dataSet->State() != dsInsert) SetScrollPos(SB_VERT, dataSet->RecNo());
+        return;
+    }
+    // Without record numbers the thumb tells only the ends.
+    SetScrollRange(SB_VERT, 0, 4);
+    SetScrollPage(SB_VERT, 0);
     SetScrollPos(SB_VERT, !dataSet || dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2);
 }
 
@@ -339,8 +359,9 @@ void TCustomDBGrid::RecordChanged(TField* Field) {
 void TCustomDBGrid::UpdateData() {
     UpdateText();
     if (!FDataLink->Modified()) return;
-    FDataLink->Modified(false);
+    // Still modified when the field refuses the text, so the next update tries it again.
     if (TField* field = SelectedField()) field->SetText(FEditText);
+    FDataLink->Modified(false);
 }
 
 // Columns and the current cell
@@ -354,17 +375,26 @@ void TCustomDBGrid::SetSelectedIndex(int Value) {
 }
 
 TField* TCustomDBGrid::SelectedField() const {
-    const int index = SelectedIndex();
-    return index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    return FieldAt(SelectedIndex());
 }
 
 void TCustomDBGrid::SetSelectedField(TField* Value) {
-    for (int i = 0; i < FColumns->Count(); ++i)
-        if (Value && FColumns->Items(i)->Field() == Value) SetSelectedIndex(i);
+    for (int i = 0; i < Columns()->Count(); ++i)
+        if (Value && Columns()->Items(i)->Field() == Value) SetSelectedIndex(i);
+}
+
+TColumn* TCustomDBGrid::ColumnAt(int DataCol) const {
+    TDBGridColumns* columns = Columns();
+    return DataCol >= 0 && DataCol < columns->Count() ? columns->Items(DataCol) : nullptr;
+}
+
+TField* TCustomDBGrid::FieldAt(int DataCol) const {
+    const TColumn* column = ColumnAt(DataCol);
+    return column ? column->Field() : nullptr;
 }
 
 TField* TCustomDBGrid::Fields(int Index) const {
-    return FColumns->Items(Index)->Field();
+    return Columns()->Items(Index)->Field();
 }
 
 void TCustomDBGrid::MoveCol(int RawCol) {
@@ -405,17 +435,17 @@ void TCustomDBGrid::EditButtonClick() {
 void TCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
     const int from = RawToDataColumn(FromIndex);
     const int to = RawToDataColumn(ToIndex);
-    if (from < 0 || to < 0 || from >= FColumns->Count() || to >= FColumns->Count()) {
+    if (from < 0 || to < 0 || from >= Columns()->Count() || to >= Columns()->Count()) {
         LayoutChanged();
         return;
     }
-    TField* fromField = FColumns->Items(from)->Field();
-    TField* toField = FColumns->Items(to)->Field();
+    TField* fromField = Columns()->Items(from)->Field();
+    TField* toField = Columns()->Items(to)->Field();
     // Default columns mirror the fields, so the field moves and the columns follow it.
-    if (FColumns->State() == csDefault && fromField && toField)
+    if (Columns()->State() == csDefault && fromField && toField)
         fromField->SetIndex(toField->Index());
     else
-        FColumns->Items(from)->SetIndex(to);
+        Columns()->Items(from)->SetIndex(to);
     if (OnColumnMoved) OnColumnMoved(this, from, to);
 }
 
@@ -431,9 +461,8 @@ TInplaceEdit* TCustomDBGrid::CreateEditor() {
 
 bool TCustomDBGrid::CanEditModify() {
     if (FReadOnly || !DataActive() || FDataLink->ReadOnly()) return false;
-    const int index = SelectedIndex();
-    if (index < 0 || index >= FColumns->Count()) return false;
-    const TColumn* column = FColumns->Items(index);
+    const TColumn* column = ColumnAt(SelectedIndex());
+    if (!column) return false;
     TField* field = column->Field();
     if (!field || column->ReadOnly() || !field->CanModify() || (field->IsBlob() && !field->OnSetText))
         return false;
@@ -447,13 +476,13 @@ bool TCustomDBGrid::CanEditAcceptKey(Char Key) {
 
 std::string TCustomDBGrid::GetEditMask(int ACol, int) {
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     return field ? field->EditMask() : std::string();
 }
 
 std::string TCustomDBGrid::GetEditText(int ACol, int) {
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     FEditText = field ? field->Text() : std::string();
     return FEditText;
 }
@@ -461,7 +490,7 @@ std::string TCustomDBGrid::GetEditText(int ACol, int) {
 void TCustomDBGrid::SetEditText(int ACol, int, const std::string& Value) {
     FEditText = Value;
     const int index = RawToDataColumn(ACol);
-    const TField* field = index >= 0 && index < FColumns->Count() ? FColumns->Items(index)->Field() : nullptr;
+    const TField* field = FieldAt(index);
     if (field && DataActive() && IsEditState(FDataLink->DataSet()->State()) && Value != field->Text())
         FDataLink->Modified(true);
 }
@@ -471,318 +500,12 @@ int TCustomDBGrid::GetEditLimit() {
     return field && field->DataType() == ftString ? field->Size() : 0;
 }
 
-// Keyboard and mouse
-
-void TCustomDBGrid::MoveRecord(int Distance, TShiftState Shift) {
-    TDataSet* dataSet = FDataLink->DataSet();
-    const bool untouchedInsert =
-        dataSet->State() == dsInsert && !dataSet->Modified() && !FDataLink->Modified();
-    if (untouchedInsert) {
-        if (Distance < 0) dataSet->Cancel();
-        return;
-    }
-    const bool extend = FOptions.Contains(dgMultiSelect) && Shift.Contains(ssShift);
-    if (extend)
-        FBookmarks.SetCurrentRowSelected(true);
-    else
-        FBookmarks.Clear();
-    dataSet->MoveBy(Distance);
-    if (extend) FBookmarks.SetCurrentRowSelected(true);
-    if (Distance > 0 && dataSet->Eof() && FOptions.Contains(dgEditing) && !FReadOnly &&
-        dataSet->CanModify() && !FDataLink->ReadOnly())
-        dataSet->Append();
-}
-
-void TCustomDBGrid::DeleteRecord() {
-    TDataSet* dataSet = FDataLink->DataSet();
-    if (dataSet->IsEmpty() || FReadOnly || FDataLink->ReadOnly() || !dataSet->CanModify()) return;
-    if (FOptions.Contains(dgConfirmDelete) &&
-        MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) == mrCancel)
-        return;
-    dataSet->Delete();
-}
-
-void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
-    if (!DataActive()) {
-        inherited::KeyDown(Key, Shift);
-        return;
-    }
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    TDataSet* dataSet = FDataLink->DataSet();
-    const bool ctrl = Shift.Contains(ssCtrl);
-    const bool rowSelect = FOptions.Contains(dgRowSelect);
-    switch (Key) {
-    case VK_UP:
-        MoveRecord(-1, Shift);
-        break;
-    case VK_DOWN:
-        MoveRecord(1, Shift);
-        break;
-    case VK_PRIOR:
-        FBookmarks.Clear();
-        dataSet->MoveBy(-VisibleRowCount());
-        break;
-    case VK_NEXT:
-        FBookmarks.Clear();
-        dataSet->MoveBy(VisibleRowCount());
-        break;
-    case VK_HOME:
-        if (ctrl || rowSelect)
-            dataSet->First();
-        else
-            MoveCol(FixedCols());
-        break;
-    case VK_END:
-        if (ctrl || rowSelect)
-            dataSet->Last();
-        else
-            MoveCol(ColCount() - 1);
-        break;
-    case VK_LEFT:
-        if (!rowSelect) MoveCol(Col() - 1);
-        break;
-    case VK_RIGHT:
-        if (!rowSelect) MoveCol(Col() + 1);
-        break;
-    case VK_TAB:
-        if (!FOptions.Contains(dgTabs) || Shift.Contains(ssAlt)) return;
-        if (Shift.Contains(ssShift)) {
-            if (Col() > FixedCols()) {
-                MoveCol(Col() - 1);
-            } else if (!dataSet->Bof()) {
-                MoveRecord(-1, {});
-                MoveCol(ColCount() - 1);
-            }
-        } else if (Col() < ColCount() - 1) {
-            MoveCol(Col() + 1);
-        } else {
-            MoveRecord(1, {});
-            MoveCol(FixedCols());
-        }
-        break;
-    case VK_INSERT:
-        if (Shift.Empty() && FOptions.Contains(dgEditing) && !FReadOnly && dataSet->CanModify())
-            dataSet->Insert();
-        break;
-    case VK_DELETE:
-        if (!ctrl) {
-            inherited::KeyDown(Key, Shift);
-            return;
-        }
-        DeleteRecord();
-        break;
-    case VK_ESCAPE:
-        // Drops the editor's change and the record's edit.
-        FDataLink->Modified(false);
-        if (IsEditState(dataSet->State())) dataSet->Cancel();
-        InvalidateEditor();
-        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
-        break;
-    case VK_RETURN:
-        if (!ctrl) return;
-        if (SelectedIndex() >= 0 && SelectedIndex() < FColumns->Count() &&
-            FColumns->Items(SelectedIndex())->ButtonStyle() == cbsEllipsis)
-            EditButtonClick();
-        break;
-    default:
-        inherited::KeyDown(Key, Shift);
-        return;
-    }
-    Key = 0;
-}
-
-void TCustomDBGrid::KeyPress(Char& Key) {
-    const bool ending = Key == '\r' && DataActive() && EditorMode() && !FOptions.Contains(dgAlwaysShowEditor);
-    inherited::KeyPress(Key);
-    if (!ending) return;
-    // Enter ended the edit: the text goes into the field and the record is posted.
-    FDataLink->UpdateRecord();
-    TDataSet* dataSet = FDataLink->DataSet();
-    if (IsEditState(dataSet->State()) && dataSet->Modified()) dataSet->Post();
-}
-
-void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (DataActive() && Button == mbLeft) {
-        const TGridCoord cell = MouseCoord(X, Y);
-        if (cell.Y >= FixedRows() && cell.X >= 0) {
-            TDataSet* dataSet = FDataLink->DataSet();
-            if (!(FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))) FBookmarks.Clear();
-            dataSet->MoveBy(cell.Y - Row());
-            if (FOptions.Contains(dgMultiSelect) && Shift.Contains(ssCtrl))
-                FBookmarks.SetCurrentRowSelected(!FBookmarks.CurrentRowSelected());
-            if (cell.X >= FixedCols()) MoveCol(cell.X);
-        }
-    }
-    inherited::MouseDown(Button, Shift, X, Y);
-}
-
-void TCustomDBGrid::DoExit() {
-    if (DataActive()) {
-        TDataSet* dataSet = FDataLink->DataSet();
-        if (FOptions.Contains(dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified() &&
-            !FDataLink->Modified())
-            dataSet->Cancel();
-        else
-            FDataLink->UpdateRecord();
-    }
-    inherited::DoExit();
-}
-
-void TCustomDBGrid::WMVScroll(TMessage& Message) {
-    if (!DataActive()) return;
-    TDataSet* dataSet = FDataLink->DataSet();
-    switch (static_cast<Word>(Message.WParam & 0xFFFF)) {
-    case SB_LINEUP:
-        dataSet->MoveBy(-1);
-        break;
-    case SB_LINEDOWN:
-        dataSet->MoveBy(1);
-        break;
-    case SB_PAGEUP:
-        dataSet->MoveBy(-VisibleRowCount());
-        break;
-    case SB_PAGEDOWN:
-        dataSet->MoveBy(VisibleRowCount());
-        break;
-    case SB_TOP:
-        dataSet->First();
-        break;
-    case SB_BOTTOM:
-        dataSet->Last();
-        break;
-    case SB_THUMBPOSITION:
-        if ((Message.WParam >> 16) == 0)
-            dataSet->First();
-        else if ((Message.WParam >> 16) >= 4)
-            dataSet->Last();
-        break;
-    default:
-        break;
-    }
-}
-
-// Painting
-
-bool TCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
-    if (FOptions.Contains(dgMultiSelect) && DataActive() && FBookmarks.CurrentRowSelected()) return true;
-    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused());
-}
-
-void TCustomDBGrid::WriteText(const TRect& Rect, TAlignment Alignment, const String& Text) {
-    TCanvas* canvas = Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->FillRect(Rect);
-    const int width = canvas->TextWidth(Text);
-    int x = Rect.Left + 2;
-    if (Alignment == taRightJustify)
-        x = Rect.Right - 3 - width;
-    else if (Alignment == taCenter)
-        x = Rect.Left + (Rect.Right - Rect.Left - width) / 2;
-    canvas->TextRect(Rect, x, Rect.Top + 2, Text);
-}
-
-void TCustomDBGrid::DrawTitle(const TRect& Rect, TColumn* Column) {
-    TCanvas* canvas = Canvas();
-    canvas->SetFont(Column->Title()->Font());
-    canvas->Brush()->SetColor(Column->Title()->Color());
-    WriteText(Rect, Column->Title()->Alignment(), Column->Title()->Caption());
-}
-
-void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
-    if (!DataActive() || DataRow != FDataLink->ActiveRecord()) return;
-    TCanvas* canvas = Canvas();
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Brush()->SetColor(clBlack);
-    const int cx = (Rect.Left + Rect.Right) / 2;
-    const int cy = (Rect.Top + Rect.Bottom) / 2;
-    switch (FDataLink->DataSet()->State()) {
-    case dsEdit: // an I-beam
-        canvas->MoveTo(cx, cy - 4);
-        canvas->LineTo(cx, cy + 5);
-        canvas->MoveTo(cx - 2, cy - 4);
-        canvas->LineTo(cx + 3, cy - 4);
-        canvas->MoveTo(cx - 2, cy + 4);
-        canvas->LineTo(cx + 3, cy + 4);
-        break;
-    case dsInsert: // an asterisk
-        canvas->MoveTo(cx, cy - 3);
-        canvas->LineTo(cx, cy + 4);
-        canvas->MoveTo(cx - 3, cy);
-        canvas->LineTo(cx + 4, cy);
-        canvas->MoveTo(cx - 2, cy - 2);
-        canvas->LineTo(cx + 3, cy + 3);
-        canvas->MoveTo(cx + 2, cy - 2);
-        canvas->LineTo(cx - 3, cy + 3);
-        break;
-    default: { // the current record: a triangle pointing at it
-        const TPoint points[] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
-        canvas->Polygon(points);
-    }
-    }
-}
-
-void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
-    const int dataCol = RawToDataColumn(ACol);
-    const int dataRow = ARow - FixedRows();
-    if (dataCol < 0) {
-        if (dataRow >= 0) DrawIndicator(ARect, dataRow);
-        return;
-    }
-    if (dataCol >= FColumns->Count()) return;
-    TColumn* column = FColumns->Items(dataCol);
-    if (dataRow < 0) {
-        DrawTitle(ARect, column);
-        return;
-    }
-    TCanvas* canvas = Canvas();
-    if (!DataActive() || dataRow >= FDataLink->RecordCount()) {
-        canvas->Brush()->SetColor(column->Color());
-        canvas->FillRect(ARect);
-        return;
-    }
-    const Integer oldActive = FDataLink->ActiveRecord();
-    FDataLink->SetActiveRecord(dataRow);
-    try {
-        TField* field = column->Field();
-        const String text = field ? field->DisplayText() : String();
-        canvas->SetFont(column->Font());
-        if (HighlightCell(dataCol, dataRow, text, AState)) {
-            canvas->Brush()->SetColor(clHighlight);
-            canvas->Font()->SetColor(clHighlightText);
-        } else {
-            canvas->Brush()->SetColor(column->Color());
-        }
-        if (DefaultDrawing()) WriteText(ARect, column->Alignment(), text);
-        if (FColumns->State() == csDefault) DrawDataCell(ARect, field, AState);
-        DrawColumnCell(ARect, dataCol, column, AState);
-    } catch (...) {
-        FDataLink->SetActiveRecord(oldActive);
-        throw;
-    }
-    FDataLink->SetActiveRecord(oldActive);
-}
-
-void TCustomDBGrid::DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {
-    if (OnDrawDataCell) OnDrawDataCell(this, Rect, Field, State);
-}
-
-void TCustomDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
-    if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
-}
-
-void TCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState) {
-    if (Field) WriteText(Rect, Field->Alignment(), Field->DisplayText());
-}
-
-void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int, TColumn* Column, TGridDrawState) {
-    const TField* field = Column->Field();
-    WriteText(Rect, Column->Alignment(), field ? field->DisplayText() : String());
-}
-
 // TDBGrid
 
 void TDBGrid::Published(TPublisher<TDBGrid>& P) {
-    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns);
+    // Default columns come from the dataset again when the form loads.
+    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns)
+        .StoredIf([](const TDBGrid& Grid) { return Grid.Columns()->State() == csCustomized; });
     P.Component("DataSource", &TCustomDBGrid::DataSource, &TCustomDBGrid::SetDataSource);
     P.Set("Options", &TCustomDBGrid::Options, &TCustomDBGrid::SetOptions, DefaultDBGridOptions);
     P.Bool("ReadOnly", &TCustomDBGrid::ReadOnly, &TCustomDBGrid::SetReadOnly, false);
@@ -790,24 +513,13 @@ void TDBGrid::Published(TPublisher<TDBGrid>& P) {
     P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
     P.Color("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor, clBtnFace);
     P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
-    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
-    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
+    PublishWinControl(P, clWindow, true);
     P.Event("OnColEnter", &TCustomDBGrid::OnColEnter);
     P.Event("OnColExit", &TCustomDBGrid::OnColExit);
     P.Event("OnColumnMoved", &TCustomDBGrid::OnColumnMoved);
     P.Event("OnDrawColumnCell", &TCustomDBGrid::OnDrawColumnCell);
     P.Event("OnDrawDataCell", &TCustomDBGrid::OnDrawDataCell);
     P.Event("OnEditButtonClick", &TCustomDBGrid::OnEditButtonClick);
-    P.Event("OnEnter", &TWinControl::OnEnter);
-    P.Event("OnExit", &TWinControl::OnExit);
-    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
-    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
 }
 
 } // namespace fw

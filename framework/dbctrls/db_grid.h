@@ -4,7 +4,12 @@
 // current record: the keys, the mouse and the scroll bar move the dataset and the grid follows.
 // The first fixed column is the indicator (current, editing, inserting), the fixed row the
 // titles. Editing happens in the grid's in-place editor: its text is the field's edit text and it
-// is written into the field when the grid's record is updated.
+// is written into the field when the grid's record is updated. The vertical thumb stands at the
+// record's number where the dataset is sequenced, else only at the ends. With dgMultiSelect the
+// selected rows are a list of bookmarks, highlighted and marked in the indicator.
+//
+// Sections of the implementation: db_grid.cpp (link, layout, columns, editing), db_grid_input.cpp
+// (keyboard, mouse, leaving the grid, scroll bar), db_grid_paint.cpp (drawing).
 #pragma once
 
 #include "framework/data/data_link.h"
@@ -101,8 +106,9 @@ public:
     TDataSource* DataSource() const { return FDataLink->DataSource(); }
     void SetDataSource(TDataSource* Value);
     TGridDataLink* DataLink() const { return FDataLink; }
-    TDBGridColumns* Columns() const { return FColumns; }
-    void SetColumns(TDBGridColumns* Value) { FColumns->Assign(Value); }
+    // Made by CreateColumns on first use, so a subclass's override makes them.
+    TDBGridColumns* Columns() const;
+    void SetColumns(TDBGridColumns* Value) { Columns()->Assign(Value); }
     TDBGridOptions Options() const { return FOptions; }
     void SetOptions(TDBGridOptions Value);
     bool ReadOnly() const { return FReadOnly; }
@@ -115,7 +121,7 @@ public:
     TField* SelectedField() const;
     void SetSelectedField(TField* Value);
     TBookmarkList& SelectedRows() { return FBookmarks; }
-    int FieldCount() const { return FColumns->Count(); }
+    int FieldCount() const { return Columns()->Count(); }
     TField* Fields(int Index) const;
     // Rebuilds the columns and sizes from the dataset now, as a layout change does.
     void LayoutChanged();
@@ -187,6 +193,10 @@ protected:
     int TitleOffset() const { return FOptions.Contains(dgTitles) ? 1 : 0; }
     // Moves the current cell to a grid column, writing the edit and firing the column events.
     void MoveCol(int RawCol);
+    // Held while the grid moves in steps whose in-between states need not show.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateLock() const { return FUpdateLock; }
 
 private:
     friend class TGridDataLink;
@@ -196,26 +206,43 @@ private:
     friend class TDBGridInplaceEdit;
 
     bool DataActive() const;
+    // The column (and its field) of a data column; null past the columns.
+    TColumn* ColumnAt(int DataCol) const;
+    TField* FieldAt(int DataCol) const;
+    static bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert; }
     TDataSet* DataSetOrNull() const { return FDataLink->DataSet(); }
+    // The grid's columns and row height for that many data columns.
+    void SizeCells(int ColumnCount);
     void UpdateRowCount();
     void UpdateActive();
     void UpdateScrollBar();
+    // Moves the dataset to where the vertical thumb was let go.
+    void ThumbMoved(TDataSet* DataSet, int Pos);
     void DrawIndicator(const TRect& Rect, int DataRow);
     void DrawTitle(const TRect& Rect, TColumn* Column);
     void WriteText(const TRect& Rect, TAlignment Alignment, const String& Text);
     // Up or down a record, appending past the end and dropping an untouched append going back.
     void MoveRecord(int Distance, TShiftState Shift);
     void DeleteRecord();
+    // MoveBy, extending the multi-select selection with Shift and dropping it otherwise.
+    void MoveSelecting(int Distance, TShiftState Shift);
+    void ClearSelection();
+    // Whether a buffered row's record is among the selected rows.
+    bool RowSelected(int DataRow) const;
     void FontsChanged();
 
     TGridDataLink* FDataLink;
-    TDBGridColumns* FColumns;
+    mutable TDBGridColumns* FColumns = nullptr;
     TFont* FTitleFont;
     TBookmarkList FBookmarks{this};
     TDBGridOptions FOptions = DefaultDBGridOptions;
     bool FReadOnly = false;
     String FEditText;
     int FLayoutLock = 0;
+    int FUpdateLock = 0;
+    // Shift+arrow selecting goes on from the row it started at.
+    bool FSelecting = false;
+    TBookmark FSelectionAnchor;
     bool FInColExit = false;
 };
 

@@ -12,6 +12,17 @@ FW_IMPLEMENT_CLASS(TColumnTitle)
 FW_IMPLEMENT_CLASS(TColumn)
 FW_IMPLEMENT_CLASS(TDBGridColumns)
 
+namespace {
+
+// Brings a font that follows another in line with it, without that counting as giving it.
+void FollowFont(TFont* Font, TFont* Followed, bool& Following) {
+    Following = true;
+    Font->Assign(Followed);
+    Following = false;
+}
+
+} // namespace
+
 // TColumnTitle
 
 TColumnTitle::TColumnTitle(TColumn* Column) : FColumn(Column), FFont(new TFont) {
@@ -59,7 +70,8 @@ void TColumnTitle::SetColor(TColor Value) {
 
 TFont* TColumnTitle::Font() const {
     const TCustomDBGrid* grid = FColumn->Grid();
-    if (!FColumn->FAssignedValues.Contains(cvTitleFont) && grid) return grid->TitleFont();
+    if (grid && !FColumn->FAssignedValues.Contains(cvTitleFont))
+        FollowFont(FFont, grid->TitleFont(), FFollowingFont);
     return FFont;
 }
 
@@ -83,7 +95,24 @@ void TColumnTitle::RestoreDefaults() {
 }
 
 void TColumnTitle::FontChanged() {
-    FColumn->Assigned(cvTitleFont);
+    if (!FFollowingFont) FColumn->Assigned(cvTitleFont);
+}
+
+void TColumnTitle::Published(TPublisher<TColumnTitle>& P) {
+    // Each value is stored only once given: until then it follows the field or the grid.
+    auto given = [](TColumnValue Value) {
+        return [Value](const TColumnTitle& Title) { return Title.FColumn->AssignedValues().Contains(Value); };
+    };
+    P.Enum("Alignment", &TColumnTitle::Alignment, &TColumnTitle::SetAlignment, taLeftJustify)
+        .NoDefault()
+        .StoredIf(given(cvTitleAlignment));
+    P.String("Caption", &TColumnTitle::Caption, &TColumnTitle::SetCaption, "")
+        .NoDefault()
+        .StoredIf(given(cvTitleCaption));
+    P.Color("Color", &TColumnTitle::Color, &TColumnTitle::SetColor, clBtnFace)
+        .NoDefault()
+        .StoredIf(given(cvTitleColor));
+    P.Object("Font", &TColumnTitle::Font, &TColumnTitle::SetFont).StoredIf(given(cvTitleFont));
 }
 
 // TColumn
@@ -91,7 +120,6 @@ void TColumnTitle::FontChanged() {
 TColumn::TColumn(TCollection* Collection)
     : TCollectionItem(Collection), FTitle(new TColumnTitle(this)), FFont(new TFont),
       FPickList(new TStringList) {
-    if (const TCustomDBGrid* grid = Grid()) FFont->Assign(grid->Font());
     FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
 
@@ -176,7 +204,7 @@ void TColumn::SetColor(TColor Value) {
 
 TFont* TColumn::Font() const {
     const TCustomDBGrid* grid = Grid();
-    if (!FAssignedValues.Contains(cvFont) && grid) return grid->Font();
+    if (grid && !FAssignedValues.Contains(cvFont)) FollowFont(FFont, grid->Font(), FFollowingFont);
     return FFont;
 }
 
@@ -197,9 +225,10 @@ void TColumn::SetAlignment(TAlignment Value) {
 }
 
 bool TColumn::ReadOnly() const {
-    if (FAssignedValues.Contains(cvReadOnly) && FReadOnly) return true;
+    if (FAssignedValues.Contains(cvReadOnly)) return FReadOnly;
+    const TCustomDBGrid* grid = Grid();
     const TField* field = Field();
-    return field && field->ReadOnly();
+    return (grid && grid->ReadOnly()) || (field && field->ReadOnly());
 }
 
 void TColumn::SetReadOnly(bool Value) {
@@ -227,19 +256,28 @@ void TColumn::Assigned(TColumnValue Value) {
 }
 
 void TColumn::FontChanged() {
-    Assigned(cvFont);
+    if (!FFollowingFont) Assigned(cvFont);
 }
 
 void TColumn::Published(TPublisher<TColumn>& P) {
+    // Each value is stored only once given: until then it follows the field or the grid.
+    auto given = [](TColumnValue Value) {
+        return [Value](const TColumn& Column) { return Column.FAssignedValues.Contains(Value); };
+    };
     P.String("FieldName", &TColumn::FieldName, &TColumn::SetFieldName, "");
-    P.Int("Width", &TColumn::Width, &TColumn::SetWidth, 64);
-    P.Color("Color", &TColumn::Color, &TColumn::SetColor, clWindow);
-    P.Enum("Alignment", &TColumn::Alignment, &TColumn::SetAlignment, taLeftJustify);
-    P.Bool("ReadOnly", &TColumn::ReadOnly, &TColumn::SetReadOnly, false);
+    P.Int("Width", &TColumn::Width, &TColumn::SetWidth, 64).NoDefault().StoredIf(given(cvWidth));
+    P.Color("Color", &TColumn::Color, &TColumn::SetColor, clWindow).NoDefault().StoredIf(given(cvColor));
+    P.Enum("Alignment", &TColumn::Alignment, &TColumn::SetAlignment, taLeftJustify)
+        .NoDefault()
+        .StoredIf(given(cvAlignment));
+    P.Bool("ReadOnly", &TColumn::ReadOnly, &TColumn::SetReadOnly, false)
+        .NoDefault()
+        .StoredIf(given(cvReadOnly));
     P.Enum("ButtonStyle", &TColumn::ButtonStyle, &TColumn::SetButtonStyle, cbsAuto);
     P.Int("DropDownRows", &TColumn::DropDownRows, &TColumn::SetDropDownRows, 7);
     P.Object("PickList", &TColumn::PickList, &TColumn::SetPickList);
-    P.Object("Font", &TColumn::Font, &TColumn::SetFont);
+    P.Object("Font", &TColumn::Font, &TColumn::SetFont).StoredIf(given(cvFont));
+    P.Object("Title", &TColumn::Title, &TColumn::SetTitle);
 }
 
 // TDBGridColumns

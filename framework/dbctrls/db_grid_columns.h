@@ -1,6 +1,7 @@
 // TColumn, TColumnTitle and TDBGridColumns: how a data grid shows each of its columns. A column
 // names a field and may override the field's width, alignment, colours and fonts; each value it
-// was given explicitly is remembered (AssignedValues), the rest follow the field and the grid.
+// was given explicitly is remembered (AssignedValues) and is all a form stores of it; the rest
+// follow the field and the grid.
 // While the collection's state is csDefault the grid rebuilds it from the dataset's visible
 // fields at every layout change; adding or changing a column by hand makes it csCustomized.
 #pragma once
@@ -59,13 +60,15 @@ public:
     void SetCaption(const String& Value);
     TColor Color() const;
     void SetColor(TColor Value);
-    // The grid's title font unless one was given.
+    // A copy of the grid's title font until the font is given or changed.
     TFont* Font() const;
     void SetFont(TFont* Value);
     TAlignment Alignment() const;
     void SetAlignment(TAlignment Value);
     // Forgets the given values so they follow the field and the grid again.
     void RestoreDefaults();
+
+    static void Published(TPublisher<TColumnTitle>& P);
 
 private:
     void FontChanged();
@@ -74,6 +77,8 @@ private:
     String FCaption;
     TColor FColor = clBtnFace;
     TFont* FFont;
+    // Set while the font is brought in line with the grid's, which does not give it.
+    mutable bool FFollowingFont = false;
     TAlignment FAlignment = taLeftJustify;
 };
 
@@ -97,13 +102,13 @@ public:
     void SetTitle(TColumnTitle* Value) { FTitle->Assign(Value); }
     TColor Color() const;
     void SetColor(TColor Value);
-    // The grid's font unless one was given.
+    // A copy of the grid's font until the font is given or changed.
     TFont* Font() const;
     void SetFont(TFont* Value);
     // The field's alignment unless one was given.
     TAlignment Alignment() const;
     void SetAlignment(TAlignment Value);
-    // True when made read-only here or when the field is read-only.
+    // As given, else whether the grid or the field is read-only.
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
     TStrings* PickList() const { return FPickList; }
@@ -136,6 +141,7 @@ private:
     TColumnTitle* FTitle;
     TColor FColor = clWindow;
     TFont* FFont;
+    mutable bool FFollowingFont = false;
     TAlignment FAlignment = taLeftJustify;
     bool FReadOnly = false;
     TStringList* FPickList;

@@ -22,7 +22,7 @@ bool TFieldControl::AnswerDataLink(TMessage& Message) const {
     return true;
 }
 
-void UpdateRecordOnExit(TFieldDataLink* Link, TWinControl* Refocus) {
+void UpdateRecordOnExit(TDataLink* Link, TWinControl* Refocus) {
     try {
         Link->UpdateRecord();
     } catch (...) {

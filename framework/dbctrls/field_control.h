@@ -38,7 +38,7 @@ protected:
 // Writes the control's pending edit into the record as focus leaves. When that fails the focus
 // goes back to Refocus (the control, or the part of it that had it) and the error passes on, so
 // it is shown once and focus stays where the edit is.
-void UpdateRecordOnExit(TFieldDataLink* Link, TWinControl* Refocus);
+void UpdateRecordOnExit(TDataLink* Link, TWinControl* Refocus);
 
 // Whether a typed character changes text (printable, backspace, paste, cut), so the link must be
 // editing before it is taken.

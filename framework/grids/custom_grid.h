@@ -86,6 +86,8 @@ public:
     void SetScrollRange(int Bar, int AMin, int AMax);
     void GetScrollRange(int Bar, int& AMin, int& AMax) const;
     void SetScrollPos(int Bar, int Pos);
+    // The positions one view holds, which sizes the thumb (0: a plain thumb).
+    void SetScrollPage(int Bar, int Page);
     int GetScrollPos(int Bar) const;
 
     // The cell area inside the border and the scroll bars, in control coordinates.

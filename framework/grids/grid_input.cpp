@@ -450,6 +450,10 @@ void TCustomGrid::SetScrollPos(int ABar, int Pos) {
     if (Bar(ABar).SetPosition(Pos)) Invalidate();
 }
 
+void TCustomGrid::SetScrollPage(int ABar, int Page) {
+    if (Bar(ABar).SetPage(Page)) Invalidate();
+}
+
 int TCustomGrid::GetScrollPos(int ABar) const {
     return Bar(ABar).Position();
 }

@@ -30,6 +30,13 @@ bool TGridScrollBar::SetPosition(int Value) {
     return true;
 }
 
+bool TGridScrollBar::SetPage(int Value) {
+    Value = std::max(Value, 0);
+    if (Value == FPage) return false;
+    FPage = Value;
+    return true;
+}
+
 int TGridScrollBar::ButtonLength(const TRect& Bounds) const {
     return std::min(ScrollBarSize, Length(Bounds) / 2);
 }
@@ -37,6 +44,11 @@ int TGridScrollBar::ButtonLength(const TRect& Bounds) const {
 int TGridScrollBar::ThumbLength(const TRect& Bounds) const {
     const int trough = Length(Bounds) - 2 * ButtonLength(Bounds);
     const int steps = FMax - FMin + 1;
+    if (FPage > 0) {
+        // The view's share of the positions and the view together.
+        const auto share = static_cast<Int64>(trough) * FPage / (static_cast<Int64>(steps) + FPage - 1);
+        return std::min(trough, std::max(MinThumbLength, static_cast<int>(share)));
+    }
     return std::min(trough, std::max(MinThumbLength, std::min(ScrollBarSize, trough / steps)));
 }
 

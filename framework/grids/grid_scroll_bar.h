@@ -27,6 +27,9 @@ public:
     // Keeps the position inside the new range; answers whether anything changed.
     bool SetRange(int AMin, int AMax);
     bool SetPosition(int Value);
+    // How many positions one view holds (0: none given); the thumb's length shows that share.
+    int Page() const { return FPage; }
+    bool SetPage(int Value);
     // A bar with nothing to scroll is not shown.
     bool HasRange() const { return FMax > FMin; }
 
@@ -46,6 +49,7 @@ private:
     int FMin = 0;
     int FMax = 0;
     int FPosition = 0;
+    int FPage = 0;
 };
 
 } // namespace fw

@@ -1,108 +1,18 @@
 // The data grid on both table kinds: the rows buffered as the dataset scrolls, editing in place
 // (typing, Enter posting, Esc cancelling), the indicator, moving and sizing columns, the keys
-// that insert, append and delete, multi-select, and the overridable call points.
-#include "framework/dbctrls/db_grid.h"
+// that insert, append and delete, leaving the grid, and the overridable call points.
+#include "tests/framework/dbctrls/db_grid_fixture.h"
+
 #include "framework/forms/dialogs.h"
 #include "framework/grids/inplace_edit.h"
-#include "tests/framework/controls/ui_fixture.h"
-#include "tests/framework/data/fixture.h"
+
+#include <functional>
 
 using namespace fw;
 using namespace fw::test;
 using namespace datatest;
 
 namespace {
-
-// A grid whose call points the tests count and whose protected parts they reach.
-class TExposedDBGrid : public TDBGrid {
-public:
-    using TCustomGrid::CellRect;
-    using TCustomGrid::ColCount;
-    using TCustomGrid::ColWidths;
-    using TCustomGrid::InplaceEditor;
-    using TCustomGrid::RowCount;
-    using TDBGrid::TDBGrid;
-
-    std::vector<int> Scrolls;
-    int AttributeCalls = 0;
-    int HeightCalls = 0;
-    int DataCellCalls = 0;
-
-protected:
-    void Scroll(int Distance) override {
-        Scrolls.push_back(Distance);
-        TDBGrid::Scroll(Distance);
-    }
-    void SetColumnAttributes() override {
-        ++AttributeCalls;
-        TDBGrid::SetColumnAttributes();
-    }
-    void RowHeightsChanged() override {
-        ++HeightCalls;
-        TDBGrid::RowHeightsChanged();
-    }
-    void DrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) override {
-        ++DataCellCalls;
-        TDBGrid::DrawDataCell(Rect, Field, State);
-    }
-};
-
-class DBGrid : public UiTest, public testing::WithParamInterface<std::string> {
-protected:
-    DBGrid() {
-        Directory = ScratchDirectory();
-        Table = TableOn(Directory, MakePeople(Directory, GetParam(), 4));
-        Table->Open();
-        for (Table->First(); !Table->Eof(); Table->Next())
-            Names.push_back(Table->FieldByName("NAME")->AsString());
-        Table->First();
-        Source = new TDataSource(nullptr);
-        Source->SetDataSet(Table);
-        Grid = Add<TExposedDBGrid>("Grid", Form, Bounds(10, 10, 360, 200));
-        Grid->SetDataSource(Source);
-        Form->Show();
-        Grid->SetFocus();
-        Driver.ProcessMessages();
-    }
-    ~DBGrid() override {
-        Source->Free();
-        Table->Free();
-    }
-    void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
-    TPoint CentreOf(int ACol, int ARow) const {
-        const TRect r = Grid->CellRect(ACol, ARow);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
-    void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
-        const TPoint p = CentreOf(ACol, ARow);
-        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
-        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
-    }
-    TColor Shown(TPoint P) {
-        Driver.ProcessMessages();
-        const TPoint at = Grid->ClientToTopLevel(P);
-        return ARGBToColor(Driver.Shown(Form).Pixel(at.X, at.Y));
-    }
-    // The names the grid paints, top row first.
-    Strings PaintedNames() {
-        Strings painted;
-        Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TColumn* Column, TGridDrawState) {
-            if (Column->FieldName() == "NAME") painted.push_back(Column->Field()->AsString());
-        };
-        Grid->Invalidate();
-        Driver.ProcessMessages();
-        Grid->OnDrawColumnCell = nullptr;
-        return painted;
-    }
-    std::string Name() const { return Table->FieldByName("NAME")->AsString(); }
-    int NameColumn() const { return 2; } // the indicator, ID, then NAME
-
-    std::string Directory;
-    TTable* Table;
-    TDataSource* Source;
-    TExposedDBGrid* Grid;
-    Strings Names;
-};
 
 TEST_P(DBGrid, BuffersTheVisibleRowsAndPaintsEachRecordOnItsRow) {
     const int visible = Grid->VisibleRowCount();
@@ -257,14 +167,7 @@ TEST_P(DBGrid, CtrlDeleteAsksBeforeDeleting) {
 TEST_P(DBGrid, MovingADefaultColumnMovesItsFieldAndACustomOneMovesTheColumn) {
     std::vector<std::pair<int, int>> moves;
     Grid->OnColumnMoved = [&](TObject*, int From, int To) { moves.emplace_back(From, To); };
-    auto drag = [&](int From, int To) {
-        const TPoint a = CentreOf(From, 0);
-        const TPoint b = CentreOf(To, 0);
-        Driver.MouseDown(Grid, a.X, a.Y);
-        Driver.MouseMove(Grid, (a.X + b.X) / 2, a.Y, {ssLeft});
-        Driver.MouseMove(Grid, b.X, b.Y, {ssLeft});
-        Driver.MouseUp(Grid, b.X, b.Y);
-    };
+    auto drag = [&](int From, int To) { Drag(CentreOf(From, 0), CentreOf(To, 0)); };
     drag(1, 3);
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_EQ(Grid->Columns()->State(), csDefault);
@@ -284,11 +187,24 @@ TEST_P(DBGrid, MovingADefaultColumnMovesItsFieldAndACustomOneMovesTheColumn) {
 }
 
 TEST_P(DBGrid, CallPointsRunWhereTheLayoutAndRowsChange) {
-    Grid->AttributeCalls = 0;
+    // Every layout change gives the grid its column attributes again.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"display width", [&] { Table->FieldByName("NAME")->SetDisplayWidth(30); }},
+        {"indicator", [&] { Grid->SetOptions(Grid->Options() - dgIndicator); }},
+        {"titles", [&] { Grid->SetOptions(Grid->Options() - dgTitles); }},
+        {"field order", [&] { Table->FieldByName("NAME")->SetIndex(0); }},
+        {"columns", [&] { Grid->Columns()->Add()->SetFieldName("ID"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Grid->AttributeCalls = 0;
+        change();
+        EXPECT_GE(Grid->AttributeCalls, 1) << what;
+    }
+    Grid->Columns()->SetState(csDefault);
+    Grid->SetOptions(DefaultDBGridOptions);
+    EXPECT_EQ(Grid->ColWidths(NameColumn() - 1), Grid->Columns()->Items(0)->Width());
+
     Grid->HeightCalls = 0;
-    Table->FieldByName("NAME")->SetDisplayWidth(30);
-    EXPECT_GE(Grid->AttributeCalls, 1);
-    EXPECT_EQ(Grid->ColWidths(NameColumn()), Grid->Columns()->Items(1)->Width());
     TFont font;
     font.Assign(Grid->Font());
     font.SetSize(font.Size() * 2);
@@ -296,14 +212,29 @@ TEST_P(DBGrid, CallPointsRunWhereTheLayoutAndRowsChange) {
     EXPECT_GE(Grid->HeightCalls, 1);
     EXPECT_EQ(Grid->DataLink()->BufferCount(), Grid->VisibleRowCount());
 
-    // Text cells go through DrawDataCell only while the columns are the default ones.
-    Grid->DataCellCalls = 0;
-    PaintedNames();
-    EXPECT_GT(Grid->DataCellCalls, 0);
+    // Each painted data cell goes through DrawDataCell only while the columns are the default
+    // ones, and through DrawColumnCell always.
+    auto paintedCells = [&] {
+        int cells = 0;
+        for (int row = 1; row <= Grid->DataLink()->RecordCount(); ++row)
+            for (int col = 1; col < Grid->ColCount(); ++col) cells += !Grid->CellRect(col, row).IsEmpty();
+        return cells;
+    };
+    auto paint = [&] {
+        Grid->DataCellCalls = 0;
+        Grid->ColumnCellCalls = 0;
+        Grid->Invalidate();
+        Driver.ProcessMessages();
+    };
+    paint();
+    ASSERT_GT(paintedCells(), 0);
+    EXPECT_EQ(Grid->DataCellCalls, paintedCells());
+    EXPECT_EQ(Grid->ColumnCellCalls, paintedCells());
     Grid->Columns()->Items(0)->SetWidth(80);
-    Grid->DataCellCalls = 0;
-    PaintedNames();
+    ASSERT_EQ(Grid->Columns()->State(), csCustomized);
+    paint();
     EXPECT_EQ(Grid->DataCellCalls, 0);
+    EXPECT_EQ(Grid->ColumnCellCalls, paintedCells());
 }
 
 TEST_P(DBGrid, ColumnsAndTheirEventsFollowTheCurrentCell) {
@@ -321,20 +252,6 @@ TEST_P(DBGrid, ColumnsAndTheirEventsFollowTheCurrentCell) {
     Press(VK_TAB);
     EXPECT_EQ(Name(), Names[1]);
     EXPECT_EQ(Grid->SelectedIndex(), 0);
-}
-
-TEST_P(DBGrid, CtrlClickSelectsRowsByBookmark) {
-    Grid->SetOptions(Grid->Options() + dgMultiSelect);
-    ClickCell(NameColumn(), 2, {ssCtrl});
-    ClickCell(NameColumn(), 4, {ssCtrl});
-    EXPECT_EQ(Grid->SelectedRows().Count(), 2);
-    EXPECT_TRUE(Grid->SelectedRows().CurrentRowSelected());
-    Table->GotoBookmark(Grid->SelectedRows().Items(0));
-    EXPECT_EQ(Name(), Names[1]);
-    ClickCell(NameColumn(), 4, {ssCtrl});
-    EXPECT_EQ(Grid->SelectedRows().Count(), 1);
-    ClickCell(NameColumn(), 3);
-    EXPECT_EQ(Grid->SelectedRows().Count(), 0);
 }
 
 TEST_P(DBGrid, CtrlEnterClicksTheEllipsisButtonOnly) {
@@ -361,9 +278,38 @@ TEST_P(DBGrid, LeavingTheGridDropsAnUntouchedInsertUnlessTold) {
     EXPECT_EQ(Table->State(), dsInsert);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"),
-                         [](const testing::TestParamInfo<std::string>& Info) {
-                             return Info.param == ".dbf" ? "dBASE" : "Paradox";
-                         });
+TEST_P(DBGrid, ARejectedEditKeepsTheFocusInTheGridUntilItIsCorrected) {
+    auto* other = Add<TButton>("Other", Form, Bounds(10, 220, 80, 24));
+    Strings log;
+    Grid->OnExit = [&](TObject*) { log.push_back("grid exit"); };
+    other->OnEnter = [&](TObject*) { log.push_back("other enter"); };
+    Table->FieldByName("NAME")->OnChange = [](TField* F) {
+        if (F->AsString() == "Bad") throw EDatabaseError("rejected: Bad");
+    };
+    Press(VK_RIGHT);
+    Driver.TypeText(Form, "Bad");
+    other->SetFocus();
+    EXPECT_TRUE(Grid->InplaceEditor()->Focused());
+    EXPECT_EQ(Errors, Strings{"rejected: Bad"});
+    EXPECT_EQ(log, Strings{});
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), "Bad");
 
+    Grid->InplaceEditor()->SelectAll();
+    Driver.TypeText(Form, "Good");
+    other->SetFocus();
+    EXPECT_TRUE(other->Focused());
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(log, (Strings{"grid exit", "other enter"}));
+    EXPECT_EQ(Name(), "Good");
+    // A typed new record is kept however the grid is left.
+    Table->Post();
+    Grid->SetFocus();
+    Press(VK_INSERT);
+    Driver.TypeText(Form, "New");
+    other->SetFocus();
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(Name(), "New");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"), GridKindName);
 } // namespace

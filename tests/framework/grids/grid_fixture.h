@@ -4,6 +4,7 @@
 
 #include "framework/grids/grids.h"
 #include "tests/framework/controls/ui_fixture.h"
+#include "tests/framework/grids/grid_pointer.h"
 
 namespace fw::test {
 
@@ -46,28 +47,13 @@ protected:
     }
     void Press(Word Key, TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
     // The centre of a cell, in the grid's coordinates.
-    TPoint CentreOf(int ACol, int ARow) const {
-        const TRect r = Grid->CellRect(ACol, ARow);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
+    TPoint CentreOf(int ACol, int ARow) const { return CellCentre(Grid, ACol, ARow); }
     void ClickCell(int ACol, int ARow, TShiftState Shift = {}) {
-        const TPoint p = CentreOf(ACol, ARow);
-        Driver.MouseDown(Grid, p.X, p.Y, mbLeft, Shift);
-        Driver.MouseUp(Grid, p.X, p.Y, mbLeft, Shift);
+        ClickAt(Driver, Grid, CentreOf(ACol, ARow), Shift);
     }
-    // Presses at From, moves in steps to To and releases there.
-    void Drag(TPoint From, TPoint To) {
-        Driver.MouseDown(Grid, From.X, From.Y);
-        Driver.MouseMove(Grid, (From.X + To.X) / 2, (From.Y + To.Y) / 2, {ssLeft});
-        Driver.MouseMove(Grid, To.X, To.Y, {ssLeft});
-        Driver.MouseUp(Grid, To.X, To.Y);
-    }
+    void Drag(TPoint From, TPoint To) { DragOver(Driver, Grid, From, To); }
     // The pixel the form shows at a point of the grid.
-    TColor Shown(int X, int Y) {
-        Driver.ProcessMessages();
-        const TPoint p = Grid->ClientToTopLevel({X, Y});
-        return ARGBToColor(Driver.Shown(Form).Pixel(p.X, p.Y));
-    }
+    TColor Shown(int X, int Y) { return ShownAt(Driver, Form, Grid, {X, Y}); }
 
     TExposedGrid<TGrid>* Grid;
 };
