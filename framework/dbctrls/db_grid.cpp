@@ -317,6 +317,7 @@ void TCustomDBGrid::Loaded() {
 
 void TCustomDBGrid::DataChanged() {
     if (FLayoutLock > 0) return;
+    DiscardEditText();
     UpdateRowCount();
     UpdateScrollBar();
     InvalidateEditor();
@@ -325,6 +326,7 @@ void TCustomDBGrid::DataChanged() {
 
 void TCustomDBGrid::Scroll(int Distance) {
     if (FLayoutLock > 0) return;
+    DiscardEditText();
     const int oldRow = Row();
     if (RowCount() != TitleOffset() + std::max(1, static_cast<int>(FDataLink->RecordCount())))
         UpdateRowCount();

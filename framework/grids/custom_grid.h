@@ -144,6 +144,9 @@ protected:
     void UpdateEditor();
     // Reloads the editor's text from the cell.
     void InvalidateEditor();
+    // The editor's text belongs to data that has gone: the next update or hide reloads it and
+    // never writes it back.
+    void DiscardEditText() { FInplaceCell = {-1, -1}; }
     // Writes the editor's text to the cell it edits.
     void UpdateText();
 

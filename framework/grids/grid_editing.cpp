@@ -53,11 +53,11 @@ void TCustomGrid::HideEditor() {
     try {
         UpdateText();
     } catch (...) {
-        FInplaceCell = {-1, -1};
+        DiscardEditText();
         FInplaceEdit->Hide();
         throw;
     }
-    FInplaceCell = {-1, -1};
+    DiscardEditText();
     FInplaceEdit->Hide();
 }
 
@@ -82,7 +82,7 @@ void TCustomGrid::UpdateEditor() {
     } else if (!(FInplaceCell == FCurrent)) {
         if (FInplaceEdit->Visible()) {
             UpdateText();
-            FInplaceCell = {-1, -1};
+            DiscardEditText();
             FInplaceEdit->Hide();
         }
         load();
@@ -97,7 +97,7 @@ void TCustomGrid::UpdateEditor() {
 }
 
 void TCustomGrid::InvalidateEditor() {
-    FInplaceCell = {-1, -1};
+    DiscardEditText();
     UpdateEditor();
 }
 

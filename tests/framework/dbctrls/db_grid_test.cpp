@@ -313,3 +313,25 @@ TEST_P(DBGrid, ARejectedEditKeepsTheFocusInTheGridUntilItIsCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, DBGrid, testing::Values(".dbf", ".db"), GridKindName);
 } // namespace
+
+TEST_P(DBGrid, AnInsertWhileTheEditorShowsStartsAnEmptyRecord) {
+    // An untouched editor's text belongs to the record it was loaded for.
+    ClickCell(NameColumn(), 2);
+    ClickCell(NameColumn(), 2);
+    ASSERT_TRUE(Grid->EditorMode());
+    Table->Insert();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "");
+    Table->FieldByName("ID")->SetAsInteger(99);
+    Table->Post();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "");
+
+    // Typed text goes to its own record before the insert.
+    Table->First();
+    ASSERT_EQ(Grid->SelectedField(), Table->FieldByName("NAME"));
+    Driver.TypeText(Form, "Typed");
+    Table->Insert();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "");
+    Table->Cancel();
+    Table->First();
+    EXPECT_EQ(Name(), "Typed");
+}
