@@ -37,8 +37,8 @@ bool TCustomDBGrid::RowSelected(int DataRow) const {
 
 void TCustomDBGrid::WriteText(const TRect& Rect, TAlignment Alignment, const String& Text) {
     TCanvas* canvas = Canvas();
+    // An opaque TextRect fills the whole cell as it writes.
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->FillRect(Rect);
     const int width = canvas->TextWidth(Text);
     int x = Rect.Left + 2;
     if (Alignment == taRightJustify)
