@@ -351,8 +351,15 @@ void TCustomDBGrid::RecordChanged(TField* Field) {
     InvalidateRow(Row());
     const TField* selected = SelectedField();
     TInplaceEdit* editor = InplaceEditor();
-    if ((!Field || Field == selected) && selected && editor && editor->Visible() &&
-        editor->Text() != selected->Text()) {
+    if (!selected || !editor || !editor->Visible()) return;
+    // A lookup shows another record's text when one of its key fields changes.
+    const auto shows = [&](const TField* Changed) {
+        if (!Changed || Changed == selected) return true;
+        if (!selected->Lookup()) return false;
+        const std::vector<TField*> keys = DataSetOrNull()->GetFieldList(selected->KeyFields());
+        return std::find(keys.begin(), keys.end(), Changed) != keys.end();
+    };
+    if (shows(Field) && editor->Text() != selected->Text()) {
         FDataLink->Modified(false);
         InvalidateEditor();
     }

@@ -55,8 +55,7 @@ TCustomDBGrid* TDBGridInplaceEdit::DBGrid() const {
 
 TColumn* TDBGridInplaceEdit::SelectedColumn() const {
     const TCustomDBGrid* grid = DBGrid();
-    const int index = grid->SelectedIndex();
-    return index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->Items(index) : nullptr;
+    return grid->ColumnAt(grid->SelectedIndex());
 }
 
 TEditStyle TDBGridInplaceEdit::StyleFor(const TColumn* Column) const {

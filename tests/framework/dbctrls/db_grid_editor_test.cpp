@@ -334,6 +334,17 @@ TEST_P(GridEditor, TheLookupDropDownWritesTheKeyField) {
     EXPECT_TRUE(Errors.empty());
 }
 
+TEST_P(GridEditor, ALookupEditorFollowsItsKeyField) {
+    TDBGridInplaceEdit* editor = EditColumn(1);
+    EXPECT_EQ(editor->Text(), "Bob");
+    Orders->Edit();
+    Orders->FieldByName("PERSON")->SetAsInteger(4);
+    EXPECT_EQ(editor->Text(), "Dave");
+    // Another field leaves it alone.
+    Orders->FieldByName("ITEM")->SetAsString("Ink");
+    EXPECT_EQ(editor->Text(), "Dave");
+}
+
 TEST_P(GridEditor, TheEllipsisButtonClicksByMouseAndCtrlEnter) {
     Item->SetButtonStyle(cbsEllipsis);
     int clicks = 0;
