@@ -4,8 +4,9 @@
 // Records come straight from the cursor in its own order and range (an index order and a key
 // range the kind sets on it), so opening a table reads only the first window of records and never
 // counts. A kind that shows the records in an order or selection the cursor cannot give (a table
-// sorted or linked by fields no index leads with, a live query) gives a view: the bookmarks of its records in
-// order, built by BuildView by scanning the cursor and rebuilt after every change it may affect.
+// sorted or linked by fields no index leads with, a live query) gives a view: the bookmarks of
+// its records in order, built by BuildView by scanning the cursor and rebuilt after every change
+// it may affect.
 #pragma once
 
 #include "engine/dbi.h"
