@@ -67,8 +67,8 @@ TEST(IndexOrders, SortingByFieldsWalksAnIndexLeadingWithThemInTheirOrder) {
     Table->AddIndex("BYNAMEFOLD", "NAME", {ixCaseInsensitive});
     Table->AddIndex("BYNAMEEXPR", "NAME", {ixExpression});
     Table->AddIndex("BYAMOUNT", "AMOUNT;NAME", {});
-    Table->AddIndex("BYIDNAME", "ID;NAME", {});
     AddSubsetIndex(Directory, "BIGIDS", 1, "ID > 2");
+    Table->AddIndex("BYIDNAME", "ID;NAME", {});
     Table->Open();
     TOwned<TDataSource> Source(new TDataSource(nullptr));
     Source->SetDataSet(Table.get());
@@ -90,7 +90,7 @@ TEST(IndexOrders, SortingByFieldsWalksAnIndexLeadingWithThemInTheirOrder) {
         EXPECT_EQ(Ids(Table.get()), Sorted);
         EXPECT_EQ(Table->RecordCount(), 5);
     }
-    // Back to natural order; a named index still wins over the fields it replaces.
+    // Natural order again; then a named index, which a name the table lacks leaves in place.
     Table->SetIndexFieldNames("");
     EXPECT_EQ(Ids(Table.get()), (std::vector<int>{3, 1, 5, 2, 4}));
     Table->SetIndexName("BYNAMEDOWN");
