@@ -1,10 +1,12 @@
 // TBDEDataSet: a dataset over an engine cursor (Handle), and TDBDataSet: one that opens its cursor
 // in a database of a session (DatabaseName, SessionName, DBHandle).
 //
-// Records come straight from the cursor in its own order, so opening a table reads only the first
-// window of records and never counts. A kind that shows the records in another order or range
-// (a sorted table, a detail table, a query with WHERE or ORDER BY) gives a view: the bookmarks of
-// its records in order, built by BuildView and rebuilt after every change it may affect.
+// Records come straight from the cursor in its own order and range (an index order and a key
+// range the kind sets on it), so opening a table reads only the first window of records and never
+// counts. A kind that shows the records in an order or selection the cursor cannot give (a table
+// sorted or linked by fields no index leads with, a live query) gives a view: the bookmarks of
+// its records in order, built by BuildView by scanning the cursor and rebuilt after every change
+// it may affect.
 #pragma once
 
 #include "engine/dbi.h"

@@ -8,10 +8,66 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 namespace fw {
 
 using namespace engine;
+
+namespace {
+
+std::vector<String> SplitFieldNames(const String& Names) {
+    std::vector<String> List;
+    int Pos = 1;
+    while (Pos <= static_cast<int>(Names.size()))
+        if (String Name = Trim(ExtractFieldName(Names, Pos)); !Name.empty()) List.push_back(Name);
+    return List;
+}
+
+std::vector<FLDDesc> CursorFields(hDBICur Cursor) {
+    CURProps Props;
+    Check(DbiGetCursorProps(Cursor, Props));
+    std::vector<FLDDesc> Fields(Props.iFields);
+    Check(DbiGetFieldDescs(Cursor, Fields.data()));
+    return Fields;
+}
+
+// The names of an index's key fields; none for an expression index.
+std::vector<String> IndexKeyFields(const IDXDesc& Desc, const std::vector<FLDDesc>& Fields) {
+    std::vector<String> Names;
+    for (std::uint16_t I = 0; I < Desc.iFldsInKey && !Desc.bExpIdx; ++I) {
+        std::size_t Number = Desc.aiKeyFld[I];
+        if (Number < 1 || Number > Fields.size()) return {};
+        Names.push_back(Fields[Number - 1].szName);
+    }
+    return Names;
+}
+
+// Whether Fields are the first fields of Key, in order, whatever their case.
+bool LeadsKey(const std::vector<String>& Fields, const std::vector<String>& Key) {
+    if (Fields.empty() || Fields.size() > Key.size()) return false;
+    for (std::size_t I = 0; I < Fields.size(); ++I)
+        if (!SameText(Fields[I], Key[I])) return false;
+    return true;
+}
+
+// The index whose order is the sort by FieldNames ("" for a keyed Paradox table's primary key),
+// or none: a descending, case-folding or conditional index orders or holds the records otherwise.
+std::optional<String> IndexForFields(hDBICur Cursor, const String& FieldNames) {
+    CURProps Props;
+    Check(DbiGetCursorProps(Cursor, Props));
+    std::vector<IDXDesc> Descs(Props.iIndexes);
+    if (!Descs.empty()) Check(DbiGetIndexDescs(Cursor, Descs.data()));
+    std::vector<FLDDesc> Fields = CursorFields(Cursor);
+    std::vector<String> Wanted = SplitFieldNames(FieldNames);
+    for (const IDXDesc& Desc : Descs)
+        if (!Desc.bDescending && !Desc.bCaseInsensitive && !Desc.bSubset &&
+            LeadsKey(Wanted, IndexKeyFields(Desc, Fields)))
+            return String(Desc.szTagName[0] ? Desc.szTagName : Desc.szName);
+    return std::nullopt;
+}
+
+} // namespace
 
 // ---- master link -------------------------------------------------------------------------------------
 
@@ -97,12 +153,12 @@ hDBICur TTable::CreateHandle() {
     Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
                        FReadOnly ? dbiREADONLY : dbiREADWRITE, FExclusive ? dbiOPENEXCL : dbiOPENSHARED,
                        Cursor));
-    if (!FIndexName.empty()) {
-        DBIResult Code = DbiSwitchToIndex(Cursor, FIndexName.c_str(), nullptr, 0, false);
-        if (Code) {
-            DbiCloseCursor(Cursor);
-            throw EDBEngineError(Code, "Index '" + FIndexName + "'");
-        }
+    try {
+        SwitchOrder(Cursor, FIndexName, FIndexFieldNames);
+        ApplyRange(Cursor);
+    } catch (...) {
+        DbiCloseCursor(Cursor);
+        throw;
     }
     return Cursor;
 }
@@ -136,25 +192,39 @@ void TTable::WithCursor(const std::function<void(hDBIDb Db, hDBICur Cursor)>& Ac
 
 void TTable::SetIndexName(const String& Value) {
     if (Value == FIndexName && FIndexFieldNames.empty()) return;
-    if (Active()) {
-        CheckBrowseMode();
-        hDBICur Cursor = Handle();
-        Check(DbiSwitchToIndex(Cursor, Value.empty() ? nullptr : Value.c_str(), nullptr, 0, true));
-    }
-    FIndexName = Value;
-    FIndexFieldNames.clear();
-    ViewChanged();
+    ChangeOrder(Value, String());
 }
 
 void TTable::SetIndexFieldNames(const String& Value) {
     if (Value == FIndexFieldNames) return;
+    ChangeOrder(Value.empty() ? FIndexName : String(), Value);
+}
+
+void TTable::ChangeOrder(const String& IndexName, const String& FieldNames) {
     if (Active()) {
         CheckBrowseMode();
-        GetFieldList(Value);
+        GetFieldList(FieldNames);
+        SwitchOrder(Handle(), IndexName, FieldNames);
     }
-    FIndexFieldNames = Value;
-    if (!Value.empty()) FIndexName.clear();
+    FIndexName = IndexName;
+    FIndexFieldNames = FieldNames;
+    if (!Active()) return;
+    ApplyRange(Handle());
     ViewChanged();
+}
+
+void TTable::SwitchOrder(hDBICur Cursor, const String& IndexName, const String& FieldNames) {
+    std::optional<String> Index =
+        FieldNames.empty() ? std::optional<String>(IndexName) : IndexForFields(Cursor, FieldNames);
+    String Name = Index.value_or(String());
+    if (DBIResult Code = DbiSwitchToIndex(Cursor, Name.empty() ? nullptr : Name.c_str(), nullptr, 0, true))
+        throw EDBEngineError(Code, "Index '" + Name + "'");
+    FInIndexOrder = Index.has_value();
+    FRanged = false; // a switch drops the range
+    IDXDesc Current;
+    FKeyFields.clear();
+    if (DbiGetIndexDesc(Cursor, 0, Current) == DBIERR_NONE)
+        FKeyFields = IndexKeyFields(Current, CursorFields(Cursor));
 }
 
 void TTable::GetIndexNames(TStrings* List) {
@@ -204,11 +274,54 @@ bool TTable::MasterActive() const {
 }
 
 void TTable::MasterChanged() {
-    if (Active()) ViewChanged();
+    if (!Active()) return;
+    CheckBrowseMode();
+    ApplyRange(Handle());
+    ViewChanged();
+}
+
+std::vector<String> TTable::LinkFieldNames() const {
+    std::vector<String> Masters = SplitFieldNames(FMasterFields);
+    std::vector<String> Sorted = SplitFieldNames(FIndexFieldNames);
+    if (Sorted.size() < Masters.size()) return Masters;
+    Sorted.resize(Masters.size());
+    return Sorted;
+}
+
+void TTable::ApplyRange(hDBICur Cursor) {
+    if (!MasterActive() || !FInIndexOrder || !LeadsKey(LinkFieldNames(), FKeyFields)) {
+        if (FRanged) Check(DbiResetRange(Cursor));
+        FRanged = false;
+        return;
+    }
+    std::vector<TValue> Values;
+    for (TField* Master : FMasterLink.DataSet()->GetFieldList(FMasterFields))
+        Values.push_back(Master->Value());
+    // No master record, or one with a link value missing, has no details: not those of null keys.
+    bool Empty = std::any_of(Values.begin(), Values.end(), [](const TValue& V) { return V.IsNull(); });
+    Check(DbiSetRangeValues(Cursor, Values, !Empty, Values, !Empty, false));
+    FRanged = true;
 }
 
 bool TTable::UsesView() const {
-    return !FIndexFieldNames.empty() || MasterActive();
+    return (!FIndexFieldNames.empty() && !FInIndexOrder) || (MasterActive() && !FRanged);
+}
+
+bool TTable::IsSequenced() {
+    return !FRanged && inherited::IsSequenced();
+}
+
+void TTable::InternalInitRecord(TRecordBuffer& Buffer) {
+    inherited::InternalInitRecord(Buffer);
+    if (!MasterActive()) return;
+    std::vector<TField*> Masters = FMasterLink.DataSet()->GetFieldList(FMasterFields);
+    std::vector<String> Links = LinkFieldNames();
+    for (std::size_t I = 0; I < Masters.size() && I < Links.size(); ++I) {
+        TField* Detail = FindField(Links[I]);
+        // A value the field cannot hold stays unset, for the user to type.
+        if (Detail && Detail->FieldKind() == fkData)
+            SetField(FieldDesc(Detail), Buffer.Data.data(), Masters[I]->Value());
+    }
 }
 
 void TTable::BuildView(std::vector<TBookmark>& View) {
@@ -218,25 +331,18 @@ void TTable::BuildView(std::vector<TBookmark>& View) {
             if (SameText(Descs[I].szName, Name)) return I;
         DatabaseError("Field '" + Name + "' not found");
     };
-    auto Columns = [&Column](const String& Names) {
+    auto Columns = [&Column](const std::vector<String>& Names) {
         std::vector<std::size_t> List;
-        int Pos = 1;
-        while (Pos <= static_cast<int>(Names.size()))
-            if (String Name = Trim(ExtractFieldName(Names, Pos)); !Name.empty()) List.push_back(Column(Name));
+        for (const String& Name : Names) List.push_back(Column(Name));
         return List;
     };
-    std::vector<std::size_t> SortColumns = Columns(FIndexFieldNames);
-    // Detail records match the master's values in the detail's key fields, or in fields of the
-    // same names when the table is not sorted.
+    std::vector<std::size_t> SortColumns = Columns(SplitFieldNames(FIndexFieldNames));
     std::vector<std::size_t> RangeColumns;
     std::vector<TValue> RangeValues;
     if (MasterActive()) {
-        std::vector<TField*> Masters = FMasterLink.DataSet()->GetFieldList(FMasterFields);
-        RangeColumns =
-            SortColumns.size() >= Masters.size()
-                ? std::vector<std::size_t>(SortColumns.begin(), SortColumns.begin() + Masters.size())
-                : Columns(FMasterFields);
-        for (TField* Master : Masters) RangeValues.push_back(Master->Value());
+        RangeColumns = Columns(LinkFieldNames());
+        for (TField* Master : FMasterLink.DataSet()->GetFieldList(FMasterFields))
+            RangeValues.push_back(Master->Value());
         if (FMasterLink.DataSet()->IsEmpty()) return;
     }
     struct TEntry {
@@ -279,14 +385,8 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
         std::snprintf(Desc.szKeyExp, sizeof Desc.szKeyExp, "%s", Fields.c_str());
     } else {
         WithCursor([&](hDBIDb, hDBICur Cursor) {
-            CURProps Props;
-            Check(DbiGetCursorProps(Cursor, Props));
-            std::vector<FLDDesc> Descs(Props.iFields);
-            Check(DbiGetFieldDescs(Cursor, Descs.data()));
-            int Pos = 1;
-            while (Pos <= static_cast<int>(Fields.size())) {
-                String FieldName = Trim(ExtractFieldName(Fields, Pos));
-                if (FieldName.empty()) continue;
+            std::vector<FLDDesc> Descs = CursorFields(Cursor);
+            for (const String& FieldName : SplitFieldNames(Fields)) {
                 auto Found = std::find_if(Descs.begin(), Descs.end(),
                                           [&](const FLDDesc& D) { return SameText(D.szName, FieldName); });
                 if (Found == Descs.end()) DatabaseError("Field '" + FieldName + "' not found");
@@ -309,10 +409,8 @@ void TTable::DeleteIndex(const String& Name) {
     if (Active()) {
         CheckBrowseMode();
         Check(DbiDeleteIndex(DBHandle(), Handle(), nullptr, nullptr, Name.c_str(), nullptr, 0));
-        if (SameText(FIndexName, Name)) {
-            FIndexName.clear();
-            ViewChanged();
-        }
+        // The order or range may have stood on the index.
+        ChangeOrder(SameText(FIndexName, Name) ? String() : FIndexName, FIndexFieldNames);
     } else {
         CheckOnDatabase([&](hDBIDb Db) {
             return DbiDeleteIndex(Db, 0, FTableName.c_str(), DriverType(), Name.c_str(), nullptr, 0);

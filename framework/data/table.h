@@ -2,11 +2,17 @@
 // or sorted by fields (IndexFieldNames), optionally restricted to the detail records of a master
 // dataset (MasterSource, MasterFields). Changing the order or the master record re-reads the
 // window and notifies the links before the setter returns.
+//
+// The engine does the work where an index allows: fields to sort by that lead an index's key are
+// that index's order, and a detail whose link fields lead the current index's key is a key range,
+// set again on every master move. Where no index fits, a view sorts or selects (bde_dataset.h).
 #pragma once
 
 #include "framework/data/bde_dataset.h"
 #include "framework/data/data_link.h"
 #include "framework/data/index_defs.h"
+
+#include <vector>
 
 namespace fw {
 
@@ -59,6 +65,9 @@ public:
     // Whether the current index is keyed by an expression.
     bool ExpIndex() const;
 
+    // False under a master's range: record numbers then count the whole table, or only the range.
+    bool IsSequenced() override;
+
     TDataSource* MasterSource() const { return FMasterLink.DataSource(); }
     void SetMasterSource(TDataSource* Value);
     const String& MasterFields() const { return FMasterFields; }
@@ -80,6 +89,8 @@ protected:
     void BuildView(std::vector<TBookmark>& View) override;
     bool GetCanModify() const override;
     bool IsFieldIndexed(const TField* Field) const override;
+    // A new record of a detail carries the master's values in its link fields.
+    void InternalInitRecord(TRecordBuffer& Buffer) override;
 
 private:
     friend class TMasterDataLink;
@@ -88,6 +99,15 @@ private:
     bool MasterActive() const;
     void MasterChanged();
     String KeyFieldNames() const;
+    // The detail's fields that hold the master's values: the leading IndexFieldNames, or else the
+    // fields named as MasterFields.
+    std::vector<String> LinkFieldNames() const;
+    // Sets the order and notifies; the cursor changes first, so a bad index changes nothing.
+    void ChangeOrder(const String& IndexName, const String& FieldNames);
+    // Puts Cursor in the order IndexName or FieldNames ask for, through an index where one gives it.
+    void SwitchOrder(engine::hDBICur Cursor, const String& IndexName, const String& FieldNames);
+    // Limits Cursor to the master record's details when its index leads with the link fields.
+    void ApplyRange(engine::hDBICur Cursor);
     // Runs Action with the table's database open and, while closed, the table opened briefly.
     void WithCursor(const std::function<void(engine::hDBIDb Db, engine::hDBICur Cursor)>& Action);
 
@@ -100,6 +120,11 @@ private:
     TIndexDefs FIndexDefs;
     String FMasterFields;
     TMasterDataLink FMasterLink;
+    // While open: whether the cursor's own order is the one asked for (no sorting view), the key
+    // fields of its index, and whether a master's range limits it.
+    bool FInIndexOrder = true;
+    std::vector<String> FKeyFields;
+    bool FRanged = false;
 };
 
 } // namespace fw

@@ -34,6 +34,22 @@ const TKind Kinds[] = {
          return static_cast<TDBDataSet*>(Query);
      },
      false},
+    {"RangedDetail",
+     [](const std::string& D) {
+         // The five members of the master's first team, through the detail's index range.
+         auto* Detail = TableOn(D, MakeMembers(D, ".dbf"));
+         auto* Master = new TTable(Detail);
+         Master->SetDatabaseName(D);
+         Master->SetTableName(MakeTeams(D));
+         auto* Source = new TDataSource(Detail);
+         Source->SetDataSet(Master);
+         Detail->SetIndexName("BYTEAM");
+         Detail->SetMasterFields("TEAM");
+         Detail->SetMasterSource(Source);
+         Master->Open();
+         return static_cast<TDBDataSet*>(Detail);
+     },
+     true},
     {"LiveQuery",
      [](const std::string& D) {
          MakePeople(D, ".db");

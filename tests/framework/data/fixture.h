@@ -76,6 +76,53 @@ inline std::string MakePeople(const std::string& Directory, const std::string& E
     return Name;
 }
 
+// Teams (TEAM, TITLE) to be masters: 1 "Red", 2 "Blue", 3 "Green" with no members, and one whose
+// TEAM is null.
+inline std::string MakeTeams(const std::string& Directory) {
+    fw::TTable* Table = TableOn(Directory, "teams.dbf");
+    Table->FieldDefs()->Add("TEAM", fw::ftInteger);
+    Table->FieldDefs()->Add("TITLE", fw::ftString, 10);
+    Table->CreateTable();
+    Table->Open();
+    for (const char* Title : {"Red", "Blue", "Green", "Nobody"}) {
+        Table->Append();
+        if (Table->RecordCount() < 3) Table->FieldByName("TEAM")->SetAsInteger(Table->RecordCount() + 1);
+        Table->FieldByName("TITLE")->SetAsString(Title);
+        Table->Post();
+    }
+    Table->Free();
+    return "teams.dbf";
+}
+
+// Members (TEAM, ID, NAME) of a kind: the five people in team 1, Frank, Grace and Heidi in team 2,
+// and Ivan in no team. TEAM leads an index: the primary key TEAM;ID of the Paradox table, the index
+// BYTEAM on TEAM;NAME of the dBASE one.
+inline std::string MakeMembers(const std::string& Directory, const std::string& Extension) {
+    std::string Name = "members" + Extension;
+    fw::TTable* Table = TableOn(Directory, Name);
+    Table->FieldDefs()->Add("TEAM", fw::ftInteger);
+    Table->FieldDefs()->Add("ID", fw::ftInteger);
+    Table->FieldDefs()->Add("NAME", fw::ftString, 20);
+    if (Extension == ".db") Table->IndexDefs()->Add("", "TEAM;ID", {fw::ixPrimary});
+    Table->CreateTable();
+    if (Extension == ".dbf") Table->AddIndex("BYTEAM", "TEAM;NAME", {});
+    Table->Open();
+    auto Add = [Table](int Team, int Id, const char* Person) {
+        Table->Append();
+        if (Team) Table->FieldByName("TEAM")->SetAsInteger(Team);
+        Table->FieldByName("ID")->SetAsInteger(Id);
+        Table->FieldByName("NAME")->SetAsString(Person);
+        Table->Post();
+    };
+    for (const TPerson& P : People()) Add(1, P.Id, P.Name);
+    Add(2, 6, "Frank");
+    Add(2, 7, "Grace");
+    Add(2, 8, "Heidi");
+    Add(0, 9, "Ivan");
+    Table->Free();
+    return Name;
+}
+
 // Frees a component at the end of a scope.
 template <class T> struct TOwned {
     T* Object;
