@@ -1,5 +1,6 @@
 #include "framework/stdctrls/scroll_bar_part.h"
 
+#include "framework/forms/application.h"
 #include "framework/graphics/colors.h"
 #include "framework/graphics/edges.h"
 
@@ -121,12 +122,16 @@ bool TScrollBarPart::MouseDown(TControl* Owner, const TRect& Bar, TPoint P) {
     const Word code = HitTest(Bar, P);
     if (code == SB_ENDSCROLL) return true;
     FPress = code;
+    FOwner = Owner;
+    FBar = Bar;
+    FPointer = P;
     Owner->SetMouseCapture(true);
     Owner->Invalidate();
     if (code == SB_THUMBTRACK) {
         FGrab = Along(Bar, P) - Along(Bar, ThumbRect(Bar).TopLeft());
         FTrackPosition = FPosition;
     } else {
+        FRepeatTimer = Application()->Timers().Add(ScrollRepeatDelay, [this] { Repeat(); });
         Send(Owner, code, 0);
     }
     return true;
@@ -134,6 +139,8 @@ bool TScrollBarPart::MouseDown(TControl* Owner, const TRect& Bar, TPoint P) {
 
 bool TScrollBarPart::MouseMove(TControl* Owner, const TRect& Bar, TPoint P) {
     if (!Tracking()) return false;
+    FBar = Bar;
+    FPointer = P;
     if (FPress != SB_THUMBTRACK) return true;
     const int position = TrackPositionAt(Bar, P);
     if (position != FTrackPosition) {
@@ -148,12 +155,35 @@ bool TScrollBarPart::MouseUp(TControl* Owner, const TRect& Bar, TPoint P) {
     if (!Tracking()) return false;
     const bool dragged = FPress == SB_THUMBTRACK;
     const int position = dragged ? TrackPositionAt(Bar, P) : 0;
-    FPress = SB_ENDSCROLL;
     Owner->SetMouseCapture(false);
-    Owner->Invalidate();
+    EndPress(Owner);
     if (dragged) Send(Owner, SB_THUMBPOSITION, position);
     Send(Owner, SB_ENDSCROLL, 0);
     return true;
+}
+
+void TScrollBarPart::Repeat() {
+    if (!FOwner->MouseCapture()) {
+        TControl* owner = FOwner;
+        EndPress(owner);
+        Send(owner, SB_ENDSCROLL, 0);
+        return;
+    }
+    Application()->Timers().SetInterval(FRepeatTimer, ScrollRepeatInterval);
+    // The code of the part now under the pointer: the thumb may have come to it.
+    if (HitTest(FBar, FPointer) == FPress) Send(FOwner, FPress, 0);
+}
+
+void TScrollBarPart::StopRepeat() {
+    if (FRepeatTimer) Application()->Timers().Remove(FRepeatTimer);
+    FRepeatTimer = 0;
+}
+
+void TScrollBarPart::EndPress(TControl* Owner) {
+    StopRepeat();
+    FPress = SB_ENDSCROLL;
+    FOwner = nullptr;
+    Owner->Invalidate();
 }
 
 } // namespace fw

@@ -2,10 +2,12 @@
 // scroll boxes, grids). It keeps a range of positions, a page and a position, paints the arrows,
 // trough and thumb in the classic look, and turns presses and drags into the SB_ codes its
 // control receives as WM_VSCROLL / WM_HSCROLL. The control decides what a code does and sets the
-// position back; while the thumb is dragged it is drawn where the pointer holds it.
+// position back; while the thumb is dragged it is drawn where the pointer holds it, and a press
+// held on an arrow or the trough repeats its code.
 #pragma once
 
 #include "framework/controls/control.h"
+#include "framework/core/timers.h"
 #include "framework/graphics/canvas.h"
 
 namespace fw {
@@ -21,10 +23,17 @@ FW_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
 
 // The classic width of a vertical bar (and height of a horizontal one).
 inline constexpr int ScrollBarSize = 16;
+// A press held on an arrow or the trough repeats its code first after this many milliseconds,
+// then at the second interval.
+inline constexpr Cardinal ScrollRepeatDelay = 200;
+inline constexpr Cardinal ScrollRepeatInterval = 50;
 
 class TScrollBarPart {
 public:
     explicit TScrollBarPart(int Kind) : FKind(Kind) {}
+    ~TScrollBarPart() { StopRepeat(); }
+    TScrollBarPart(const TScrollBarPart&) = delete;
+    TScrollBarPart& operator=(const TScrollBarPart&) = delete;
 
     int Kind() const { return FKind; }
     int Min() const { return FMin; }
@@ -55,7 +64,10 @@ public:
     // The mouse on the bar of Owner (points in Owner's client coordinates). A press takes the
     // capture; on an arrow or the trough it sends its code, on the thumb it starts a drag that
     // sends SB_THUMBTRACK as the thumb follows the pointer and SB_THUMBPOSITION where it is let
-    // go. Every release ends with SB_ENDSCROLL. Each answers whether the bar used the event.
+    // go. A press on an arrow or the trough repeats its code while the pointer stays on that
+    // part (in the trough, until the thumb reaches the pointer). Every release ends with
+    // SB_ENDSCROLL, as does a press whose owner lost the capture. Each answers whether the bar
+    // used the event.
     bool MouseDown(TControl* Owner, const TRect& Bar, TPoint P);
     bool MouseMove(TControl* Owner, const TRect& Bar, TPoint P);
     bool MouseUp(TControl* Owner, const TRect& Bar, TPoint P);
@@ -68,6 +80,9 @@ public:
 
 private:
     void Send(TControl* Owner, Word Code, int Position) const;
+    void Repeat();
+    void StopRepeat();
+    void EndPress(TControl* Owner);
     bool Vertical() const { return FKind == SB_VERT; }
     int Length(const TRect& Bar) const { return Vertical() ? Bar.Height() : Bar.Width(); }
     int Along(const TRect& Bar, TPoint P) const { return Vertical() ? P.Y - Bar.Top : P.X - Bar.Left; }
@@ -87,6 +102,11 @@ private:
     Word FPress = SB_ENDSCROLL;
     int FGrab = 0;
     int FTrackPosition = 0;
+    // For the repeat: the owner, the bar and the pointer as last seen, and the timer.
+    TControl* FOwner = nullptr;
+    TRect FBar;
+    TPoint FPointer;
+    TTimerId FRepeatTimer = 0;
 };
 
 } // namespace fw
