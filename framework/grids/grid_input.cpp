@@ -540,7 +540,8 @@ void TCustomGrid::ModifyScrollBar(int ABar, Word Code, int Thumb) {
 
 bool TCustomGrid::ScrollBarMouseDown(TPoint P) {
     for (const int bar : {SB_VERT, SB_HORZ})
-        if ((bar == SB_VERT ? VertBarShown() : HorzBarShown()) && Bar(bar).MouseDown(this, ScrollBarRect(bar), P))
+        if ((bar == SB_VERT ? VertBarShown() : HorzBarShown()) &&
+            Bar(bar).MouseDown(this, ScrollBarRect(bar), P))
             return true;
     return false;
 }

@@ -261,12 +261,14 @@ void TCustomMemo::WMLButtonDown(TMessage& Message) {
 }
 
 void TCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
-    if (FVertBar.MouseMove(this, VertBarRect(), {X, Y}) || FHorzBar.MouseMove(this, HorzBarRect(), {X, Y})) return;
+    if (FVertBar.MouseMove(this, VertBarRect(), {X, Y}) || FHorzBar.MouseMove(this, HorzBarRect(), {X, Y}))
+        return;
     inherited::MouseMove(Shift, X, Y);
 }
 
 void TCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft && !FVertBar.MouseUp(this, VertBarRect(), {X, Y})) FHorzBar.MouseUp(this, HorzBarRect(), {X, Y});
+    if (Button == mbLeft && !FVertBar.MouseUp(this, VertBarRect(), {X, Y}))
+        FHorzBar.MouseUp(this, HorzBarRect(), {X, Y});
     inherited::MouseUp(Button, Shift, X, Y);
 }
 

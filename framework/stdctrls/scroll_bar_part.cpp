@@ -61,9 +61,9 @@ TRect TScrollBarPart::ThumbRect(const TRect& Bar) const {
     const int arrow = ArrowLength(Bar);
     const int thumb = ThumbLength(Bar);
     const int travel = Length(Bar) - 2 * arrow - thumb;
-    const int offset = Scrollable() ? static_cast<int>(static_cast<Int64>(travel) * (ShownPosition() - FMin) /
-                                                       (FMax - FMin))
-                                    : 0;
+    const int offset =
+        Scrollable() ? static_cast<int>(static_cast<Int64>(travel) * (ShownPosition() - FMin) / (FMax - FMin))
+                     : 0;
     const int start = arrow + offset;
     return Vertical() ? Rect(Bar.Left, Bar.Top + start, Bar.Right, Bar.Top + start + thumb)
                       : Rect(Bar.Left + start, Bar.Top, Bar.Left + start + thumb, Bar.Bottom);

@@ -128,8 +128,8 @@ TEST_F(Panel, AFormStoresFontAndColourOnlyWhenTheyAreThePanelsOwn) {
     Pnl->Font()->SetName("Courier New");
     Pnl->SetDragCursor(crHandPoint);
     text = PanelText();
-    for (const char* present : {"Color = clNavy", "Font.Name = 'Courier New'", "ParentFont = False",
-                                "DragCursor = crHandPoint"})
+    for (const char* present :
+         {"Color = clNavy", "Font.Name = 'Courier New'", "ParentFont = False", "DragCursor = crHandPoint"})
         EXPECT_NE(text.find(present), std::string::npos) << present << " not in\n" << text;
 }
 
@@ -137,7 +137,8 @@ TEST(PanelProperties, APanelPublishesFocusEventsButNoKeyEvents) {
     const TClass panel = TPanel::StaticClass();
     for (const char* name : {"OnEnter", "OnExit", "OnResize", "OnClick", "TabStop", "Ctl3D"})
         EXPECT_NE(GetPropInfo(panel, name), nullptr) << name;
-    for (const char* name : {"OnKeyDown", "OnKeyPress", "OnKeyUp"}) EXPECT_EQ(GetPropInfo(panel, name), nullptr) << name;
+    for (const char* name : {"OnKeyDown", "OnKeyPress", "OnKeyUp"})
+        EXPECT_EQ(GetPropInfo(panel, name), nullptr) << name;
 }
 
 } // namespace

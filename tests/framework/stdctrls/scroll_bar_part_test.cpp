@@ -68,12 +68,18 @@ TEST_F(BarGeometry, APressHitsTheArrowsTheTroughOrTheThumb) {
         Word Code;
     };
     const Case cases[] = {
-        {{108, 0}, SB_LINEUP},          {{108, 15}, SB_LINEUP},
-        {{108, 16}, SB_PAGEUP},         {{108, thumb.Top - 1}, SB_PAGEUP},
-        {{108, thumb.Top}, SB_THUMBTRACK}, {{108, thumb.Bottom - 1}, SB_THUMBTRACK},
-        {{108, thumb.Bottom}, SB_PAGEDOWN}, {{108, 199}, SB_PAGEDOWN},
-        {{108, 200}, SB_LINEDOWN},      {{115, 215}, SB_LINEDOWN},
-        {{99, 100}, SB_ENDSCROLL},      {{108, 216}, SB_ENDSCROLL},
+        {{108, 0}, SB_LINEUP},
+        {{108, 15}, SB_LINEUP},
+        {{108, 16}, SB_PAGEUP},
+        {{108, thumb.Top - 1}, SB_PAGEUP},
+        {{108, thumb.Top}, SB_THUMBTRACK},
+        {{108, thumb.Bottom - 1}, SB_THUMBTRACK},
+        {{108, thumb.Bottom}, SB_PAGEDOWN},
+        {{108, 199}, SB_PAGEDOWN},
+        {{108, 200}, SB_LINEDOWN},
+        {{115, 215}, SB_LINEDOWN},
+        {{99, 100}, SB_ENDSCROLL},
+        {{108, 216}, SB_ENDSCROLL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.P.X << "," << c.P.Y);
