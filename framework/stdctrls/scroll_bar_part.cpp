@@ -121,6 +121,7 @@ bool TScrollBarPart::MouseDown(TControl* Owner, const TRect& Bar, TPoint P) {
     if (!Bar.Contains(P)) return false;
     const Word code = HitTest(Bar, P);
     if (code == SB_ENDSCROLL) return true;
+    StopRepeat(); // a press whose release never came
     FPress = code;
     FOwner = Owner;
     FBar = Bar;

@@ -208,6 +208,19 @@ TEST_F(ListBoxBar, APressWhoseCaptureIsTakenEnds) {
     Repeats(3);
     EXPECT_EQ(List->TopIndex(), 1);
     EXPECT_EQ(List->Codes, (Codes{SB_LINEDOWN, SB_ENDSCROLL}));
+    // Pressed again before the repeat noticed: only the new press repeats.
+    List->SetTopIndex(20);
+    Driver.MouseDown(List, X(), Bar.Bottom - 5);
+    List->SetMouseCapture(false);
+    Driver.MouseDown(List, X(), Bar.Top + 5);
+    EXPECT_EQ(List->TopIndex(), 20);
+    Driver.Advance(ScrollRepeatDelay);
+    Repeats(2);
+    EXPECT_EQ(List->TopIndex(), 17);
+    Driver.MouseUp(List, X(), Bar.Top + 5);
+    Repeats(10); // and nothing repeats once it is let go
+    EXPECT_EQ(List->TopIndex(), 17);
+    EXPECT_EQ(Errors, Strings{});
 }
 
 } // namespace
