@@ -12,7 +12,6 @@
 #pragma once
 
 #include "framework/controls/custom_controls.h"
-#include "framework/grids/grid_scroll_bar.h"
 #include "framework/grids/grid_types.h"
 
 #include <string>
@@ -216,16 +215,15 @@ private:
     void UpdateScrollRange();
     void UpdateScrollPos();
     TRect ScrollBarRect(int Bar) const;
-    TGridScrollBar& Bar(int Bar) { return Bar == SB_VERT ? FVertBar : FHorzBar; }
-    const TGridScrollBar& Bar(int Bar) const { return Bar == SB_VERT ? FVertBar : FHorzBar; }
+    TScrollBarPart& Bar(int Bar) { return Bar == SB_VERT ? FVertBar : FHorzBar; }
+    const TScrollBarPart& Bar(int Bar) const { return Bar == SB_VERT ? FVertBar : FHorzBar; }
     bool VertBarShown() const;
     bool HorzBarShown() const;
     int BorderWidth() const;
-    void ScrollMessage(int Bar, Word Code, int Thumb = 0);
     void ModifyScrollBar(int Bar, Word Code, int Thumb);
     bool ScrollBarMouseDown(TPoint P);
-    void ScrollBarMouseMove(TPoint P);
-    void ScrollBarMouseUp(TPoint P);
+    // The bar a press is held on, or nullptr.
+    TScrollBarPart* TrackingBar();
 
     // ---- mouse (grid_input.cpp)
     // The sizing state a press at (X, Y) would start, with the index and the line's position.
@@ -259,14 +257,11 @@ private:
     int FMoveIndex = -1;
     int FMovePos = -1;
 
-    TGridScrollBar FHorzBar{false};
-    TGridScrollBar FVertBar{true};
+    TScrollBarPart FHorzBar{SB_HORZ};
+    TScrollBarPart FVertBar{SB_VERT};
     // A subclass that set a range keeps it: the grid no longer follows the view on that bar.
     bool FHorzBarOwned = false;
     bool FVertBarOwned = false;
-    int FTrackingBar = -1;
-    TGridBarPart FTrackingPart = sbpNone;
-    int FThumbGrab = 0;
 
     TInplaceEdit* FInplaceEdit = nullptr;
     bool FEditorMode = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/grids/custom_grid.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <functional>
 
@@ -50,6 +51,7 @@ protected:
 
 // The published set of the grids that only publish (TDrawGrid, TStringGrid).
 template <class C> void PublishGridProperties(TPublisher<C>& P) {
+    PublishWinControl(P, clWindow, true);
     P.Int("ColCount", &TCustomGrid::ColCount, &TCustomGrid::SetColCount, 5);
     P.Int("RowCount", &TCustomGrid::RowCount, &TCustomGrid::SetRowCount, 5);
     P.Int("FixedCols", &TCustomGrid::FixedCols, &TCustomGrid::SetFixedCols, 1);
@@ -63,31 +65,6 @@ template <class C> void PublishGridProperties(TPublisher<C>& P) {
     P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
     P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
     P.Enum("ScrollBars", &TCustomGrid::ScrollBars, &TCustomGrid::SetScrollBars, ssBoth);
-    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true);
-    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
-    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    P.Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
-    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
-    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
-    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
-    P.Event("OnClick", &TControl::OnClick);
-    P.Event("OnDblClick", &TControl::OnDblClick);
-    P.Event("OnEnter", &TWinControl::OnEnter);
-    P.Event("OnExit", &TWinControl::OnExit);
-    P.Event("OnKeyDown", &TWinControl::OnKeyDown);
-    P.Event("OnKeyPress", &TWinControl::OnKeyPress);
-    P.Event("OnKeyUp", &TWinControl::OnKeyUp);
-    P.Event("OnMouseDown", &TControl::OnMouseDown);
-    P.Event("OnMouseMove", &TControl::OnMouseMove);
-    P.Event("OnMouseUp", &TControl::OnMouseUp);
     P.Event("OnColumnMoved", &TDrawGrid::OnColumnMoved);
     P.Event("OnDrawCell", &TDrawGrid::OnDrawCell);
     P.Event("OnGetEditMask", &TDrawGrid::OnGetEditMask);

@@ -235,16 +235,16 @@ void TCustomGrid::WMLButtonDblClk(TMessage& Message) {
 }
 
 void TCustomGrid::WMMouseMove(TMessage& Message) {
-    if (FTrackingBar >= 0) {
-        ScrollBarMouseMove({LoWord(Message.LParam), HiWord(Message.LParam)});
+    if (TScrollBarPart* bar = TrackingBar()) {
+        bar->MouseMove(this, ScrollBarRect(bar->Kind()), {LoWord(Message.LParam), HiWord(Message.LParam)});
         return;
     }
     inherited::WMMouseMove(Message);
 }
 
 void TCustomGrid::WMLButtonUp(TMessage& Message) {
-    if (FTrackingBar >= 0) {
-        ScrollBarMouseUp({LoWord(Message.LParam), HiWord(Message.LParam)});
+    if (TScrollBarPart* bar = TrackingBar()) {
+        bar->MouseUp(this, ScrollBarRect(bar->Kind()), {LoWord(Message.LParam), HiWord(Message.LParam)});
         return;
     }
     inherited::WMLButtonUp(Message);
@@ -420,11 +420,11 @@ int TCustomGrid::BorderWidth() const {
 }
 
 bool TCustomGrid::VertBarShown() const {
-    return (FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.HasRange();
+    return (FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.Scrollable();
 }
 
 bool TCustomGrid::HorzBarShown() const {
-    return (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && FHorzBar.HasRange();
+    return (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && FHorzBar.Scrollable();
 }
 
 TRect TCustomGrid::ScrollBarRect(int Bar) const {
@@ -538,67 +538,18 @@ void TCustomGrid::ModifyScrollBar(int ABar, Word Code, int Thumb) {
         MoveTopLeft(target, FTopLeft.Y);
 }
 
-void TCustomGrid::ScrollMessage(int ABar, Word Code, int Thumb) {
-    Perform(ABar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
-            static_cast<WPARAM>(Code) | (static_cast<WPARAM>(Thumb) << 16));
-}
-
 bool TCustomGrid::ScrollBarMouseDown(TPoint P) {
-    for (const int bar : {SB_VERT, SB_HORZ}) {
-        if (!(bar == SB_VERT ? VertBarShown() : HorzBarShown())) continue;
-        const TRect bounds = ScrollBarRect(bar);
-        const TGridBarPart part = Bar(bar).PartAt(bounds, P);
-        if (part == sbpNone) continue;
-        FTrackingBar = bar;
-        FTrackingPart = part;
-        const TRect thumb = Bar(bar).ThumbRect(bounds);
-        FThumbGrab = bar == SB_VERT ? P.Y - thumb.Top : P.X - thumb.Left;
-        SetMouseCapture(true);
-        switch (part) {
-        case sbpLineUp:
-            ScrollMessage(bar, SB_LINEUP);
-            break;
-        case sbpLineDown:
-            ScrollMessage(bar, SB_LINEDOWN);
-            break;
-        case sbpPageUp:
-            ScrollMessage(bar, SB_PAGEUP);
-            break;
-        case sbpPageDown:
-            ScrollMessage(bar, SB_PAGEDOWN);
-            break;
-        default:
-            break;
-        }
-        TControl::InvalidateRect(bounds);
-        return true;
-    }
+    for (const int bar : {SB_VERT, SB_HORZ})
+        if ((bar == SB_VERT ? VertBarShown() : HorzBarShown()) &&
+            Bar(bar).MouseDown(this, ScrollBarRect(bar), P))
+            return true;
     return false;
 }
 
-void TCustomGrid::ScrollBarMouseMove(TPoint P) {
-    if (FTrackingPart != sbpThumb) return;
-    TGridScrollBar& bar = Bar(FTrackingBar);
-    const TRect bounds = ScrollBarRect(FTrackingBar);
-    const int along = (FTrackingBar == SB_VERT ? P.Y - bounds.Top : P.X - bounds.Left) - FThumbGrab;
-    const int pos = bar.PositionAt(bounds, along);
-    if (bar.SetPosition(pos)) TControl::InvalidateRect(bounds);
-    ScrollMessage(FTrackingBar, SB_THUMBTRACK, pos);
-}
-
-void TCustomGrid::ScrollBarMouseUp(TPoint P) {
-    const int bar = FTrackingBar;
-    const TGridBarPart part = FTrackingPart;
-    FTrackingBar = -1;
-    FTrackingPart = sbpNone;
-    SetMouseCapture(false);
-    TControl::InvalidateRect(ScrollBarRect(bar));
-    if (part == sbpThumb) {
-        const TRect bounds = ScrollBarRect(bar);
-        const int along = (bar == SB_VERT ? P.Y - bounds.Top : P.X - bounds.Left) - FThumbGrab;
-        ScrollMessage(bar, SB_THUMBPOSITION, Bar(bar).PositionAt(bounds, along));
-    }
-    ScrollMessage(bar, SB_ENDSCROLL);
+TScrollBarPart* TCustomGrid::TrackingBar() {
+    if (FVertBar.Tracking()) return &FVertBar;
+    if (FHorzBar.Tracking()) return &FHorzBar;
+    return nullptr;
 }
 
 } // namespace fw

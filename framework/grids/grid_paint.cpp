@@ -188,10 +188,8 @@ void TCustomGrid::PaintMoveMark() {
 
 void TCustomGrid::PaintFrame() {
     TCanvas* canvas = Canvas();
-    if (VertBarShown())
-        FVertBar.Paint(canvas, ScrollBarRect(SB_VERT), FTrackingBar == SB_VERT ? FTrackingPart : sbpNone);
-    if (HorzBarShown())
-        FHorzBar.Paint(canvas, ScrollBarRect(SB_HORZ), FTrackingBar == SB_HORZ ? FTrackingPart : sbpNone);
+    if (VertBarShown()) FVertBar.Paint(canvas, ScrollBarRect(SB_VERT), Enabled());
+    if (HorzBarShown()) FHorzBar.Paint(canvas, ScrollBarRect(SB_HORZ), Enabled());
     if (VertBarShown() && HorzBarShown()) {
         const TRect v = ScrollBarRect(SB_VERT);
         const TRect h = ScrollBarRect(SB_HORZ);

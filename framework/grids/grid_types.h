@@ -5,7 +5,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/properties.h"
 #include "framework/core/set.h"
-#include "framework/stdctrls/scroll_bar_part.h" // TScrollStyle
+#include "framework/stdctrls/scroll_bar_part.h" // TScrollStyle, TScrollBarPart
 
 #include <algorithm>
 #include <vector>

@@ -207,8 +207,8 @@ int TCustomListBox::VisibleItemCount() {
 }
 
 void TCustomListBox::UpdateScrollBar() {
-    FScrollBar.SetParams(0, std::max(0, FItems->Count() - 1), VisibleItemCount());
-    FTopIndex = std::clamp(FTopIndex, 0, FScrollBar.MaxPosition());
+    FScrollBar.SetContent(FItems->Count(), VisibleItemCount());
+    FTopIndex = std::clamp(FTopIndex, 0, FScrollBar.Max());
     FScrollBar.SetPosition(FTopIndex);
 }
 
@@ -237,7 +237,7 @@ int TCustomListBox::ItemAtPos(TPoint P, bool Existing) {
 }
 
 void TCustomListBox::SetTopIndex(int Value) {
-    Value = std::clamp(Value, 0, FScrollBar.MaxPosition());
+    Value = std::clamp(Value, 0, FScrollBar.Max());
     if (FTopIndex == Value) return;
     FTopIndex = Value;
     FScrollBar.SetPosition(Value);
@@ -250,7 +250,7 @@ void TCustomListBox::MakeVisible(int Index) {
         SetTopIndex(Index);
         return;
     }
-    while (Index >= FTopIndex + VisibleItemCount() && FTopIndex < FScrollBar.MaxPosition())
+    while (Index >= FTopIndex + VisibleItemCount() && FTopIndex < FScrollBar.Max())
         SetTopIndex(FTopIndex + 1);
 }
 

@@ -155,7 +155,7 @@ TRect TCustomMemo::HorzBarRect() const {
 
 void TCustomMemo::UpdateBars() {
     const int visible = VisibleLineCount();
-    FVertBar.SetParams(0, std::max(0, LineCount() - 1), visible);
+    FVertBar.SetContent(LineCount(), visible);
     FVertBar.SetPosition(TopLine());
     // The horizontal extent: the widest line in view, as far as it is scrolled.
     int widest = 0;
@@ -163,7 +163,7 @@ void TCustomMemo::UpdateBars() {
     for (int i = TopLine(); i < std::min(LineCount(), TopLine() + visible); ++i)
         widest = std::max(widest, MeasureCanvas()->TextWidth(LineText(i)));
     const int page = std::max(1, FormatRect().Width());
-    FHorzBar.SetParams(0, std::max(widest, ScrollX() + page) - 1, page);
+    FHorzBar.SetContent(std::max(widest, ScrollX() + page), page);
     FHorzBar.SetPosition(ScrollX());
 }
 
@@ -251,35 +251,24 @@ void TCustomMemo::WMGetDlgCode(TMessage& Message) {
 
 void TCustomMemo::WMLButtonDown(TMessage& Message) {
     const TPoint p{LoWord(Message.LParam), HiWord(Message.LParam)};
-    for (auto [bar, rect, msg] : {std::tuple{&FVertBar, VertBarRect(), WM_VSCROLL},
-                                  std::tuple{&FHorzBar, HorzBarRect(), WM_HSCROLL}}) {
-        if ((bar == &FVertBar ? !HasVertBar() : !HasHorzBar()) || !rect.Contains(p)) continue;
+    if (HasVertBar() || HasHorzBar()) {
         UpdateBars();
-        const Word code = bar->HitTest(rect, p);
-        if (code == SB_THUMBTRACK) {
-            FDragging = bar;
-            bar->BeginDrag(p);
-            SetMouseCapture(true);
-        } else if (code != SB_ENDSCROLL) {
-            Perform(msg, TScrollBarPart::MakeScrollParam(code, 0));
-        }
-        return;
+        if ((HasVertBar() && FVertBar.MouseDown(this, VertBarRect(), p)) ||
+            (HasHorzBar() && FHorzBar.MouseDown(this, HorzBarRect(), p)))
+            return;
     }
     inherited::WMLButtonDown(Message);
 }
 
 void TCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
-    if (!FDragging) return inherited::MouseMove(Shift, X, Y);
-    const bool vertical = FDragging == &FVertBar;
-    const int position = FDragging->DragPosition(vertical ? VertBarRect() : HorzBarRect(), {X, Y});
-    Perform(vertical ? WM_VSCROLL : WM_HSCROLL, TScrollBarPart::MakeScrollParam(SB_THUMBTRACK, position));
+    if (FVertBar.MouseMove(this, VertBarRect(), {X, Y}) || FHorzBar.MouseMove(this, HorzBarRect(), {X, Y}))
+        return;
+    inherited::MouseMove(Shift, X, Y);
 }
 
 void TCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (FDragging) {
-        FDragging = nullptr;
-        SetMouseCapture(false);
-    }
+    if (Button == mbLeft && !FVertBar.MouseUp(this, VertBarRect(), {X, Y}))
+        FHorzBar.MouseUp(this, HorzBarRect(), {X, Y});
     inherited::MouseUp(Button, Shift, X, Y);
 }
 

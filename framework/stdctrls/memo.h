@@ -90,8 +90,6 @@ private:
     TScrollStyle FScrollBars = ssNone;
     TScrollBarPart FVertBar{SB_VERT};
     TScrollBarPart FHorzBar{SB_HORZ};
-    // The bar whose thumb is being dragged, or nullptr.
-    TScrollBarPart* FDragging = nullptr;
 };
 
 // The published set of the memos that only publish (TMemo, TRichEdit).

@@ -178,8 +178,8 @@ void TCustomOutline::EndUpdate() {
 void TCustomOutline::Changed() {
     FShownValid = false;
     if (FUpdateCount > 0) return;
-    FScrollBar.SetParams(0, std::max(0, static_cast<int>(Shown().size()) - 1), Rows());
-    FTop = std::clamp(FTop, 0, FScrollBar.MaxPosition());
+    FScrollBar.SetContent(static_cast<int>(Shown().size()), Rows());
+    FTop = std::clamp(FTop, 0, FScrollBar.Max());
     FScrollBar.SetPosition(FTop);
     Invalidate();
 }
@@ -236,7 +236,7 @@ int TCustomOutline::GetItem(int X, int Y) {
 }
 
 void TCustomOutline::SetTopItem(int Value) {
-    Value = std::clamp(Value, 0, FScrollBar.MaxPosition());
+    Value = std::clamp(Value, 0, FScrollBar.Max());
     if (FTop == Value) return;
     FTop = Value;
     FScrollBar.SetPosition(Value);

@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/graphics/edges.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void BevelColors(TPanelBevel Bevel, TColor& TopColor, TColor& BottomColor) {
 void TCustomPanel::Published(TPublisher<TCustomPanel>&) {}
 
 void TPanel::Published(TPublisher<TPanel>& P) {
-    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
+    PublishWinControlWithoutKeys(P, clBtnFace, false);
     P.Enum("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter);
     P.Enum("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone);
     P.Enum("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised);
@@ -31,30 +32,8 @@ void TPanel::Published(TPublisher<TPanel>& P) {
     P.Int("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0);
     P.Enum("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, bsNone);
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
-    P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true);
-    P.Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
-    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
     P.Bool("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
     P.Bool("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked, false);
-    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    P.Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
-    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
-    P.Int("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, -1);
-    P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false);
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
-    P.Event("OnClick", &TControl::OnClick);
-    P.Event("OnDblClick", &TControl::OnDblClick);
-    P.Event("OnEnter", &TWinControl::OnEnter);
-    P.Event("OnExit", &TWinControl::OnExit);
-    P.Event("OnMouseDown", &TControl::OnMouseDown);
-    P.Event("OnMouseMove", &TControl::OnMouseMove);
-    P.Event("OnMouseUp", &TControl::OnMouseUp);
     P.Event("OnResize", &TControl::OnResize);
 }
 

@@ -32,8 +32,9 @@ template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor) {
     P.Event("OnMouseUp", &TControl::OnMouseUp);
 }
 
-// The above, with the tab order, 3-D look and the focus and key events of a windowed control.
-template <class C> void PublishWinControl(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
+// The above, with the tab order, 3-D look and focus events of a windowed control; for the
+// controls that publish no key events (panels).
+template <class C> void PublishWinControlWithoutKeys(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
     PublishControl(P, DefaultColor);
     P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true).StoredIf([](const C& c) {
         return !c.ParentCtl3D();
@@ -43,6 +44,11 @@ template <class C> void PublishWinControl(TPublisher<C>& P, TColor DefaultColor,
     P.Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, TabStop);
     P.Event("OnEnter", &TWinControl::OnEnter);
     P.Event("OnExit", &TWinControl::OnExit);
+}
+
+// The above, with the key events.
+template <class C> void PublishWinControl(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
+    PublishWinControlWithoutKeys(P, DefaultColor, TabStop);
     P.Event("OnKeyDown", &TWinControl::OnKeyDown);
     P.Event("OnKeyPress", &TWinControl::OnKeyPress);
     P.Event("OnKeyUp", &TWinControl::OnKeyUp);

@@ -84,9 +84,9 @@ void TScrollBox::UpdateScrollBars() {
         VertScrollBar()->SetRange(bottom);
     }
     const TRect client = GetClientRect();
-    FHorzPart.SetParams(0, std::max(0, HorzScrollBar()->Range() - 1), client.Width());
+    FHorzPart.SetContent(HorzScrollBar()->Range(), client.Width());
     FHorzPart.SetPosition(HorzScrollBar()->Position());
-    FVertPart.SetParams(0, std::max(0, VertScrollBar()->Range() - 1), client.Height());
+    FVertPart.SetContent(VertScrollBar()->Range(), client.Height());
     FVertPart.SetPosition(VertScrollBar()->Position());
 }
 

@@ -48,6 +48,26 @@ TEST_F(StringGrid, StreamsItsPropertiesAndTheSizesThatDiffer) {
     copy->Free();
 }
 
+TEST_F(StringGrid, AFormStoresTheInheritedPropertiesByTheirOwnRules) {
+    Form->SetColor(clYellow);
+    Grid->SetParentColor(true);
+    auto gridText = [this] {
+        const std::string text = WriteComponentToText(Form);
+        const std::size_t start = text.find("object Grid: ");
+        return text.substr(start, text.find("  end", start) - start);
+    };
+    std::string text = gridText();
+    for (const char* absent : {" Color =", " Font.", " DragCursor", " Ctl3D"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+
+    Grid->SetColor(clNavy);
+    Grid->SetCtl3D(false);
+    Grid->SetDragCursor(crHandPoint);
+    text = gridText();
+    for (const char* present : {"Color = clNavy", "Ctl3D = False", "DragCursor = crHandPoint"})
+        EXPECT_NE(text.find(present), std::string::npos) << present << " not in\n" << text;
+}
+
 TEST_F(StringGrid, ColsAndRowsAreListsOverTheCells) {
     TStrings* row = Grid->Rows(2);
     EXPECT_EQ(row->Count(), 10);

@@ -1,5 +1,7 @@
 // Panels and bevels: the rings a panel paints on its shrinking rectangle, where its aligned
-// children go, its caption, and the bevel's shapes.
+// children go, its caption, the bevel's shapes, and what a form stores of a panel.
+#include "framework/core/properties.h"
+#include "framework/core/writer.h"
 #include "framework/stdctrls/bevel.h"
 #include "framework/stdctrls/panel.h"
 
@@ -19,6 +21,13 @@ protected:
     TColor At(int X, int Y) {
         Driver.ProcessMessages();
         return ARGBToColor(Driver.Shown(Form).Pixel(X, Y));
+    }
+
+    // The lines the form's text holds for the panel.
+    std::string PanelText() {
+        const std::string text = WriteComponentToText(Form);
+        const std::size_t start = text.find("object Panel1: TPanel");
+        return text.substr(start, text.find("  end", start) - start);
     }
 
     TPanel* Pnl;
@@ -106,6 +115,30 @@ TEST_F(Panel, BevelShapesAndStyles) {
         EXPECT_EQ(At(c.Highlight.X, c.Highlight.Y), ColorToRGB(clBtnHighlight));
         EXPECT_EQ(At(220, 25), ColorToRGB(clBtnFace)); // the inside shows the form
     }
+}
+
+TEST_F(Panel, AFormStoresFontAndColourOnlyWhenTheyAreThePanelsOwn) {
+    Form->SetColor(clYellow);
+    Pnl->SetParentColor(true);
+    std::string text = PanelText();
+    for (const char* absent : {" Color =", " Font.", " DragCursor"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
+
+    Pnl->SetColor(clNavy);
+    Pnl->Font()->SetName("Courier New");
+    Pnl->SetDragCursor(crHandPoint);
+    text = PanelText();
+    for (const char* present :
+         {"Color = clNavy", "Font.Name = 'Courier New'", "ParentFont = False", "DragCursor = crHandPoint"})
+        EXPECT_NE(text.find(present), std::string::npos) << present << " not in\n" << text;
+}
+
+TEST(PanelProperties, APanelPublishesFocusEventsButNoKeyEvents) {
+    const TClass panel = TPanel::StaticClass();
+    for (const char* name : {"OnEnter", "OnExit", "OnResize", "OnClick", "TabStop", "Ctl3D"})
+        EXPECT_NE(GetPropInfo(panel, name), nullptr) << name;
+    for (const char* name : {"OnKeyDown", "OnKeyPress", "OnKeyUp"})
+        EXPECT_EQ(GetPropInfo(panel, name), nullptr) << name;
 }
 
 } // namespace
