@@ -17,6 +17,7 @@ public:
 
     const TTableDesc& Desc() const override { return FDesc; }
     std::uint32_t RecordCount() override;
+    std::uint32_t CachedRecordCount() override { return FTable->KnownRecordCount(); }
     DBIResult ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) override;
     DBIResult InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
                            std::uint32_t& Position) override;

@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/strings.h"
 #include "framework/core/sysutils.h"
+#include "framework/data/attached.h"
 #include "framework/data/blob_stream.h"
 #include "framework/data/data_link.h"
 
@@ -192,7 +193,7 @@ void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
             FEnableEvent = deLayoutChange;
         return;
     }
-    for (TDataSource* Source : std::vector<TDataSource*>(FDataSources)) Source->DataEvent(Event, Info);
+    ForEachAttached(FDataSources, [&](TDataSource* Source) { Source->DataEvent(Event, Info); });
 }
 
 void TDataSet::DisableControls() {

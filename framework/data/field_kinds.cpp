@@ -146,7 +146,9 @@ bool TFloatField::IsValidChar(Char Ch) const {
 
 String TFloatField::GetAsString() const {
     engine::TValue V = GetData();
-    return V.IsNull() ? String() : FloatToStr(GetAsFloat());
+    if (V.IsNull()) return String();
+    auto Number = engine::ToNumber(V);
+    return FloatToStr(Number ? *Number : 0);
 }
 
 void TFloatField::SetAsStringValue(const String& Value) {
@@ -176,10 +178,9 @@ void TFloatField::SetAsFloatValue(double Value) {
 }
 
 String TFloatField::GetText(bool DisplayText) const {
+    if (!DisplayText || !(FCurrency || DataType() == ftCurrency)) return GetAsString(); // "" when null
     if (GetData().IsNull()) return String();
-    if (DisplayText && (FCurrency || DataType() == ftCurrency))
-        return Format("%.*f", Integer(FormatSettings().CurrencyDecimals), GetAsFloat());
-    return GetAsString();
+    return Format("%.*f", Integer(FormatSettings().CurrencyDecimals), GetAsFloat());
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {
