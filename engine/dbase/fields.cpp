@@ -4,6 +4,7 @@
 #include "engine/record.h"
 #include "engine/value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -177,6 +178,10 @@ bool DecodeValue(const TRecordCodec& Codec, const TDbfField& F, const FLDDesc& D
         std::size_t N = F.Length;
         while (N > 0 && (P[N - 1] == ' ' || P[N - 1] == 0)) --N;
         if (N == 0) return false;
+        if (std::all_of(P, P + N, [](std::uint8_t B) { return B < 0x80; })) { // the same in UTF-8
+            std::memcpy(Out, P, std::min<std::size_t>(N, D.iLen - 1));
+            return true;
+        }
         std::string Text;
         DecodeText(Codec.CodePage, reinterpret_cast<const char*>(P), N, Text);
         std::memcpy(Out, Text.data(), std::min<std::size_t>(Text.size(), D.iLen - 1));

@@ -278,10 +278,11 @@ void TDataSet::ActivateBuffers() {
 }
 
 void TDataSet::MoveBuffer(Integer From, Integer To) {
-    if (From == To) return;
-    auto Moved = std::move(FBuffers[From]);
-    FBuffers.erase(FBuffers.begin() + From);
-    FBuffers.insert(FBuffers.begin() + To, std::move(Moved));
+    auto Begin = FBuffers.begin();
+    if (From < To)
+        std::rotate(Begin + From, Begin + From + 1, Begin + To + 1);
+    else if (From > To)
+        std::rotate(Begin + To, Begin + From, Begin + From + 1);
 }
 
 void TDataSet::SetCurrentRecord(Integer Index) {

@@ -28,7 +28,8 @@ FW_IMPLEMENT_CLASS(TStringField)
 // The engine's text is UTF-8; the framework's is one byte a character.
 String TStringField::GetAsString() const {
     engine::TValue V = GetData();
-    return Utf8ToCp1252(V.Holds<std::string>() ? V.Get<std::string>() : engine::ToText(V));
+    if (V.Holds<std::string>()) return Utf8ToCp1252(V.Get<std::string>());
+    return Utf8ToCp1252(engine::ToText(V));
 }
 
 void TStringField::SetAsStringValue(const String& Value) {
