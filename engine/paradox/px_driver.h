@@ -46,6 +46,7 @@ private:
     std::unique_ptr<TPxTable> FTable;
     std::uint16_t FCodePage;
     TTableDesc FDesc;
+    std::vector<std::uint8_t> FRecord; // the table's record ReadRecord decodes
 };
 
 // The engine's result code for a failure of the Paradox layer.
