@@ -91,10 +91,17 @@ std::uint32_t TCursor::RecordAt(std::uint32_t Place) const {
     return FIndex ? std::uint32_t(FIndex->Order().At(Place).Record - 1) : Place;
 }
 
-bool TCursor::Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted) {
+bool TCursor::Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted, DBIResult& Code) {
+    Code = DBIERR_NONE;
     if (FIndex) return true; // orders hold live records only
-    if (FTable->ReadRecord(Place, Buffer, Deleted)) return false;
+    if ((Code = FTable->ReadRecord(Place, Buffer, Deleted))) return false;
     return !Deleted || FShowDeleted;
+}
+
+TCursor::TBounds TCursor::BoundsAround(std::uint32_t Place) {
+    if (FIndex || FRange) return Bounds();
+    std::uint32_t Known = FTable->CachedRecordCount();
+    return {0, Place < Known ? Known : FTable->RecordCount()};
 }
 
 DBIResult TCursor::Step(int Direction) {
@@ -105,6 +112,12 @@ DBIResult TCursor::Step(int Direction) {
         Natural && !(Direction < 0 && FState == sEOF) ? TBounds{0, FTable->CachedRecordCount()} : Bounds();
     FScratch.resize(Desc().RecordBufferSize);
     bool Deleted = false;
+    DBIResult Code = DBIERR_NONE;
+    auto Found = [&](std::uint32_t Place) {
+        FStepRead = !FIndex, FStepDeleted = Deleted; // natural order read the record to test it
+        PlaceOn(Place);
+        return DBIERR_NONE;
+    };
     if (Direction > 0) {
         if (FState == sEOF) return DBIERR_EOF;
         std::uint32_t P = FState == sBOF ? B.First : FCrack ? FPosition : FPosition + 1;
@@ -114,7 +127,8 @@ DBIResult TCursor::Step(int Direction) {
                 B.End = FTable->RecordCount(); // the file may have grown since
                 if (P >= B.End) break;
             }
-            if (Visible(P, FScratch.data(), Deleted)) return PlaceOn(P), DBIERR_NONE;
+            if (Visible(P, FScratch.data(), Deleted, Code)) return Found(P);
+            if (Code == DBIERR_EOF) B.End = P + 1; // fewer records than last counted: count again
         }
         FState = sEOF, FCrack = false;
         return DBIERR_EOF;
@@ -122,13 +136,13 @@ DBIResult TCursor::Step(int Direction) {
     if (FState == sBOF) return DBIERR_BOF;
     std::int64_t P = FState == sEOF ? std::int64_t(B.End) - 1 : std::int64_t(FPosition) - 1;
     for (P = std::min(P, std::int64_t(B.End) - 1); P >= std::int64_t(B.First); --P)
-        if (Visible(std::uint32_t(P), FScratch.data(), Deleted))
-            return PlaceOn(std::uint32_t(P)), DBIERR_NONE;
+        if (Visible(std::uint32_t(P), FScratch.data(), Deleted, Code)) return Found(std::uint32_t(P));
     FState = sBOF, FCrack = false;
     return DBIERR_BOF;
 }
 
 DBIResult TCursor::Move(std::int32_t Offset) {
+    FStepRead = false;
     if (Offset == 0) return FState == sOn && !FCrack ? DBIERR_NONE : DBIERR_NOCURRREC;
     if (FIndex) { // every place shows: jump
         TBounds B = Bounds();
@@ -168,17 +182,33 @@ DBIResult TCursor::ToRecordNumber(std::uint32_t Number) {
 }
 
 DBIResult TCursor::Current(DBILockType Lock, std::uint8_t* Buffer, RECProps* Props) {
+    return Deliver(Lock, Buffer, Props, false);
+}
+
+DBIResult TCursor::MoveAndRead(std::int32_t Offset, DBILockType Lock, std::uint8_t* Buffer, RECProps* Props) {
+    if (DBIResult Code = Move(Offset)) return Code;
+    bool Held = FStepRead;
+    FStepRead = false;
+    return Deliver(Lock, Buffer, Props, Held);
+}
+
+DBIResult TCursor::Deliver(DBILockType Lock, std::uint8_t* Buffer, RECProps* Props, bool Held) {
     if (FState == sBOF) return DBIERR_BOF;
     if (FState == sEOF) return DBIERR_EOF;
     if (FCrack) return DBIERR_RECDELETED;
-    TBounds B = Bounds();
+    // A record the step just read is there; otherwise the view must still hold the place.
+    TBounds B = Held && !FRange ? TBounds{0, FPosition + 1} : BoundsAround(FPosition);
     if (FPosition < B.First || FPosition >= B.End) return DBIERR_RECDELETED;
     FScratch.resize(Desc().RecordBufferSize);
     std::uint8_t* Target = Buffer ? Buffer : FScratch.data();
     std::uint32_t Position = RecordAt(FPosition);
-    bool Deleted = false;
-    if (DBIResult Code = FTable->ReadRecord(Position, Target, Deleted))
-        return Code == DBIERR_EOF ? DBIERR_RECDELETED : Code;
+    bool Deleted = Held && FStepDeleted;
+    if (!Held) {
+        if (DBIResult Code = FTable->ReadRecord(Position, Target, Deleted))
+            return Code == DBIERR_EOF ? DBIERR_RECDELETED : Code;
+    } else if (Buffer) {
+        std::memcpy(Buffer, FScratch.data(), FScratch.size());
+    }
     if (Buffer) ForgetBlobs(Buffer);
     if (Lock != dbiNOLOCK) {
         if (DBIResult Code = FTable->LockRecord(Position)) return Code;

@@ -46,6 +46,8 @@ public:
     DBIResult ToRecordNumber(std::uint32_t Number);
     // The current record into Buffer (may be null) with its properties (may be null).
     DBIResult Current(DBILockType Lock, std::uint8_t* Buffer, RECProps* Props);
+    // Move, then Current, reading the record once: the copy a step read on its way is handed out.
+    DBIResult MoveAndRead(std::int32_t Offset, DBILockType Lock, std::uint8_t* Buffer, RECProps* Props);
     // Place of the current record in the view, 0.0 first to 1.0 last; going there from a fraction.
     DBIResult Fraction(double& Value);
     DBIResult ToFraction(double Value);
@@ -128,8 +130,14 @@ private:
     // The view: its bounds, the table position at a place, whether that record shows.
     TBounds Bounds();
     std::uint32_t RecordAt(std::uint32_t Place) const;
-    bool Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted);
+    // Whether the record at Place shows; natural order reads it into Buffer, Code tells how.
+    bool Visible(std::uint32_t Place, std::uint8_t* Buffer, bool& Deleted, DBIResult& Code);
+    // Natural order without a range trusts the driver's last count for a place below it and asks
+    // the file only at or past it (the read itself tells when a record went); others give Bounds().
+    TBounds BoundsAround(std::uint32_t Place);
     DBIResult Step(int Direction);
+    // Current, with the record already in FScratch when Held (read by the step that got there).
+    DBIResult Deliver(DBILockType Lock, std::uint8_t* Buffer, RECProps* Props, bool Held);
     std::uint32_t PrimaryBound(const std::string& Key, bool After);
     void PlaceOn(std::uint32_t Place) { FState = sOn, FPosition = Place, FCrack = false; }
     // The view place of a table position: itself in natural order, its entry under an index.
@@ -175,6 +183,10 @@ private:
     std::set<std::uint32_t> FLocks; // table positions
     std::map<TBlobKey, TOpenBlob> FBlobs;
     std::vector<std::uint8_t> FScratch;
+    // FScratch holds the record at FPosition, read by the last step of the current Move; valid
+    // only until that Move's caller has delivered it (MoveAndRead), never across calls.
+    bool FStepRead = false;
+    bool FStepDeleted = false;
     std::vector<std::uint8_t> FOldRecord;
     std::shared_ptr<std::uint64_t> FChanges; // shared by the cursors of this process on the table
     std::uint64_t FSeenChanges = 0;

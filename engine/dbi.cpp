@@ -496,8 +496,7 @@ DBIResult DbiSetToEnd(hDBICur hCursor) {
 DBIResult DbiGetRelativeRecord(hDBICur hCursor, std::int32_t iPosOffset, DBILockType eLock,
                                std::uint8_t* pRecBuff, RECProps* precProps) {
     WITH_CURSOR(hCursor);
-    if (DBIResult Code = Cursor->Move(iPosOffset)) return Code;
-    return Cursor->Current(eLock, pRecBuff, precProps);
+    return Cursor->MoveAndRead(iPosOffset, eLock, pRecBuff, precProps);
 }
 
 DBIResult DbiGetNextRecord(hDBICur hCursor, DBILockType eLock, std::uint8_t* pRecBuff, RECProps* precProps) {

@@ -90,8 +90,9 @@ public:
 
     virtual const TTableDesc& Desc() const = 0;
     virtual std::uint32_t RecordCount() = 0; // positions, deleted dBASE records included
-    // The count as last read, without asking the file again: at most RecordCount(), since a
-    // shared table only grows (pack and empty need an exclusive open).
+    // The count as last read, without asking the file again. A shared dBASE table only grows
+    // (pack and empty need an exclusive open), so it is at most RecordCount(); Paradox removes
+    // records at once, so it may be more, and reading past the end then fails with DBIERR_EOF.
     virtual std::uint32_t CachedRecordCount() { return RecordCount(); }
 
     // Reads the record at Position into Buffer (Desc().RecordBufferSize bytes).

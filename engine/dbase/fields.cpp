@@ -4,6 +4,7 @@
 #include "engine/record.h"
 #include "engine/value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,36 @@ bool ParseNumber(std::string Text, double& Out) {
     return End && *End == 0 && !Text.empty() && std::isfinite(Out);
 }
 
+// Plain decimals of up to 15 digits, the usual content of a numeric field, without strtod: the
+// digits make an exact integer and the power of ten is exact, so one division rounds correctly.
+// False when the text has another form; ParseNumber then decides.
+bool ParsePlainNumber(const std::uint8_t* P, std::size_t N, double& Out) {
+    static constexpr double Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t B = 0, E = N;
+    while (B < E && (P[B] == ' ' || P[B] == 0)) ++B;
+    while (E > B && (P[E - 1] == ' ' || P[E - 1] == 0)) --E;
+    bool Negative = B < E && P[B] == '-';
+    if (B < E && (P[B] == '-' || P[B] == '+')) ++B;
+    std::uint64_t Digits = 0;
+    int Count = 0, Decimals = -1;
+    for (; B < E; ++B) {
+        if (P[B] >= '0' && P[B] <= '9') {
+            if (++Count > 15) return false;
+            Digits = Digits * 10 + (P[B] - '0');
+            if (Decimals >= 0) ++Decimals;
+        } else if ((P[B] == '.' || P[B] == ',') && Decimals < 0) {
+            Decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (Count == 0) return false;
+    Out = double(Digits) / Powers[Decimals > 0 ? Decimals : 0];
+    if (Negative) Out = -Out;
+    return true;
+}
+
 bool ParseDate(const std::uint8_t* P, std::int32_t& Days) {
     int Parts[3] = {0, 0, 0};
     const int Widths[3] = {4, 2, 2};
@@ -147,6 +178,10 @@ bool DecodeValue(const TRecordCodec& Codec, const TDbfField& F, const FLDDesc& D
         std::size_t N = F.Length;
         while (N > 0 && (P[N - 1] == ' ' || P[N - 1] == 0)) --N;
         if (N == 0) return false;
+        if (std::all_of(P, P + N, [](std::uint8_t B) { return B < 0x80; })) { // the same in UTF-8
+            std::memcpy(Out, P, std::min<std::size_t>(N, D.iLen - 1));
+            return true;
+        }
         std::string Text;
         DecodeText(Codec.CodePage, reinterpret_cast<const char*>(P), N, Text);
         std::memcpy(Out, Text.data(), std::min<std::size_t>(Text.size(), D.iLen - 1));
@@ -155,7 +190,7 @@ bool DecodeValue(const TRecordCodec& Codec, const TDbfField& F, const FLDDesc& D
     case 'N':
     case 'F': {
         double V;
-        if (!ParseNumber(Trimmed(P, F.Length), V)) return false;
+        if (!ParsePlainNumber(P, F.Length, V) && !ParseNumber(Trimmed(P, F.Length), V)) return false;
         Put(Out, V);
         return true;
     }

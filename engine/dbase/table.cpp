@@ -126,11 +126,16 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
 
 DBIResult TDBaseTable::RefreshCount() {
     std::uint8_t Count[4];
-    if (io::ReadExact(*FFile, 4, Count, 4) || FFile->Size(FFileSize)) return DBIERR_READERR;
+    if (io::ReadExact(*FFile, 4, Count, 4)) return DBIERR_READERR;
     FHeader.RecordCount = Count[0] | Count[1] << 8 | Count[2] << 16 | std::uint32_t(Count[3]) << 24;
-    std::uint64_t Fits =
-        FFileSize > FHeader.HeaderLength ? (FFileSize - FHeader.HeaderLength) / FHeader.RecordLength : 0;
-    FCount = std::uint32_t(std::min<std::uint64_t>(FHeader.RecordCount, Fits));
+    // The file is asked its size only when the header counts more than the last size held: a
+    // shared table never shrinks (pack and empty replace the file under an exclusive open).
+    auto Fits = [&] {
+        return FFileSize > FHeader.HeaderLength ? (FFileSize - FHeader.HeaderLength) / FHeader.RecordLength
+                                                : 0;
+    };
+    if (FHeader.RecordCount > Fits() && FFile->Size(FFileSize)) return DBIERR_READERR;
+    FCount = std::uint32_t(std::min<std::uint64_t>(FHeader.RecordCount, Fits()));
     return DBIERR_NONE;
 }
 
@@ -141,10 +146,10 @@ std::uint32_t TDBaseTable::RecordCount() {
 
 DBIResult TDBaseTable::ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) {
     if (Position >= FCount && (FExclusive || RefreshCount() || Position >= FCount)) return DBIERR_EOF;
-    std::vector<std::uint8_t> Raw(FHeader.RecordLength);
-    if (io::ReadExact(*FFile, RecordOffset(Position), Raw.data(), Raw.size())) return DBIERR_READERR;
-    Deleted = Raw[0] == '*';
-    FCodec.Decode(Raw.data(), Buffer);
+    FRaw.resize(FHeader.RecordLength);
+    if (io::ReadExact(*FFile, RecordOffset(Position), FRaw.data(), FRaw.size())) return DBIERR_READERR;
+    Deleted = FRaw[0] == '*';
+    FCodec.Decode(FRaw.data(), Buffer);
     return DBIERR_NONE;
 }
 
@@ -289,6 +294,7 @@ DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::ui
     if (DBIResult Code = FJournal.Clear()) return Code;
     if (DBIResult Code = Replacement.Commit()) return Code;
     FFile = Replacement.Release();
+    FFileSize = 0; // the new file is smaller
     return RefreshCount();
 }
 
@@ -406,7 +412,7 @@ DBIResult TDBaseTable::ScanTexts(TTextSink& Sink, TProgress* Progress) {
 }
 
 DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {
-    if (RefreshCount()) return DBIERR_READERR;
+    if (FFile->Size(FFileSize) || RefreshCount()) return DBIERR_READERR;
     if (FCount < FHeader.RecordCount)
         Problems.push_back("the header counts " + std::to_string(FHeader.RecordCount) +
                            " records but the file holds " + std::to_string(FCount));

@@ -77,7 +77,8 @@ private:
     TTableDesc FDesc;
     std::vector<int> FPhysical;
     TRecordCodec FCodec;
-    std::uint64_t FFileSize = 0;
+    std::uint64_t FFileSize = 0;    // as last asked; a shared table's file only grows
+    std::vector<std::uint8_t> FRaw; // the stored record ReadRecord reads into
     std::uint32_t FCount = 0;
     bool FExclusive = false;
     DBIResult FReadOnlyCode = DBIERR_NONE;

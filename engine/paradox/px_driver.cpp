@@ -206,9 +206,9 @@ std::uint32_t TParadoxDriver::RecordCount() {
 DBIResult TParadoxDriver::ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) {
     Deleted = false;
     return PxGuard([&] {
-        std::vector<std::uint8_t> record(FTable->Header().RecordSize);
-        FTable->ReadRecord(Position, record.data());
-        ToBuffer(record.data(), Buffer);
+        FRecord.resize(FTable->Header().RecordSize);
+        FTable->ReadRecord(Position, FRecord.data());
+        ToBuffer(FRecord.data(), Buffer);
     });
 }
 

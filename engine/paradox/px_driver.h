@@ -17,6 +17,7 @@ public:
 
     const TTableDesc& Desc() const override { return FDesc; }
     std::uint32_t RecordCount() override;
+    std::uint32_t CachedRecordCount() override { return FTable->KnownRecordCount(); }
     DBIResult ReadRecord(std::uint32_t Position, std::uint8_t* Buffer, bool& Deleted) override;
     DBIResult InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
                            std::uint32_t& Position) override;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<TPxTable> FTable;
     std::uint16_t FCodePage;
     TTableDesc FDesc;
+    std::vector<std::uint8_t> FRecord; // the table's record ReadRecord decodes
 };
 
 // The engine's result code for a failure of the Paradox layer.

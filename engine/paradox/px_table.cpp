@@ -146,13 +146,14 @@ void TPxTable::LoadHeader() {
 }
 
 void TPxTable::Refresh() {
+    // Every commit changes the fixed header (its commit counter at least), so while it reads as
+    // last seen the files are as they were and their sizes need not be asked again.
     std::uint8_t fixed[PxFixedHeaderSize];
-    FStore.Refresh();
-    if (FStore.Size(dbSlot) >= PxFixedHeaderSize && !FFixed.empty()) {
+    if (!FFixed.empty() && FStore.Size(dbSlot) >= PxFixedHeaderSize) {
         FStore.Read(dbSlot, 0, fixed, sizeof fixed);
         if (std::memcmp(fixed, FFixed.data(), sizeof fixed) == 0) return;
     }
-    LoadHeader();
+    LoadHeader(); // sizes, header, chain
 }
 
 void TPxTable::RequireWritable() {

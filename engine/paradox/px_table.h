@@ -53,6 +53,10 @@ public:
 
     // The header's count until the chain has been walked, then the chain's.
     std::uint32_t RecordCount();
+    // The count as last read, without looking at the file.
+    std::uint32_t KnownRecordCount() const {
+        return FChainBuilt ? FChain.RecordCount() : FHeader.RecordCount;
+    }
     void ReadRecord(std::uint32_t Position, std::uint8_t* Record);
     // Blob fields not in Blobs stay empty (Insert) or keep their blob (Modify). A keyed table
     // raises pxeKeyViolation, changing nothing, when the key is taken. Both give the record's

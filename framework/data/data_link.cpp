@@ -2,6 +2,7 @@
 
 #include "framework/controls/win_control.h"
 #include "framework/core/class_impl.h"
+#include "framework/data/attached.h"
 
 #include <algorithm>
 
@@ -78,9 +79,7 @@ void TDataSource::UpdateState() {
 }
 
 void TDataSource::NotifyDataLinks(TDataEvent Event, std::intptr_t Info) {
-    for (TDataLink* Link : std::vector<TDataLink*>(FDataLinks))
-        if (std::find(FDataLinks.begin(), FDataLinks.end(), Link) != FDataLinks.end())
-            Link->DataEvent(Event, Info);
+    ForEachAttached(FDataLinks, [&](TDataLink* Link) { Link->DataEvent(Event, Info); });
 }
 
 void TDataSource::DataEvent(TDataEvent Event, std::intptr_t Info) {

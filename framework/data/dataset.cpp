@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/strings.h"
 #include "framework/core/sysutils.h"
+#include "framework/data/attached.h"
 #include "framework/data/blob_stream.h"
 #include "framework/data/data_link.h"
 
@@ -192,7 +193,7 @@ void TDataSet::DataEvent(TDataEvent Event, std::intptr_t Info) {
             FEnableEvent = deLayoutChange;
         return;
     }
-    for (TDataSource* Source : std::vector<TDataSource*>(FDataSources)) Source->DataEvent(Event, Info);
+    ForEachAttached(FDataSources, [&](TDataSource* Source) { Source->DataEvent(Event, Info); });
 }
 
 void TDataSet::DisableControls() {
@@ -277,10 +278,11 @@ void TDataSet::ActivateBuffers() {
 }
 
 void TDataSet::MoveBuffer(Integer From, Integer To) {
-    if (From == To) return;
-    auto Moved = std::move(FBuffers[From]);
-    FBuffers.erase(FBuffers.begin() + From);
-    FBuffers.insert(FBuffers.begin() + To, std::move(Moved));
+    auto Begin = FBuffers.begin();
+    if (From < To)
+        std::rotate(Begin + From, Begin + From + 1, Begin + To + 1);
+    else if (From > To)
+        std::rotate(Begin + To, Begin + From, Begin + From + 1);
 }
 
 void TDataSet::SetCurrentRecord(Integer Index) {

@@ -28,7 +28,8 @@ FW_IMPLEMENT_CLASS(TStringField)
 // The engine's text is UTF-8; the framework's is one byte a character.
 String TStringField::GetAsString() const {
     engine::TValue V = GetData();
-    return Utf8ToCp1252(V.Holds<std::string>() ? V.Get<std::string>() : engine::ToText(V));
+    if (V.Holds<std::string>()) return Utf8ToCp1252(V.Get<std::string>());
+    return Utf8ToCp1252(engine::ToText(V));
 }
 
 void TStringField::SetAsStringValue(const String& Value) {
@@ -146,7 +147,9 @@ bool TFloatField::IsValidChar(Char Ch) const {
 
 String TFloatField::GetAsString() const {
     engine::TValue V = GetData();
-    return V.IsNull() ? String() : FloatToStr(GetAsFloat());
+    if (V.IsNull()) return String();
+    auto Number = engine::ToNumber(V);
+    return FloatToStr(Number ? *Number : 0);
 }
 
 void TFloatField::SetAsStringValue(const String& Value) {
@@ -176,10 +179,9 @@ void TFloatField::SetAsFloatValue(double Value) {
 }
 
 String TFloatField::GetText(bool DisplayText) const {
+    if (!DisplayText || !(FCurrency || DataType() == ftCurrency)) return GetAsString(); // "" when null
     if (GetData().IsNull()) return String();
-    if (DisplayText && (FCurrency || DataType() == ftCurrency))
-        return Format("%.*f", Integer(FormatSettings().CurrencyDecimals), GetAsFloat());
-    return GetAsString();
+    return Format("%.*f", Integer(FormatSettings().CurrencyDecimals), GetAsFloat());
 }
 
 TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {

@@ -3,6 +3,9 @@
 #include "tests/engine/core/scratch.h"
 
 #include <cstring>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine;
 using enginetest::Field;
@@ -177,6 +180,58 @@ TEST_P(ApiTest, ExclusiveOpensExcludeEachOther) {
         DbiOpenTable(Db.Db, Table.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENSHARED, Other),
         DBIERR_FILELOCKED);
     DbiCloseCursor(Exclusive);
+}
+
+// Runs Change in a child process on its own cursor of the table; true when it succeeded.
+bool InAnotherProcess(TScratchDatabase& Db, const std::string& Table,
+                      const std::function<bool(hDBICur Cursor)>& Change) {
+    pid_t Child = fork();
+    if (Child == 0) {
+        hDBICur Cursor = 0;
+        bool Done = DbiOpenTable(Db.Db, Table.c_str(), nullptr, nullptr, nullptr, 0, dbiREADWRITE,
+                                 dbiOPENSHARED, Cursor) == 0 &&
+                    Change(Cursor);
+        _exit(Done ? 0 : 1);
+    }
+    int Status = -1;
+    waitpid(Child, &Status, 0);
+    return Child > 0 && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// A scroll reads each record as it reaches it and counts the table again only at its end, so
+// another process's changes below the count, its appends and its deletions at the end all show.
+TEST_P(ApiTest, ScrollingSeesAnotherProcesssChanges) {
+    hDBICur Cursor = MakeTable(3);
+    TRecord R(Cursor);
+    ASSERT_EQ(DbiGetRelativeRecord(Cursor, 2, dbiNOLOCK, R.Data(), nullptr), 0);
+    ASSERT_TRUE(InAnotherProcess(Db, Table, [](hDBICur Other) {
+        TRecord Theirs(Other);
+        if (DbiGetRelativeRecord(Other, 3, dbiNOLOCK, Theirs.Data(), nullptr)) return false;
+        Theirs.Set(1, "Changed");
+        if (DbiModifyRecord(Other, Theirs.Data(), true)) return false;
+        TRecord Added(Other);
+        Added.Set(1, "P4");
+        return DbiInsertRecord(Other, dbiNOLOCK, Added.Data()) == 0;
+    }));
+    for (const char* Expected : {"Changed", "P4"}) {
+        ASSERT_EQ(DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), 0);
+        EXPECT_EQ(R.Get(1).Get<std::string>(), Expected);
+    }
+    EXPECT_EQ(DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), DBIERR_EOF);
+
+    DbiSetToBegin(Cursor);
+    ASSERT_EQ(DbiGetRelativeRecord(Cursor, 2, dbiNOLOCK, R.Data(), nullptr), 0);
+    ASSERT_TRUE(InAnotherProcess(Db, Table, [](hDBICur Other) {
+        TRecord Theirs(Other);
+        for (int Left = 2; Left > 0; --Left) // the last two, from the end
+            if (DbiSetToEnd(Other) || DbiGetPriorRecord(Other, dbiNOLOCK, Theirs.Data(), nullptr) ||
+                DbiDeleteRecord(Other, nullptr))
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), DBIERR_EOF);
+    ASSERT_EQ(DbiGetPriorRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), 0);
+    EXPECT_EQ(R.Get(1).Get<std::string>(), "P2");
 }
 
 TEST_P(ApiTest, RecordLocksHoldAgainstOtherCursors) {

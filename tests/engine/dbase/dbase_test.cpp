@@ -88,6 +88,34 @@ TEST(DBaseFields, StoredTextReadsAsValues) {
     for (const TCase& Case : Cases) EXPECT_EQ(ReadAll(Db, "t.dbf", Case.Field), Case.Expected) << Case.Field;
 }
 
+// Plain decimals decode without strtod; each must still read as the double nearest its text,
+// and the other forms strtod accepts must still read.
+TEST(DBaseFields, NumbersReadAsTheNearestDouble) {
+    const std::pair<const char*, TValue> Cases[] = {
+        {"0.1", 0.1},
+        {"-0.30", -0.3},
+        {"123456789.012345", 123456789.012345},   // fifteen digits
+        {"9007199254740993", 9007199254740992.0}, // more: rounds as strtod does
+        {"0.000000000000001", 1e-15},
+        {"1.5e3", 1500.0},
+        {".5", 0.5},
+        {"7.", 7.0},
+        {"1.2.3", TValue()},
+        {"-", TValue()},
+    };
+    std::vector<std::string> Records;
+    std::vector<TValue> Expected;
+    for (const auto& [Text, Value] : Cases) {
+        std::string Field(20, ' ');
+        Field.replace(20 - std::strlen(Text), std::strlen(Text), Text);
+        Records.push_back(" " + Field);
+        Expected.push_back(Value);
+    }
+    TScratchDatabase Db;
+    WriteFile(Db.PathOf("n.dbf"), BuildDbf(0x03, 0x57, {{"N", 'N', 20, 15}}, Records));
+    EXPECT_EQ(ReadAll(Db, "n.dbf", 1), Expected);
+}
+
 TEST(DBaseFields, ValuesAreWrittenAsOtherToolsWriteThem) {
     TScratchDatabase Db;
     ASSERT_EQ(Db.Create("w.dbf", {Field("AMOUNT", fldFLOAT, 8, 2), Field("WHEN", fldDATE),
