@@ -74,8 +74,9 @@ const FLDDesc& TBDEDataSet::FieldDesc(const TField* Field) const {
 // ---- open and close ----------------------------------------------------------------------------------
 
 void TBDEDataSet::InternalOpen() {
-    FHandle = CreateHandle();
     try {
+        // A handle that fails half-made still lets go of its database.
+        FHandle = CreateHandle();
         Check(DbiGetCursorProps(FHandle, FProps));
         FDescs.assign(FProps.iFields, FLDDesc());
         Check(DbiGetFieldDescs(FHandle, FDescs.data()));

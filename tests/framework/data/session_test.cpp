@@ -71,6 +71,19 @@ TEST(Sessions, DatabaseComponentsGiveTheirDirectoryAndCloseTheirDatasets) {
         EDatabaseError);
 }
 
+TEST(Sessions, AFailedOpenLetsGoOfItsDatabase) {
+    const std::string Directory = ScratchDirectory();
+    TOwned<TTable> Table(new TTable(nullptr));
+    Table->SetDatabaseName(Directory);
+    Table->SetTableName("missing");
+    for (int Attempt = 0; Attempt < 2; ++Attempt) EXPECT_THROW(Table->Open(), EDBEngineError);
+    EXPECT_EQ(Table->Database(), nullptr);
+    // The session may keep the connection, but nothing holds it any more.
+    if (TDatabase* Kept = Session()->FindDatabase(Directory)) {
+        EXPECT_EQ(Kept->DataSetCount(), 0);
+    }
+}
+
 TEST(Sessions, NamedSessionsAreListed) {
     TOwned<TSession> Mine(new TSession(nullptr));
     Mine->SetSessionName("Worker");
