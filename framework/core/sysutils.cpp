@@ -116,10 +116,32 @@ Int64 StrToInt64Def(std::string_view S, Int64 Default) {
 
 namespace {
 
+// Up to 17 significant digits, held in place: formatting a number allocates nothing for them.
+class TDigits {
+public:
+    bool empty() const { return FSize == 0; }
+    int size() const { return FSize; }
+    char back() const { return FData[FSize - 1]; }
+    void pop_back() { --FSize; }
+    void clear() { FSize = 0; }
+    // Keeps the first Count digits (never more than there are).
+    void resize(int Count) { FSize = std::min(Count, FSize); }
+    void assign(std::string_view Text) {
+        FSize = static_cast<int>(std::min(Text.size(), sizeof FData));
+        std::copy_n(Text.data(), FSize, FData);
+    }
+    char& operator[](int Index) { return FData[Index]; }
+    char operator[](int Index) const { return FData[Index]; }
+
+private:
+    char FData[17];
+    int FSize = 0;
+};
+
 // A finite value as decimal digits: |value| = 0.Digits x 10^Exponent. Zero has no digits.
 struct TDecimal {
     bool Negative = false;
-    String Digits;
+    TDigits Digits;
     int Exponent = 0;
 };
 
@@ -131,10 +153,13 @@ TDecimal ToDecimal(double Value) {
     char buf[40];
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, 16);
-    const std::string_view text(buf, end - buf); // d.ddddddddddddddde+XX
-    const size_t e = text.find('e');
-    d.Digits = String(1, text[0]) + String(text.substr(2, e - 2));
-    d.Exponent = std::stoi(String(text.substr(e + 1))) + 1;
+    // d.ddddddddddddddde+XX: the point dropped, the digits close up.
+    char* e = std::find(buf, end, 'e');
+    buf[1] = buf[0];
+    d.Digits.assign(std::string_view(buf + 1, e - buf - 1));
+    const char* exponent = e + 1 + (e[1] == '+');
+    std::from_chars(exponent, end, d.Exponent);
+    ++d.Exponent;
     return d;
 }
 
@@ -155,10 +180,9 @@ void RoundDigits(TDecimal& D, int Count) {
             if (i >= 0) {
                 ++D.Digits[i];
             } else {
-                D.Digits.insert(D.Digits.begin(), '1');
-                D.Digits.pop_back();
+                // All nines: the value rounds up to the next power of ten.
+                D.Digits.assign("1");
                 ++D.Exponent;
-                if (Count == 0) D.Digits = "1";
             }
         }
     }
