@@ -51,8 +51,12 @@ std::string Cp1252ToUtf8(std::string_view Text) {
 }
 
 std::string Utf8ToCp1252(std::string_view Text) {
-    std::string out;
+    // Field text is mostly ASCII, which both encodings spell alike.
     std::size_t i = 0;
+    while (i < Text.size() && static_cast<unsigned char>(Text[i]) < 0x80) ++i;
+    std::string out(Text.substr(0, i));
+    if (i == Text.size()) return out;
+    out.reserve(Text.size());
     while (i < Text.size()) {
         const auto lead = static_cast<unsigned char>(Text[i]);
         const int extra = lead < 0x80         ? 0
