@@ -654,6 +654,14 @@ String ExtractFieldName(std::string_view Fields, int& Pos) {
     return result;
 }
 
+std::vector<String> SplitFieldNames(std::string_view Fields) {
+    std::vector<String> names;
+    int pos = 1;
+    while (pos <= static_cast<int>(Fields.size()))
+        if (String name = ExtractFieldName(Fields, pos); !name.empty()) names.push_back(std::move(name));
+    return names;
+}
+
 char* StrPLCopy(char* Dest, std::string_view Source, size_t MaxLen) {
     const size_t n = std::min(Source.size(), MaxLen);
     std::copy_n(Source.data(), n, Dest);

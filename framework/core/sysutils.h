@@ -12,6 +12,7 @@
 #include <concepts>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 
@@ -178,6 +179,8 @@ String AdjustLineBreaks(std::string_view S, TTextLineBreakStyle Style = tlbsCRLF
 // The ";"-separated item of Fields that starts at Pos (from 1), without the blanks around it; Pos is
 // moved past the item and its separator. Callers loop while Pos <= Fields.size().
 String ExtractFieldName(std::string_view Fields, int& Pos);
+// Every non-empty item of a ";"-separated list of field names, blanks trimmed.
+std::vector<String> SplitFieldNames(std::string_view Fields);
 
 // Fixed-size text buffers. StrPLCopy copies at most MaxLen characters and always ends Dest with a
 // zero, so Dest needs MaxLen + 1 bytes; it answers Dest. A short string is a length byte followed

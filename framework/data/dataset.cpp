@@ -693,11 +693,7 @@ TField* TDataSet::FieldByName(const String& FieldName) const {
 
 std::vector<TField*> TDataSet::GetFieldList(const String& FieldNames) const {
     std::vector<TField*> List;
-    int Pos = 1;
-    while (Pos <= static_cast<int>(FieldNames.size())) {
-        String Name = Trim(ExtractFieldName(FieldNames, Pos));
-        if (!Name.empty()) List.push_back(FieldByName(Name));
-    }
+    for (const String& Name : SplitFieldNames(FieldNames)) List.push_back(FieldByName(Name));
     return List;
 }
 

@@ -16,14 +16,6 @@ using namespace engine;
 
 namespace {
 
-std::vector<String> SplitFieldNames(const String& Names) {
-    std::vector<String> List;
-    int Pos = 1;
-    while (Pos <= static_cast<int>(Names.size()))
-        if (String Name = Trim(ExtractFieldName(Names, Pos)); !Name.empty()) List.push_back(Name);
-    return List;
-}
-
 std::vector<FLDDesc> CursorFields(hDBICur Cursor) {
     CURProps Props;
     Check(DbiGetCursorProps(Cursor, Props));

@@ -201,12 +201,12 @@ void TDBGridInplaceEdit::AcceptPick(const std::string& Value) {
 void TDBGridInplaceEdit::PaintWindow(HDC DC) {
     inherited::PaintWindow(DC);
     if (FEditStyle == esSimple) return;
-    TRect r = ButtonRect();
+    const TRect button = ButtonRect();
     if (FEditStyle == esEllipsis) {
-        DrawEdge(DC, r, FPressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        TRect edge = button;
+        DrawEdge(DC, edge, FPressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
         const int size = std::max(1, Height() / 8);
         const int shift = FPressed ? 1 : 0;
-        const TRect button = ButtonRect();
         const int x = (button.Left + button.Right - size) / 2 + shift;
         const int y = (button.Top + button.Bottom - size) / 2 + shift;
         DC->Brush()->SetStyle(bsSolid);
@@ -219,7 +219,8 @@ void TDBGridInplaceEdit::PaintWindow(HDC DC) {
         state |= DFCS_INACTIVE;
     else if (FPressed)
         state |= DFCS_FLAT | DFCS_PUSHED;
-    DrawFrameControl(DC, r, DFC_SCROLL, state);
+    TRect frame = button;
+    DrawFrameControl(DC, frame, DFC_SCROLL, state);
 }
 
 // ---- keys ---------------------------------------------------------------------------------------
