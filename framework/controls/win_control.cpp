@@ -552,8 +552,7 @@ void TWinControl::PaintTree(HDC DC, const TRect& Clip) {
     if (clip.IsEmpty()) return;
     DC->SaveDC();
     NarrowDeviceClip(DC, clip);
-    // An opaque control paints all of itself, so nothing is erased beneath it; and what lies
-    // wholly inside an opaque child is that child's to paint, not its parent's.
+    // What lies wholly inside an opaque child is that child's to paint, not its parent's.
     const bool covered = std::any_of(FControls.begin(), FControls.end(), [&clip](TControl* c) {
         auto* child = dynamic_cast<TWinControl*>(c);
         if (!child || !child->Visible() || !child->ControlStyle().Contains(csOpaque)) return false;
@@ -561,10 +560,8 @@ void TWinControl::PaintTree(HDC DC, const TRect& Clip) {
         return r.Left <= clip.Left && r.Top <= clip.Top && clip.Right <= r.Right && clip.Bottom <= r.Bottom;
     });
     if (!covered) {
-        if (!FControlStyle.Contains(csOpaque)) {
-            TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0, 0};
-            MainWndProc(erase);
-        }
+        TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0, 0};
+        MainWndProc(erase);
         TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
         MainWndProc(paint);
     }
@@ -593,10 +590,12 @@ void TWinControl::PaintTo(TCanvas* Canvas, int X, int Y) {
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
     auto* dc = reinterpret_cast<HDC>(Message.WParam);
     if (!dc) return;
+    Message.Result = 1;
+    // An opaque control paints all of itself; filling first would only be painted over.
+    if (FControlStyle.Contains(csOpaque)) return;
     dc->Brush()->SetColor(Color());
     dc->Brush()->SetStyle(bsSolid);
     dc->FillRect(Rect(0, 0, FWidth, FHeight));
-    Message.Result = 1;
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
