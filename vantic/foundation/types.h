@@ -6,6 +6,7 @@
 #include "framework/core/events.h"
 #include "framework/core/properties.h"
 #include "framework/core/types.h"
+#include "framework/stdctrls/check_box.h"
 
 #include <array>
 
@@ -20,6 +21,12 @@ enum TxkGridColType : fw::Byte {
     ctMemo,
 };
 FW_ENUM_INFO(TxkGridColType, "ctStandard", "ctCheckBox", "ctPickList", "ctLookup", "ctGraphic", "ctMemo")
+
+// The check-box state is the framework's enumeration; the library spells its first member cbUnChecked.
+using fw::cbChecked;
+using fw::cbGrayed;
+using fw::cbUnChecked;
+using fw::TCheckBoxState;
 
 // The three-dimensional look of a caption.
 enum TTextStyle : fw::Byte {
