@@ -168,6 +168,8 @@ protected:
     std::vector<TControl*> FControls;
 
 private:
+    void NotifyMoved();
+
     std::vector<TWinControl*> FTabList;
     HWND FHandle = 0;
     TCreateParams FParams;

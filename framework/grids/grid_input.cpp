@@ -2,6 +2,7 @@
 // bars.
 #include "framework/grids/custom_grid.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/keys.h"
 #include "framework/grids/inplace_edit.h"
 
@@ -34,7 +35,7 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_TABSTOP;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
-    if (FBorderStyle == bsSingle) Params.Style |= WS_BORDER;
+    if (FBorderStyle == bsSingle) AddSingleBorder(Params, Ctl3D());
     Params.WindowClass.Style |= CS_DBLCLKS;
 }
 
@@ -416,7 +417,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 int TCustomGrid::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
-    return Ctl3D() ? 2 : 1;
+    return Ctl3D() ? SystemEdgeSize : SystemBorderSize;
 }
 
 bool TCustomGrid::VertBarShown() const {

@@ -1,5 +1,6 @@
 #include "framework/stdctrls/list_box.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/clock.h"
@@ -177,7 +178,7 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 int TCustomListBox::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
-    return Ctl3D() ? 2 : 1;
+    return Ctl3D() ? SystemEdgeSize : SystemBorderSize;
 }
 
 TRect TCustomListBox::ItemArea() {

@@ -38,7 +38,7 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
 
 private:
-    int BorderWidth() const { return FBorderStyle == bsSingle ? 2 : 0; }
+    int BorderWidth() const { return FBorderStyle == bsSingle ? SystemEdgeSize : 0; }
     // With AutoScroll, the ranges that hold every child; then the bars' parts follow.
     void UpdateScrollBars();
     TRect BarRect(TScrollBarKind Kind) const;

@@ -89,8 +89,14 @@ TEST(TextMetrics, RasterFaceComesOutAtTheAskedHeight) {
         int Height;
         bool Strike; // the installed strikes have 11, 14, 17, 20, 25 and 34 pixels
     };
-    for (const TCase c : {TCase{-11, true}, {-12, false}, {-13, false}, {-14, true}, {-16, false}, {-17, true},
-                          {-21, false}, {-100, false}}) {
+    for (const TCase c : {TCase{-11, true},
+                          {-12, false},
+                          {-13, false},
+                          {-14, true},
+                          {-16, false},
+                          {-17, true},
+                          {-21, false},
+                          {-100, false}}) {
         TFont f;
         f.SetHeight(c.Height);
         const TTextMetric tm = GetTextMetrics(f);

@@ -9,7 +9,8 @@ namespace {
 
 TEST(FormOnly, FindsTheLibraryClassesAFormNames) {
     fw::TComponent* form = fw::ReadComponentFromText(
-        "object F: TForm\n  object P: TxkPanel\n    Left = 1\n  end\n  object T: TxkText\n  end\nend\n", nullptr);
+        "object F: TForm\n  object P: TxkPanel\n    Left = 1\n  end\n  object T: TxkText\n  end\nend\n",
+        nullptr);
     EXPECT_EQ("TxkPanel", form->FindComponent("P")->ClassName());
     EXPECT_EQ("TxkText", form->FindComponent("T")->ClassName());
     form->Free();
