@@ -30,6 +30,9 @@ inline constexpr int SystemScrollBarSize = 16;
 inline constexpr int SystemBorderSize = 1;
 inline constexpr int SystemEdgeSize = 2;
 
+// The lines a notch of the wheel scrolls a list or a text.
+inline constexpr int WheelScrollLines = 3;
+
 // 0 for an index it does not know, as the platform answers.
 int GetSystemMetrics(int Index);
 

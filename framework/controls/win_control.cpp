@@ -61,7 +61,8 @@ void TWinControl::MainWndProc(TMessage& Message) {
 }
 
 void TWinControl::WndProc(TMessage& Message) {
-    if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+    // The wheel's point is on the screen, and only windows take it.
+    if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) {
         // Mouse messages over a graphic child (or for the graphic child holding the capture) are its.
         TControl* capture = GetCaptureControl();
         TControl* child = nullptr;
@@ -372,6 +373,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         if (!FComponentState.Contains(csLoading)) Resize();
     }
     RequestAlign();
+}
+
+bool TWinControl::ScrollByWheel(bool Down) {
+    for (int i = 0; i < WheelScrollLines; ++i) Perform(WM_VSCROLL, Down ? SB_LINEDOWN : SB_LINEUP);
+    Perform(WM_VSCROLL, SB_ENDSCROLL);
+    return true;
 }
 
 void TWinControl::NotifyMoved() {

@@ -415,6 +415,18 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 // ---- scroll bars --------------------------------------------------------------------------------
 
+bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelDown(Shift, MousePos)) return true;
+    if (Row() < RowCount() - 1) SetRow(Row() + 1);
+    return true;
+}
+
+bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelUp(Shift, MousePos)) return true;
+    if (Row() > FixedRows()) SetRow(Row() - 1);
+    return true;
+}
+
 int TCustomGrid::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
     return Ctl3D() ? SystemEdgeSize : SystemBorderSize;

@@ -176,6 +176,14 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 // ---- geometry -----------------------------------------------------------------------------------
 
+bool TCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
+}
+
 int TCustomListBox::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
     return Ctl3D() ? SystemEdgeSize : SystemBorderSize;

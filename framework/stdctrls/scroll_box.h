@@ -32,6 +32,8 @@ protected:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WMHScroll(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
