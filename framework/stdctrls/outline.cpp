@@ -379,7 +379,8 @@ void TCustomOutline::DblClick() {
 
 int TCustomOutline::SelectedRow() {
     const auto& shown = Shown();
-    return FSelected ? static_cast<int>(std::find(shown.begin(), shown.end(), FSelected) - shown.begin()) : -1;
+    return FSelected ? static_cast<int>(std::find(shown.begin(), shown.end(), FSelected) - shown.begin())
+                     : -1;
 }
 
 bool TCustomOutline::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
