@@ -448,6 +448,15 @@ int TCustomEdit::WordEndAfter(int Position) const {
 
 // ---- keys, mouse and the clipboard -------------------------------------------------------------
 
+void TCustomEdit::Dispatch(TMessage& Message) {
+    inherited::Dispatch(Message);
+    // A single border is a sunken edge or a line by the look (CreateParams).
+    if (Message.Msg == CM_CTL3DCHANGED && FBorderStyle == bsSingle) {
+        RecreateWnd();
+        AdjustHeight();
+    }
+}
+
 void TCustomEdit::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
     case WM_KEYDOWN:

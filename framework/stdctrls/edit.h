@@ -81,6 +81,7 @@ protected:
     };
 
     void DefaultHandler(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void PaintWindow(HDC DC) override;

@@ -52,6 +52,9 @@ TEST_F(SystemMetricsTest, MovesCarryTheClientAreaOriginInsideTheBorder) {
 TEST_F(SystemMetricsTest, ABorderChangeOfAShownEditMovesItsClientArea) {
     auto* edit = Add<TMoveLoggingEdit>("Edit", Form, Bounds(20, 30, 100, 21));
     Form->Show();
+    edit->SetCtl3D(false);
+    edit->SetLeft(22);
+    EXPECT_EQ(edit->Moves.back(), (TPoint{22 + GetSystemMetrics(SM_CXBORDER), 30 + GetSystemMetrics(SM_CYBORDER)}));
     edit->SetBorderStyle(bsNone);
     edit->SetLeft(21);
     EXPECT_EQ(edit->Moves.back(), (TPoint{21, 30}));
