@@ -5,7 +5,8 @@ namespace vantic {
 TxkFieldBinding::TxkFieldBinding(fw::TComponent* Control)
     : fw::TFieldControl(
           Control, [this](fw::TObject* Sender) { DataChange(Sender); },
-          [this](fw::TObject* Sender) { EditingChange(Sender); }, [this](fw::TObject* Sender) { UpdateData(Sender); }) {
+          [this](fw::TObject* Sender) { EditingChange(Sender); },
+          [this](fw::TObject* Sender) { UpdateData(Sender); }) {
     FDataLink->OnActiveChange = [this](fw::TObject* Sender) { ActiveChange(Sender); };
 }
 
@@ -44,7 +45,8 @@ void TxkFieldBinding::BindingLoaded() {
 }
 
 void TxkFieldBinding::BindingNotification(fw::TComponent* AComponent, fw::TOperation Operation) {
-    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource()) SetDataSource(nullptr);
+    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource())
+        SetDataSource(nullptr);
 }
 
 } // namespace vantic
