@@ -21,7 +21,6 @@ public:
     // Where the current token starts.
     std::size_t Start() const { return FStart; }
     std::size_t Position() const { return FPosition; }
-    std::size_t Length() const { return FText.size(); }
     // The character Ahead places after the position; '\0' past the end.
     char Peek(std::size_t Ahead = 0) const;
     bool AtNameStart() const { return IsNameStart(Peek()); }

@@ -28,14 +28,15 @@ TEST(Scanner, NumbersStopWhereTheLanguageStops) {
 }
 
 TEST(Scanner, TokensStartAfterWhiteSpaceAndNamesRunOverDigits) {
-    TScanner scan(" \t\r\n_ab9 c");
+    const std::string text = " \t\r\n_ab9 c";
+    TScanner scan(text);
     ASSERT_TRUE(scan.NextToken());
     EXPECT_EQ(scan.Start(), 4u);
     EXPECT_EQ(scan.TakeName(), "_ab9");
     ASSERT_TRUE(scan.NextToken());
     EXPECT_EQ(scan.TakeName(), "c");
     EXPECT_FALSE(scan.NextToken());
-    EXPECT_EQ(scan.Start(), scan.Length());
+    EXPECT_EQ(scan.Start(), text.size());
 }
 
 TEST(Scanner, QuotedRunsAndErrorsCountFromTheirStart) {
