@@ -156,6 +156,44 @@ TEST(FieldBinding, EachNewControlOfAKindTakesASourceItsKindLeavesFree) {
     form->Free();
 }
 
+// A control that only listens: which of the link's notices reach the binding's handlers.
+class TListeningPanel : public TxkCustomDBPanel {
+public:
+    using TxkCustomDBPanel::TxkCustomDBPanel;
+    std::vector<std::string> Heard;
+
+protected:
+    ~TListeningPanel() override = default;
+    void ActiveChange(fw::TObject*) override {
+        Heard.push_back(DataLink()->Active() ? "active" : "inactive");
+    }
+    void EditingChange(fw::TObject*) override {
+        Heard.push_back(DataLink()->Editing() ? "editing" : "browsing");
+    }
+    void UpdateData(fw::TObject*) override {
+        Heard.push_back("update");
+        Field()->SetAsString("Zoe");
+    }
+};
+
+using Listening = DataControl<TListeningPanel>;
+
+TEST_F(Listening, TheLinksNoticesReachTheHandlers) {
+    Control->SetDataField("NAME");
+    Control->SetDataSource(Source);
+    People->Edit();
+    Control->DataLink()->SetModified();
+    Control->DataLink()->UpdateRecord();
+    EXPECT_EQ(People->FieldByName("NAME")->AsString(), "Zoe");
+    People->Cancel();
+    Control->SetReadOnly(true);
+    People->Edit(); // a read-only link never edits
+    People->Cancel();
+    People->Close();
+    EXPECT_EQ(Control->Heard,
+              (std::vector<std::string>{"active", "editing", "update", "browsing", "inactive"}));
+}
+
 using DataText = DataControl<TxkDBText>;
 
 TEST_F(DataText, EmptyFieldKeepsTheCaptionAndTheSourceIsForgotten) {
