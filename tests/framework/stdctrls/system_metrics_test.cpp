@@ -54,7 +54,8 @@ TEST_F(SystemMetricsTest, ABorderChangeOfAShownEditMovesItsClientArea) {
     Form->Show();
     edit->SetCtl3D(false);
     edit->SetLeft(22);
-    EXPECT_EQ(edit->Moves.back(), (TPoint{22 + GetSystemMetrics(SM_CXBORDER), 30 + GetSystemMetrics(SM_CYBORDER)}));
+    EXPECT_EQ(edit->Moves.back(),
+              (TPoint{22 + GetSystemMetrics(SM_CXBORDER), 30 + GetSystemMetrics(SM_CYBORDER)}));
     edit->SetBorderStyle(bsNone);
     edit->SetLeft(21);
     EXPECT_EQ(edit->Moves.back(), (TPoint{21, 30}));
