@@ -108,7 +108,7 @@ void TBDEDataSet::InternalClose() {
 }
 
 void TBDEDataSet::DestroyHandle() {
-    if (FHandle) DbiCloseCursor(FHandle);
+    if (FHandle) ReleaseCursor(FHandle);
     FHandle = 0;
 }
 

@@ -112,14 +112,17 @@ enum TIndexOption : Byte {
 FW_ENUM_INFO(TIndexOption, "ixPrimary", "ixUnique", "ixDescending", "ixCaseInsensitive", "ixExpression")
 using TIndexOptions = TSet<TIndexOption>;
 
-// Values above ttASCII are the extended engine's table kinds.
+// Values above ttASCII are the work-area engine's table kinds (framework/data/work_area_table.h).
 enum TTableType : Byte {
     ttDefault,
     ttParadox,
     ttDBase,
     ttASCII,
+    ttClipper,
+    ttFoxPro,
+    ttKlonda,
 };
-FW_ENUM_INFO(TTableType, "ttDefault", "ttParadox", "ttDBase", "ttASCII")
+FW_ENUM_INFO(TTableType, "ttDefault", "ttParadox", "ttDBase", "ttASCII", "ttClipper", "ttFoxPro", "ttKlonda")
 
 enum TBlobStreamMode : Byte {
     bmRead,
