@@ -67,7 +67,10 @@ int TWorkAreas::LowestFree() const {
 
 DBIResult TWorkAreas::Open(int Number, const std::string& Path, std::string Alias, bool Exclusive) {
     if (Number < 1 || Number > MaxWorkArea || Path.empty()) return DBIERR_INVALIDPARAM;
-    if (Alias.empty()) Alias = DefaultAlias(Path);
+    if (Alias.empty()) {
+        Alias = DefaultAlias(Path);
+        if (Find(Alias) && Find(Alias) != Number) Alias += "_" + std::to_string(Number);
+    }
     const int Holder = Find(Alias);
     if (Holder && Holder != Number) return DBIERR_INVALIDPARAM;
     auto Area = std::make_unique<TWorkArea>();

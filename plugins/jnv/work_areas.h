@@ -51,8 +51,9 @@ public:
     int Find(const std::string& Alias) const;
     int LowestFree() const;
 
-    // Opens Path into area Number (closing what it held) under Alias (the file's base name when
-    // empty); an alias another area holds is refused. An engine result code; 0 on success.
+    // Opens Path into area Number (closing what it held) under Alias; an alias another area holds
+    // is refused. With no alias: the file's base name, with "_" and the number added when another
+    // area has that name (the same table open twice). An engine result code; 0 on success.
     engine::DBIResult Open(int Number, const std::string& Path, std::string Alias, bool Exclusive);
     void Close(int Number);
 
