@@ -5,7 +5,7 @@
 #include "framework/controls/window_manager.h"
 #include "framework/core/sysutils.h"
 #include "framework/forms/application.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/stdctrls/button.h"
 #include "framework/stdctrls/combo_box.h"
 #include "framework/stdctrls/edit.h"

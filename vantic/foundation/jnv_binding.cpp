@@ -4,7 +4,7 @@
 #include "framework/core/dynlib.h"
 #include "framework/core/strings.h"
 #include "framework/forms/application.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The binding in a process that has no engine loaded: every wrapper answers its neutral value and
 // nothing is shown.
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/headless_driver.h"
 #include "vantic/foundation/jnv_binding.h"
 

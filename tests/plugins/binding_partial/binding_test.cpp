@@ -2,7 +2,7 @@
 // once, the engine counts as loaded, and the missing wrappers answer their neutral values.
 #include "framework/core/dynlib.h"
 #include "framework/core/settings.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/headless_driver.h"
 #include "vantic/foundation/jnv_binding.h"
 

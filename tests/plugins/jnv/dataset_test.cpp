@@ -4,7 +4,7 @@
 
 #include "framework/core/settings.h"
 #include "framework/data/data.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/headless_driver.h"
 #include "framework/stdctrls/edit.h"
 #include "framework/stdctrls/list_box.h"
