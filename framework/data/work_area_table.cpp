@@ -4,6 +4,8 @@
 #include "framework/core/sysutils.h"
 #include "framework/data/db_errors.h"
 
+#include <algorithm>
+
 namespace fw {
 
 TWorkAreaTable::TWorkAreaTable(TComponent* AOwner) : TTable(AOwner) {
@@ -31,6 +33,18 @@ engine::hDBICur TWorkAreaTable::OpenCursor() {
 void TWorkAreaTable::ReleaseCursor(engine::hDBICur) {
     if (FWorkArea) CloseWorkArea(FWorkArea);
     FWorkArea = 0;
+}
+
+bool TWorkAreaTable::UsesView() const {
+    return (FWorkArea && WorkAreaFlipped(FWorkArea)) || TTable::UsesView();
+}
+
+void TWorkAreaTable::BuildView(std::vector<TBookmark>& View) {
+    if (TTable::UsesView())
+        TTable::BuildView(View);
+    else
+        ScanRecords([&View](const std::vector<Byte>&, const TBookmark& Bookmark) { View.push_back(Bookmark); });
+    if (FWorkArea && WorkAreaFlipped(FWorkArea)) std::reverse(View.begin(), View.end());
 }
 
 bool TWorkAreaTable::CursorAccepts(const TRecordBuffer& Buffer) const {

@@ -2,10 +2,12 @@
 // at run time that keeps its open tables in numbered work areas (1 to 255) under aliases. The
 // engine gives each work area an engine cursor (engine/dbi.h), from which the records come as for
 // every table; Handle is the work-area number, which is what callers hand to that engine. A
-// filter the engine keeps on the work area applies to the records shown, whatever Filtered says.
+// filter the engine keeps on the work area applies to the records shown, whatever Filtered says,
+// and an order the engine runs backwards shows backwards (through a view, built on open and on
+// Refresh).
 //
-// A kind fills in how its engine opens, closes and filters a work area; TableType is one of the
-// kinds above ttASCII.
+// A kind fills in how its engine opens, closes, filters and flips a work area; TableType is one of
+// the kinds above ttASCII.
 #pragma once
 
 #include "framework/data/table.h"
@@ -28,11 +30,14 @@ protected:
     virtual int OpenWorkArea(const String& FileName, engine::hDBICur& Cursor) = 0;
     virtual void CloseWorkArea(int WorkArea) = 0;
     virtual bool WorkAreaFiltered(int WorkArea) const { return false; }
+    virtual bool WorkAreaFlipped(int WorkArea) const { return false; }
     virtual bool WorkAreaAccepts(int WorkArea, const std::uint8_t* Record) const { return true; }
 
     engine::hDBICur OpenCursor() override;
     void ReleaseCursor(engine::hDBICur Cursor) override;
     bool CursorAccepts(const TRecordBuffer& Buffer) const override;
+    bool UsesView() const override;
+    void BuildView(std::vector<TBookmark>& View) override;
 
 private:
     int FWorkArea = 0;

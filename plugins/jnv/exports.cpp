@@ -74,6 +74,10 @@ int32_t jn_IndexFlip(void) {
     return 1;
 }
 
+int32_t jn_IndexFlipped(void) {
+    return Current() && Current()->Flipped ? 1 : 0;
+}
+
 int16_t jn_IndexOrd(void) {
     return Current() ? int16_t(jnv::CurrentOrder(*Current())) : 0;
 }

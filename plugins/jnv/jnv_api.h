@@ -23,6 +23,8 @@ const char* jn_Alias(int32_t WorkArea);
 const char* jn_IndexKeyField(void);
 // Runs the current order the other way; 1, or 0 without a table.
 int32_t jn_IndexFlip(void);
+// 1 while the current order runs the other way. (Beyond the classic set.)
+int32_t jn_IndexFlipped(void);
 // The current order's number; 0 for natural record order.
 int16_t jn_IndexOrd(void);
 // Where the current record stands in the current order, 0 (first) to 1 (last).

@@ -17,10 +17,19 @@ struct TEngine {
     decltype(&jn_Close) Close = nullptr;
     decltype(&jn_Cursor) Cursor = nullptr;
     decltype(&jn_Filter) Filter = nullptr;
+    decltype(&jn_IndexFlipped) IndexFlipped = nullptr;
     decltype(&jn_FilterAccepts) FilterAccepts = nullptr;
     decltype(&jn_LastError) LastError = nullptr;
 
-    bool Complete() const { return Use && Select && Close && Cursor && Filter && FilterAccepts && LastError; }
+    bool Complete() const { return Use && Select && Close && Cursor && Filter && IndexFlipped && FilterAccepts && LastError; }
+
+    // Work run with the work area current, the one current before selected again afterwards.
+    template <class F> auto In(int WorkArea, F Work) const {
+        const int Previous = Select(std::int16_t(WorkArea));
+        const auto Answer = Work();
+        if (Previous > 0 && Previous != WorkArea) Select(std::int16_t(Previous));
+        return Answer;
+    }
 };
 
 template <class T> void Resolve(fw::HMODULE Module, const char* Name, T& Entry) {
@@ -37,6 +46,7 @@ const TEngine* Engine() {
     Resolve(Module, "jn_Close", Loaded.Close);
     Resolve(Module, "jn_Cursor", Loaded.Cursor);
     Resolve(Module, "jn_Filter", Loaded.Filter);
+    Resolve(Module, "jn_IndexFlipped", Loaded.IndexFlipped);
     Resolve(Module, "jn_FilterAccepts", Loaded.FilterAccepts);
     Resolve(Module, "jn_LastError", Loaded.LastError);
     // The library stays loaded: the engine's own binding finds it among the loaded modules.
@@ -71,17 +81,20 @@ int TJnvTable::OpenWorkArea(const fw::String& FileName, engine::hDBICur& Cursor)
 
 void TJnvTable::CloseWorkArea(int WorkArea) {
     const TEngine& Jnv = CheckedEngine();
-    const int Previous = Jnv.Select(std::int16_t(WorkArea));
-    Jnv.Close();
-    if (Previous > 0 && Previous != WorkArea) Jnv.Select(std::int16_t(Previous));
+    Jnv.In(WorkArea, [&Jnv] {
+        Jnv.Close();
+        return true;
+    });
 }
 
 bool TJnvTable::WorkAreaFiltered(int WorkArea) const {
     const TEngine& Jnv = CheckedEngine();
-    const int Previous = Jnv.Select(std::int16_t(WorkArea));
-    const bool Filtered = *Jnv.Filter() != '\0';
-    if (Previous > 0) Jnv.Select(std::int16_t(Previous));
-    return Filtered;
+    return Jnv.In(WorkArea, [&Jnv] { return *Jnv.Filter() != '\0'; });
+}
+
+bool TJnvTable::WorkAreaFlipped(int WorkArea) const {
+    const TEngine& Jnv = CheckedEngine();
+    return Jnv.In(WorkArea, [&Jnv] { return Jnv.IndexFlipped() != 0; });
 }
 
 bool TJnvTable::WorkAreaAccepts(int WorkArea, const std::uint8_t* Record) const {

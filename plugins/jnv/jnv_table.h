@@ -22,6 +22,7 @@ protected:
     int OpenWorkArea(const fw::String& FileName, engine::hDBICur& Cursor) override;
     void CloseWorkArea(int WorkArea) override;
     bool WorkAreaFiltered(int WorkArea) const override;
+    bool WorkAreaFlipped(int WorkArea) const override;
     bool WorkAreaAccepts(int WorkArea, const std::uint8_t* Record) const override;
 };
 

@@ -173,3 +173,22 @@ TEST_F(TJnvDataSetTest, TheFilterDialogSetsTheWorkAreasFilter) {
     EXPECT_STREQ(jn_Filter(), "AGE >= 20 .AND. AGE <= 30");
     fw::SetModalResponder(Previous);
 }
+
+TEST_F(TJnvDataSetTest, AFlippedOrderShowsBackwardsAfterARefresh) {
+    jnv::TJnvTable* Table = Open();
+    Table->SetIndexName("BYNAME");
+    {
+        TJNVWorkArea Area(Table);
+        Area.IndexFlip();
+    }
+    Table->Refresh();
+    EXPECT_EQ(Names(Table), (std::vector<std::string>{"Dora", "Cleo", "Bert", "Alan"}));
+    Table->First();
+    {
+        TJNVWorkArea Area(Table);
+        EXPECT_DOUBLE_EQ(xkOrderPosGet(), 0.0) << "the first record shown is the start of the flipped order";
+        Area.IndexFlip();
+    }
+    Table->Refresh();
+    EXPECT_EQ(Names(Table), (std::vector<std::string>{"Alan", "Bert", "Cleo", "Dora"}));
+}
