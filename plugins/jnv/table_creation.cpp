@@ -30,11 +30,9 @@ std::string WithoutExtension(const std::string& Path) {
 class TLeftovers {
 public:
     explicit TLeftovers(const std::string& Path) {
-        for (const char* Extension : {".dbt", ".DBT", ".ord"}) {
-            const std::string Companion = WithoutExtension(Path) + Extension;
-            if (!Exists(Companion)) FNew.push_back(Companion);
-        }
-        if (!Exists(Path)) FNew.push_back(Path);
+        for (const std::string& File : {WithoutExtension(Path) + ".dbt", WithoutExtension(Path) + ".DBT",
+                                        Path + ".ord", Path + ".journal", Path})
+            if (!Exists(File)) FNew.push_back(File);
     }
     void Remove() const {
         for (const std::string& File : FNew) std::remove(File.c_str());
