@@ -43,7 +43,8 @@ void TWorkAreaTable::BuildView(std::vector<TBookmark>& View) {
     if (TTable::UsesView())
         TTable::BuildView(View);
     else
-        ScanRecords([&View](const std::vector<Byte>&, const TBookmark& Bookmark) { View.push_back(Bookmark); });
+        ScanRecords(
+            [&View](const std::vector<Byte>&, const TBookmark& Bookmark) { View.push_back(Bookmark); });
     if (FWorkArea && WorkAreaFlipped(FWorkArea)) std::reverse(View.begin(), View.end());
 }
 

@@ -148,7 +148,8 @@ int32_t jn_CopyStructureExtended(const char* FileName) {
 
 void jn_SetStringType(int32_t) {}
 
-const char* jn_FilterDlg(uintptr_t Parent, const char* Expression, const char* Caption, int32_t HasIndexList) {
+const char* jn_FilterDlg(uintptr_t Parent, const char* Expression, const char* Caption,
+                         int32_t HasIndexList) {
     static std::string Answer;
     Answer.clear();
     TWorkArea* Area = Current();
@@ -158,7 +159,8 @@ const char* jn_FilterDlg(uintptr_t Parent, const char* Expression, const char* C
     if (!Choice) return Answer.c_str();
     std::string Problem;
     if (Area->SetFilter(Choice->Expression, Problem)) Answer = Choice->Expression;
-    if (Choice->Order >= 0 && Choice->Order != jnv::CurrentOrder(*Area)) jnv::SwitchOrder(*Area, Choice->Order);
+    if (Choice->Order >= 0 && Choice->Order != jnv::CurrentOrder(*Area))
+        jnv::SwitchOrder(*Area, Choice->Order);
     return Answer.c_str();
 }
 

@@ -4,8 +4,8 @@
 #include "framework/controls/control.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/sysutils.h"
-#include "framework/forms/application.h"
 #include "framework/dialogs/dialogs.h"
+#include "framework/forms/application.h"
 #include "framework/stdctrls/button.h"
 #include "framework/stdctrls/combo_box.h"
 #include "framework/stdctrls/edit.h"
@@ -71,7 +71,8 @@ struct TFilterForm {
     void AddTerm() {
         const int Field = FieldBox->ItemIndex(), Operator = OperatorBox->ItemIndex();
         if (Field < 0 || Operator < 0) return;
-        const std::string Term = FilterTerm(*Fields[std::size_t(Field)], Operators[Operator], ValueEdit->Text());
+        const std::string Term =
+            FilterTerm(*Fields[std::size_t(Field)], Operators[Operator], ValueEdit->Text());
         const std::string Current = fw::Trim(ExpressionEdit->Text());
         const char* Join = JoinBox->ItemIndex() == 1 ? " .OR. " : " .AND. ";
         ExpressionEdit->SetText(Current.empty() ? Term : Current + Join + Term);
@@ -109,11 +110,13 @@ std::string FilterTerm(const FLDDesc& Field, const std::string& Operator, const 
     }
 }
 
-std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Parent, const std::string& Expression,
-                                             const std::string& Caption, bool HasIndexList) {
+std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Parent,
+                                             const std::string& Expression, const std::string& Caption,
+                                             bool HasIndexList) {
     TFilterForm Dialog;
     Dialog.Form = new fw::TForm(fw::Application());
-    std::unique_ptr<fw::TForm, void (*)(fw::TForm*)> Owned(Dialog.Form, [](fw::TForm* Form) { Form->Free(); });
+    std::unique_ptr<fw::TForm, void (*)(fw::TForm*)> Owned(Dialog.Form,
+                                                           [](fw::TForm* Form) { Form->Free(); });
     fw::TForm* Form = Dialog.Form;
     Form->SetName("FilterDialog");
     Form->SetBorderStyle(fw::bsDialog);
@@ -153,8 +156,8 @@ std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Par
         Dialog.IndexList = Place<fw::TListBox>(Form, "IndexList", 8, 152, 408, 96);
         Dialog.IndexList->Items()->Add("(natural order)");
         for (const IDXDesc& Order : Orders(Area))
-            Dialog.IndexList->Items()->Add(std::string(*Order.szTagName ? Order.szTagName : Order.szName) + ": " +
-                                           (Order.bExpIdx ? Order.szKeyExp : ""));
+            Dialog.IndexList->Items()->Add(std::string(*Order.szTagName ? Order.szTagName : Order.szName) +
+                                           ": " + (Order.bExpIdx ? Order.szKeyExp : ""));
         Dialog.IndexList->SetItemIndex(CurrentOrder(Area));
         ButtonsTop = 256;
     }

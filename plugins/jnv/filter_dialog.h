@@ -22,8 +22,9 @@ struct TFilterChoice {
 };
 
 // Shows the dialog over the window Parent (0 for none); nothing when cancelled.
-std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Parent, const std::string& Expression,
-                                             const std::string& Caption, bool HasIndexList);
+std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Parent,
+                                             const std::string& Expression, const std::string& Caption,
+                                             bool HasIndexList);
 
 // The term a field, comparison and value make: text values quoted, dates as DTOS() text, logicals
 // as .T./.F., $ as "value contained in the field".

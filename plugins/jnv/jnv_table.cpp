@@ -21,7 +21,9 @@ struct TEngine {
     decltype(&jn_FilterAccepts) FilterAccepts = nullptr;
     decltype(&jn_LastError) LastError = nullptr;
 
-    bool Complete() const { return Use && Select && Close && Cursor && Filter && IndexFlipped && FilterAccepts && LastError; }
+    bool Complete() const {
+        return Use && Select && Close && Cursor && Filter && IndexFlipped && FilterAccepts && LastError;
+    }
 
     // Work run with the work area current, the one current before selected again afterwards.
     template <class F> auto In(int WorkArea, F Work) const {

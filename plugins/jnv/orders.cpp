@@ -18,7 +18,8 @@ std::string OrderName(const IDXDesc& Desc) {
 
 // Closes the area's cursor, runs Work on its table and opens it again as it was; the area is
 // empty afterwards only when the table cannot be opened again.
-DBIResult WithTableAlone(TWorkArea& Area, const std::function<DBIResult(hDBIDb Database, const char* Table)>& Work,
+DBIResult WithTableAlone(TWorkArea& Area,
+                         const std::function<DBIResult(hDBIDb Database, const char* Table)>& Work,
                          const std::string& OrderAfter) {
     TWorkAreas& Areas = TWorkAreas::Instance();
     int Number = 0;
@@ -31,7 +32,8 @@ DBIResult WithTableAlone(TWorkArea& Area, const std::function<DBIResult(hDBIDb D
     Areas.Close(Number);
 
     hDBIDb Database = 0;
-    DBIResult Code = DbiOpenDatabase(DirectoryOf(Path).c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Database);
+    DBIResult Code =
+        DbiOpenDatabase(DirectoryOf(Path).c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Database);
     if (!Code) Code = Work(Database, FileNameOf(Path).c_str());
     if (Database) DbiCloseDatabase(Database);
 
@@ -92,7 +94,8 @@ bool AddOrder(TWorkArea& Area, const std::string& Tag, const std::string& Key, b
     Desc.bExpIdx = true;
     Desc.bMaintained = true;
     Desc.bDescending = Descending;
-    if (Tag.empty() || Key.empty() || Tag.size() >= sizeof Desc.szTagName || Key.size() >= sizeof Desc.szKeyExp) {
+    if (Tag.empty() || Key.empty() || Tag.size() >= sizeof Desc.szTagName ||
+        Key.size() >= sizeof Desc.szKeyExp) {
         Problem = "An order needs a tag of up to " + std::to_string(sizeof Desc.szTagName - 1) +
                   " characters and a key expression";
         return false;
@@ -105,7 +108,9 @@ bool AddOrder(TWorkArea& Area, const std::string& Tag, const std::string& Key, b
     }
     const DBIResult Code = WithTableAlone(
         Area,
-        [&](hDBIDb Database, const char* Table) { return DbiAddIndex(Database, 0, Table, szDBASE, Desc, nullptr); },
+        [&](hDBIDb Database, const char* Table) {
+            return DbiAddIndex(Database, 0, Table, szDBASE, Desc, nullptr);
+        },
         Tag);
     if (Code) Problem = ErrorMessage(Code);
     return Code == DBIERR_NONE;
@@ -116,8 +121,8 @@ DBIResult Pack(TWorkArea& Area) {
         Area,
         [](hDBIDb Database, const char* Table) {
             hDBICur Cursor = 0;
-            DBIResult Code =
-                DbiOpenTable(Database, Table, szDBASE, nullptr, nullptr, 0, dbiREADWRITE, dbiOPENEXCL, Cursor);
+            DBIResult Code = DbiOpenTable(Database, Table, szDBASE, nullptr, nullptr, 0, dbiREADWRITE,
+                                          dbiOPENEXCL, Cursor);
             if (!Code) Code = DbiPackTable(Database, Cursor, nullptr, nullptr, true);
             if (Cursor) DbiCloseCursor(Cursor);
             return Code;

@@ -23,7 +23,8 @@ bool Exists(const std::string& Path) {
 
 std::string WithoutExtension(const std::string& Path) {
     const std::size_t Dot = Path.rfind('.'), Slash = Path.rfind('/');
-    return Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash) ? Path : Path.substr(0, Dot);
+    return Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash) ? Path
+                                                                                   : Path.substr(0, Dot);
 }
 
 // The companion files a failed creation may have left; those present before are not touched.
@@ -115,18 +116,20 @@ bool CopyStructureExtended(const std::string& Given) {
     TWorkArea* Source = TWorkAreas::Instance().CurrentArea();
     const std::string Path = TablePath(Given);
     if (!Source || Given.empty() || Exists(Path)) return false;
-    const std::vector<FLDDesc> Structure = {NativeField("FIELD_NAME", 'C', 10, 0), NativeField("FIELD_TYPE", 'C', 1, 0),
-                                            NativeField("FIELD_LEN", 'N', 3, 0), NativeField("FIELD_DEC", 'N', 3, 0)};
+    const std::vector<FLDDesc> Structure = {
+        NativeField("FIELD_NAME", 'C', 10, 0), NativeField("FIELD_TYPE", 'C', 1, 0),
+        NativeField("FIELD_LEN", 'N', 3, 0), NativeField("FIELD_DEC", 'N', 3, 0)};
     const TLeftovers Leftovers(Path);
     if (CreateTable(Path, Structure, 0)) {
         Leftovers.Remove();
         return false;
     }
     TWorkArea Target;
-    DBIResult Code = DbiOpenDatabase(DirectoryOf(Path).c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Target.Database);
+    DBIResult Code =
+        DbiOpenDatabase(DirectoryOf(Path).c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Target.Database);
     if (!Code)
-        Code = DbiOpenTable(Target.Database, FileNameOf(Path).c_str(), szDBASE, nullptr, nullptr, 0, dbiREADWRITE,
-                            dbiOPENEXCL, Target.Cursor);
+        Code = DbiOpenTable(Target.Database, FileNameOf(Path).c_str(), szDBASE, nullptr, nullptr, 0,
+                            dbiREADWRITE, dbiOPENEXCL, Target.Cursor);
     CURProps Props;
     if (!Code) Code = DbiGetCursorProps(Target.Cursor, Props);
     std::vector<FLDDesc> Fields(Props.iFields);
@@ -138,7 +141,8 @@ bool CopyStructureExtended(const std::string& Given) {
                                             TValue(std::string(1, Field.cNativeType)),
                                             TValue(double(Field.iUnits1)), TValue(double(Field.iUnits2))};
         Code = DbiInitRecord(Target.Cursor, Record.data());
-        for (std::size_t F = 0; F < Values.size() && !Code; ++F) Code = SetField(Fields[F], Record.data(), Values[F]);
+        for (std::size_t F = 0; F < Values.size() && !Code; ++F)
+            Code = SetField(Fields[F], Record.data(), Values[F]);
         if (!Code) Code = DbiAppendRecord(Target.Cursor, Record.data());
     }
     if (Code) {

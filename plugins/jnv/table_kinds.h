@@ -10,8 +10,8 @@
 namespace jnv {
 
 struct TTableKind {
-    int Number;          // as jn_CreateNew takes it
-    const char* Name;    // "Clipper", "FoxPro", "Klonda", "dBASE"
+    int Number;       // as jn_CreateNew takes it
+    const char* Name; // "Clipper", "FoxPro", "Klonda", "dBASE"
     std::uint16_t CodePage;
     const char* Letters; // the field type letters it accepts
 };

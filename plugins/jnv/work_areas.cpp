@@ -77,7 +77,8 @@ DBIResult TWorkAreas::Open(int Number, const std::string& Path, std::string Alia
     Area->Alias = Alias;
     Area->Path = Path;
     const std::string Directory = DirectoryOf(Path);
-    if (DBIResult Code = DbiOpenDatabase(Directory.c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Area->Database))
+    if (DBIResult Code =
+            DbiOpenDatabase(Directory.c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Area->Database))
         return Code;
     if (DBIResult Code = DbiOpenTable(Area->Database, FileNameOf(Path).c_str(), szDBASE, nullptr, nullptr, 0,
                                       dbiREADWRITE, Exclusive ? dbiOPENEXCL : dbiOPENSHARED, Area->Cursor))

@@ -3,8 +3,8 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/dynlib.h"
 #include "framework/core/strings.h"
-#include "framework/forms/application.h"
 #include "framework/dialogs/dialogs.h"
+#include "framework/forms/application.h"
 
 #include <array>
 
@@ -54,10 +54,25 @@ enum TEntry : std::size_t {
 };
 
 constexpr std::array<const char*, EntryCount> EntryNames = {
-    "jn_Select",      "jn_WorkArea", "jn_SysProp",     "jn_Alias",       "jn_IndexKeyField",
-    "jn_IndexFlip",   "jn_IndexOrd", "jn_OrderPosGet", "jn_OrderPosSet", "jn_RecNo",
-    "jn_RecCount",    "jn_Go",       "jn_SetOrder",    "jn_Close",       "jn_CreateNew",
-    "jn_CreateField", "jn_CreateExec", "jn_SetGaugeHook", "jn_CopyStructureExtended",
+    "jn_Select",
+    "jn_WorkArea",
+    "jn_SysProp",
+    "jn_Alias",
+    "jn_IndexKeyField",
+    "jn_IndexFlip",
+    "jn_IndexOrd",
+    "jn_OrderPosGet",
+    "jn_OrderPosSet",
+    "jn_RecNo",
+    "jn_RecCount",
+    "jn_Go",
+    "jn_SetOrder",
+    "jn_Close",
+    "jn_CreateNew",
+    "jn_CreateField",
+    "jn_CreateExec",
+    "jn_SetGaugeHook",
+    "jn_CopyStructureExtended",
 };
 
 constexpr std::array<const char*, 2> ModuleNames = {"JNV3032", "JNV2532"};
@@ -110,7 +125,8 @@ bool isJNVLoaded() {
     for (std::size_t I = 0; I < EntryCount; ++I) {
         Entries[I] = FindEntry(EntryNames[I]);
         if (!Entries[I])
-            fw::MessageBox(std::string("Could not find : ") + EntryNames[I], fw::Application()->Title(), fw::MB_OK);
+            fw::MessageBox(std::string("Could not find : ") + EntryNames[I], fw::Application()->Title(),
+                           fw::MB_OK);
     }
     Loaded = true;
     return true;
@@ -183,7 +199,8 @@ void xkClose() {
     if (auto Call = Entry<TProcedure>(eClose)) Call();
 }
 
-std::int16_t xkCreateNew(const std::string& FileName, const std::string& Alias, int Kind, std::int16_t FieldCount) {
+std::int16_t xkCreateNew(const std::string& FileName, const std::string& Alias, int Kind,
+                         std::int16_t FieldCount) {
     auto Call = Entry<TCreateNew>(eCreateNew);
     return Call ? Call(FileName.c_str(), Alias.c_str(), Kind, FieldCount) : std::int16_t(0);
 }

@@ -21,27 +21,29 @@ namespace vantic {
 // probe is not remembered, so the next call probes again.
 bool isJNVLoaded();
 
-std::int16_t xkSelect(std::int16_t WorkArea);    // the work area that was current; -1
-int xkWorkArea(const char* Alias = nullptr);      // null: the current work area; 0
-int xkSysProp(int Property, int Value);           // 0
-std::string xkAlias(int WorkArea);                // ""
-std::string xkIndexKeyField();                    // ""
-int xkIndexFlip();                                // 1
-std::int16_t xkIndexOrd();                        // 0 (natural order)
-double xkOrderPosGet();                           // 0
-void xkOrderPosSet(double Fraction);              //
-int xkRecNo();                                    // 0
-int xkRecCount();                                 // 0
-void xkGo(int RecNo);                             //
-int xkSetOrder(std::int16_t Order);               // 0
-void xkClose();                                   //
+// The wrappers, in the engine's terms (plugins/jnv/jnv_api.h); a comment gives what one answers
+// without the engine.
+std::int16_t xkSelect(std::int16_t WorkArea); // the work area that was current; -1
+int xkWorkArea(const char* Alias = nullptr);  // null: the current work area; 0
+int xkSysProp(int Property, int Value);       // 0
+std::string xkAlias(int WorkArea);            // ""
+std::string xkIndexKeyField();                // ""
+int xkIndexFlip();                            // 1
+std::int16_t xkIndexOrd();                    // 0 (natural order)
+double xkOrderPosGet();                       // 0
+void xkOrderPosSet(double Fraction);
+int xkRecNo();    // 0
+int xkRecCount(); // 0
+void xkGo(int RecNo);
+int xkSetOrder(std::int16_t Order); // 0
+void xkClose();
 std::int16_t xkCreateNew(const std::string& FileName, const std::string& Alias, int Kind,
                          std::int16_t FieldCount); // 0; 0 or less is a failure
 void xkCreateField(const std::string& Name, const std::string& Type, int Size, std::int16_t Decimals);
-bool xkCreateExec();                                     // false
-void xkSetGaugeHook(fw::HWND Window);                    //
+bool xkCreateExec(); // false
+void xkSetGaugeHook(fw::HWND Window);
 bool xkCopyStructureExtended(const std::string& FileName); // false
-bool xkSetStringType();                                  // isJNVLoaded
+bool xkSetStringType();                                    // isJNVLoaded
 
 // Engine properties for xkSysProp.
 inline constexpr int jnPropIsWorkArea = 65002; // with a number: non-zero when it is an open work area

@@ -25,10 +25,10 @@ TEST(BindingWithPartialEngine, ReportsEachMissingEntryOnceAndAnswersNeutralValue
     auto StringType = reinterpret_cast<int32_t (*)()>(fw::GetProcAddress(Module, "jn_StringTypeSet"));
     EXPECT_EQ(StringType(), 1) << "the binding sets the string type first";
     const std::vector<std::string> Missing = {
-        "jn_SysProp",     "jn_IndexKeyField", "jn_IndexFlip",    "jn_IndexOrd",      "jn_OrderPosGet",
-        "jn_OrderPosSet", "jn_RecNo",         "jn_RecCount",     "jn_Go",            "jn_SetOrder",
-        "jn_Close",       "jn_CreateNew",     "jn_CreateField",  "jn_CreateExec",    "jn_SetGaugeHook",
-        "jn_CopyStructureExtended"};
+        "jn_SysProp",     "jn_IndexKeyField", "jn_IndexFlip",    "jn_IndexOrd",
+        "jn_OrderPosGet", "jn_OrderPosSet",   "jn_RecNo",        "jn_RecCount",
+        "jn_Go",          "jn_SetOrder",      "jn_Close",        "jn_CreateNew",
+        "jn_CreateField", "jn_CreateExec",    "jn_SetGaugeHook", "jn_CopyStructureExtended"};
     std::vector<std::string> Expected;
     for (const std::string& Name : Missing) Expected.push_back("Could not find : " + Name);
     EXPECT_EQ(Shown, Expected);

@@ -75,7 +75,9 @@ TEST_F(TWorkAreaTest, EveryKindWritesATableIndependentReadersOpen) {
         const char* File;
         int LanguageDriver;
         const char* Encoding;
-    } Kinds[] = {{-1, "clipper.dbf", 0x01, "cp437"}, {1, "foxpro.dbf", 0x02, "cp850"}, {2, "klonda.dbf", 0x57, "cp1252"}};
+    } Kinds[] = {{-1, "clipper.dbf", 0x01, "cp437"},
+                 {1, "foxpro.dbf", 0x02, "cp850"},
+                 {2, "klonda.dbf", 0x57, "cp1252"}};
     for (const auto& Kind : Kinds) {
         SCOPED_TRACE(Kind.File);
         const int16_t Area = MakePeople({"Zoë", "Björn"}, Kind.Kind, Kind.File);
@@ -84,16 +86,18 @@ TEST_F(TWorkAreaTest, EveryKindWritesATableIndependentReadersOpen) {
         ASSERT_GT(Bytes.size(), 32u);
         EXPECT_EQ(Bytes[0], 0x83) << "dBASE III with a .dbt memo";
         EXPECT_EQ(Bytes[29], Kind.LanguageDriver);
-        EXPECT_TRUE(std::filesystem::exists(PathOf(std::string(Kind.File, std::strlen(Kind.File) - 4) + ".dbt")));
+        EXPECT_TRUE(
+            std::filesystem::exists(PathOf(std::string(Kind.File, std::strlen(Kind.File) - 4) + ".dbt")));
         EXPECT_GT(Area, 0);
         const std::string Vtable = VANTIC_VTABLE;
         EXPECT_NE(Output(Vtable + " info " + PathOf(Kind.File)).find("NAME"), std::string::npos);
-        EXPECT_EQ(Output(Vtable + " dump " + PathOf(Kind.File)), "NAME,AGE,BORN,ACTIVE,NOTES\nZoë,10,,,\nBjörn,20,,,\n");
+        EXPECT_EQ(Output(Vtable + " dump " + PathOf(Kind.File)),
+                  "NAME,AGE,BORN,ACTIVE,NOTES\nZoë,10,,,\nBjörn,20,,,\n");
         EXPECT_EQ(Output(Vtable + " check " + PathOf(Kind.File) + " >/dev/null; echo $?"), "0\n");
         EXPECT_NE(Output(Vtable + " scan " + PathOf(Kind.File)).find("records=2"), std::string::npos);
         if (!Dbfread) continue;
         EXPECT_EQ(Output("/usr/bin/python3 -c 'import dbfread\nt = dbfread.DBF(\"" + PathOf(Kind.File) +
-                      "\")\nprint(t.encoding, [(r[\"NAME\"], r[\"AGE\"]) for r in t])'"),
+                         "\")\nprint(t.encoding, [(r[\"NAME\"], r[\"AGE\"]) for r in t])'"),
                   std::string(Kind.Encoding) + " [('Zoë', 10), ('Björn', 20)]\n");
     }
     if (!Dbfread) GTEST_SKIP() << "python3-dbfread is not installed";
@@ -176,7 +180,8 @@ TEST_F(TWorkAreaTest, CopyStructureExtendedWritesOneRecordAField) {
     ASSERT_NE(jn_CopyStructureExtended(PathOf("struct.dbf").c_str()), 0);
     EXPECT_EQ(jn_CopyStructureExtended(PathOf("struct.dbf").c_str()), 0) << "never over a file";
     EXPECT_EQ(Output(std::string(VANTIC_VTABLE) + " dump " + PathOf("struct.dbf")),
-              "FIELD_NAME,FIELD_TYPE,FIELD_LEN,FIELD_DEC\nNAME,C,20,0\nAGE,N,3,0\nBORN,D,8,0\nACTIVE,L,1,0\nNOTES,M,10,0\n");
+              "FIELD_NAME,FIELD_TYPE,FIELD_LEN,FIELD_DEC\nNAME,C,20,0\nAGE,N,3,0\nBORN,D,8,0\nACTIVE,L,1,"
+              "0\nNOTES,M,10,0\n");
     jn_Close();
     EXPECT_EQ(jn_CopyStructureExtended(PathOf("other.dbf").c_str()), 0) << "no current table";
     EXPECT_FALSE(std::filesystem::exists(PathOf("other.dbf")));

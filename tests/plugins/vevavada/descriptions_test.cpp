@@ -19,7 +19,8 @@ TEST(DescriptionLibrary, FillsLengthPrefixedBuffers) {
     fw::SetPluginDirectory(VANTIC_PLUGIN_DIR);
     fw::HMODULE Module = fw::LoadLibrary("VEVAVADA.DLL");
     ASSERT_NE(Module, nullptr);
-    auto Describe = reinterpret_cast<void (*)(unsigned char*, std::int32_t)>(fw::GetProcAddress(Module, "ComponentDesc"));
+    auto Describe =
+        reinterpret_cast<void (*)(unsigned char*, std::int32_t)>(fw::GetProcAddress(Module, "ComponentDesc"));
     auto Support = reinterpret_cast<void (*)(unsigned char*)>(fw::GetProcAddress(Module, "SupportSales"));
     ASSERT_TRUE(Describe && Support);
     unsigned char Buffer[256];
