@@ -57,6 +57,17 @@ void Caption(fw::TForm* Form, const char* Text, int Left, int Top) {
     Label->SetBounds(Left, Top, 120, 14);
 }
 
+// Over the middle of the parent window, or of the screen without one.
+void CentreOver(fw::TForm* Form, const fw::TWinControl* Parent) {
+    if (!Parent) {
+        Form->SetPosition(fw::poScreenCenter);
+        return;
+    }
+    const fw::TPoint Middle = Parent->ClientToScreen({Parent->ClientWidth() / 2, Parent->ClientHeight() / 2});
+    Form->SetLeft(Middle.X - Form->Width() / 2);
+    Form->SetTop(Middle.Y - Form->Height() / 2);
+}
+
 // The form and what its handlers need; freed with the dialog.
 struct TFilterForm {
     fw::TForm* Form = nullptr;
@@ -120,9 +131,9 @@ std::optional<TFilterChoice> RunFilterDialog(TWorkArea& Area, std::uintptr_t Par
     fw::TForm* Form = Dialog.Form;
     Form->SetName("FilterDialog");
     Form->SetBorderStyle(fw::bsDialog);
-    Form->SetPosition(fw::FindControl(Parent) ? fw::poOwnerFormCenter : fw::poScreenCenter);
     Form->SetCaption(Caption.empty() ? "Filter" : Caption);
     Form->SetClientSize(424, HasIndexList ? 292 : 180);
+    CentreOver(Form, fw::FindControl(Parent));
 
     Dialog.Fields = FilterFields(Area);
     ::jnv::Caption(Form, "&Field", 8, 8);

@@ -6,6 +6,7 @@
 #include "framework/data/data.h"
 #include "framework/dialogs/dialogs.h"
 #include "framework/forms/headless_driver.h"
+#include "framework/stdctrls/combo_box.h"
 #include "framework/stdctrls/edit.h"
 #include "framework/stdctrls/list_box.h"
 #include "plugins/jnv/jnv_table.h"
@@ -191,4 +192,29 @@ TEST_F(TJnvDataSetTest, AFlippedOrderShowsBackwardsAfterARefresh) {
     }
     Table->Refresh();
     EXPECT_EQ(Names(Table), (std::vector<std::string>{"Alan", "Bert", "Cleo", "Dora"}));
+}
+
+TEST_F(TJnvDataSetTest, TheFilterDialogBuildsTermsFromFieldsComparisonsAndValues) {
+    fw::THeadlessDriver Driver;
+    jnv::TJnvTable* Table = Open();
+    fw::TModalResponder Previous = fw::SetModalResponder([&](fw::TCustomForm* Form) {
+        const auto Pick = [&](const char* Box, const char* Item) {
+            auto* Combo = fw::THeadlessDriver::Find<fw::TComboBox>(Form, Box);
+            Combo->SetItemIndex(Combo->Items()->IndexOf(Item));
+        };
+        Pick("FieldBox", "AGE");
+        Pick("OperatorBox", ">");
+        fw::THeadlessDriver::Find<fw::TEdit>(Form, "ValueEdit")->SetText("25");
+        Driver.Click(Form, "AddButton");
+        Pick("JoinBox", "OR");
+        Pick("FieldBox", "NAME");
+        Pick("OperatorBox", "=");
+        fw::THeadlessDriver::Find<fw::TEdit>(Form, "ValueEdit")->SetText("Alan");
+        Driver.Click(Form, "AddButton");
+        Driver.PostClick(fw::THeadlessDriver::Find(Form, "OK"));
+    });
+    EXPECT_STREQ(jn_FilterDlg(0, "", "", 0), "AGE > 25 .OR. TRIM(NAME) = 'Alan'");
+    Table->Refresh();
+    EXPECT_EQ(Names(Table), (std::vector<std::string>{"Alan", "Cleo", "Bert"})) << "ages 20, 30 and 40";
+    fw::SetModalResponder(Previous);
 }

@@ -218,8 +218,21 @@ TEST_F(TWorkAreaTest, LongCallsPostTheirProgressAsNegatedKeyCodes) {
     };
     Form->Show();
     MakePeople({"Ann", "Bob"});
+    // An application's own progress display, which the engine's calls must give back.
+    const engine::pfDBICallBack Own = [](engine::CBType, std::uintptr_t, void*) {
+        return engine::cbrCONTINUE;
+    };
+    engine::DbiRegisterCallBack(0, engine::cbGENPROGRESS, 7, 0, nullptr, Own);
     jn_SetGaugeHook(Form->Handle());
     ASSERT_NE(jn_IndexOn("BYNAME", "NAME", 0), 0);
+    std::uintptr_t ClientData = 0;
+    std::uint16_t Length = 0;
+    void* Buffer = nullptr;
+    engine::pfDBICallBack Registered = nullptr;
+    engine::DbiGetCallBack(0, engine::cbGENPROGRESS, ClientData, Length, Buffer, Registered);
+    EXPECT_EQ(Registered, Own);
+    EXPECT_EQ(ClientData, 7u);
+    engine::DbiRegisterCallBack(0, engine::cbGENPROGRESS, 0, 0, nullptr, nullptr);
     EXPECT_TRUE(Percents.empty()) << "posted, so delivered by the loop";
     Driver.ProcessMessages();
     ASSERT_FALSE(Percents.empty());
