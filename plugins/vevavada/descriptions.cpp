@@ -119,7 +119,7 @@ static_assert(FitsBuffers(), "every text fits a length-prefixed 256-byte buffer"
 void Fill(unsigned char* Buffer, std::string_view Text) {
     if (!Buffer) return;
     Buffer[0] = static_cast<unsigned char>(Text.size());
-    std::memcpy(Buffer + 1, Text.data(), Text.size());
+    if (!Text.empty()) std::memcpy(Buffer + 1, Text.data(), Text.size());
 }
 
 } // namespace
