@@ -33,7 +33,8 @@ double jn_OrderPosGet(void);
 void jn_OrderPosSet(double Fraction);
 // The current record's physical number; 0 when there is none.
 int32_t jn_RecNo(void);
-// The records of the table, deleted ones included.
+// The records of the current order: in natural order every record of the table, deleted ones
+// included.
 int32_t jn_RecCount(void);
 void jn_Go(int32_t RecNo);
 // Makes order Order current (0: natural order), staying on the record; answers the order that was
