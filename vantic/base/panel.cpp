@@ -92,6 +92,11 @@ void TxkCustomPanel::Paint() {
     canvas->Brush()->SetColor(Color());
     canvas->Brush()->SetStyle(fw::bsSolid);
     canvas->FillRect(R);
+    DrawCaptionLayers(R);
+}
+
+void TxkCustomPanel::DrawCaptionLayers(const fw::TRect& R) {
+    fw::TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(fw::bsClear);
     canvas->SetFont(Font());
     const unsigned flags = TextFlags(FAlignment) | fw::DT_SINGLELINE;

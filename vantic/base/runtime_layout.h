@@ -59,6 +59,8 @@ public:
     bool IniAutoLoad() { return GetIniAutoLoad(); }
     bool IniAutoSave() { return GetIniAutoSave(); }
     std::string IniFileName() { return GetIniFileName(); }
+    // A press started a drag or a resize that its release has not ended yet.
+    bool Tracking() const { return FDragging || FResizingNow; }
 
     // Moves the control by the deltas, kept inside its parent's client area; a zero delta leaves
     // that coordinate alone. Without a parent nothing moves.

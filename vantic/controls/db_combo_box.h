@@ -1,0 +1,45 @@
+// TxkDBComboBox and TxkDBListBox: the framework's combo box and list box on one field, with the
+// run-time move, resize, avoidance and INI mechanism; dropped on a form in the designer, each
+// binds to the form's first data source.
+#pragma once
+
+#include "framework/dbctrls/db_combo_box.h"
+#include "framework/dbctrls/db_list_box.h"
+#include "vantic/controls/layout_carrier.h"
+
+namespace vantic {
+
+class TxkDBComboBox : public TxkLayoutCarrier<fw::TDBComboBox> {
+    FW_CLASS(TxkDBComboBox, TxkLayoutCarrier<fw::TDBComboBox>)
+
+public:
+    explicit TxkDBComboBox(fw::TComponent* AOwner);
+    static void Published(fw::TPublisher<TxkDBComboBox>& P);
+
+    fw::TNotifyEvent OnSizeChanged;
+
+protected:
+    ~TxkDBComboBox() override = default;
+};
+
+class TxkDBListBox : public TxkLayoutCarrier<fw::TDBListBox> {
+    FW_CLASS(TxkDBListBox, TxkLayoutCarrier<fw::TDBListBox>)
+
+public:
+    explicit TxkDBListBox(fw::TComponent* AOwner);
+    static void Published(fw::TPublisher<TxkDBListBox>& P);
+
+    fw::TNotifyEvent OnSizeChanged;
+
+protected:
+    ~TxkDBListBox() override = default;
+};
+
+// The mechanism and its resize events as the windowed copies on framework controls publish them.
+template <class C> void PublishWindowedLayout(fw::TPublisher<C>& P) {
+    PublishLayout(P, false);
+    P.Event("OnResize", &fw::TControl::OnResize);
+    P.Event("OnSizeChanged", &C::OnSizeChanged);
+}
+
+} // namespace vantic
