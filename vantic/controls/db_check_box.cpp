@@ -38,7 +38,7 @@ void TxkDBCheckBox::Published(fw::TPublisher<TxkDBCheckBox>& P) {
     P.Color("HighlightColor", &TxkDBCheckBox::HighlightColor, &TxkDBCheckBox::SetHighlightColor,
             fw::clBtnHighlight);
     P.Color("ShadowColor", &TxkDBCheckBox::ShadowColor, &TxkDBCheckBox::SetShadowColor, fw::clBtnShadow);
-    PublishLayout(P, false);
+    PublishLayout(P);
     P.Event("OnResize", &fw::TControl::OnResize);
     P.Event("OnSizeChanged", &TxkDBCheckBox::OnSizeChanged);
 }

@@ -35,11 +35,4 @@ protected:
     ~TxkDBListBox() override = default;
 };
 
-// The mechanism and its resize events as the windowed copies on framework controls publish them.
-template <class C> void PublishWindowedLayout(fw::TPublisher<C>& P) {
-    PublishLayout(P, false);
-    P.Event("OnResize", &fw::TControl::OnResize);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
-}
-
 } // namespace vantic

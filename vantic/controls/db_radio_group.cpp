@@ -21,7 +21,7 @@ void TxkDBRadioGroup::Published(fw::TPublisher<TxkDBRadioGroup>& P) {
     P.Color("HighlightColor", &TxkDBRadioGroup::HighlightColor, &TxkDBRadioGroup::SetHighlightColor,
             fw::clBtnHighlight);
     P.Color("ShadowColor", &TxkDBRadioGroup::ShadowColor, &TxkDBRadioGroup::SetShadowColor, fw::clBtnShadow);
-    PublishLayout(P, true);
+    PublishLayout(P, {.FlagsAlwaysStored = true, .DragAlwaysStored = true});
     P.Event("OnSizeChanged", &TxkDBRadioGroup::OnSizeChanged);
 }
 

@@ -45,23 +45,38 @@ private:
     TxkAboutInfo FAbout = aiVEVavadaComponents;
 };
 
-// The mechanism's published properties, the drag events and About. AlwaysStored writes the
-// Boolean flags whatever their value; without Avoidance the class has no such property.
-template <class C> void PublishLayout(fw::TPublisher<C>& P, bool AlwaysStored, bool Avoidance = true) {
-    auto flag = [&](const char* Name, auto Get, auto Set) {
+// How a class publishes the mechanism.
+struct TxkLayoutPublishing {
+    // The Boolean flags are written whatever their value (AllowDrag only with DragAlwaysStored).
+    bool FlagsAlwaysStored = false;
+    bool DragAlwaysStored = false;
+    bool Avoidance = true;
+};
+
+// The mechanism's published properties, the drag events and About.
+template <class C> void PublishLayout(fw::TPublisher<C>& P, const TxkLayoutPublishing& How = {}) {
+    auto flag = [&](const char* Name, auto Get, auto Set, bool AlwaysStored) {
         auto entry = P.Bool(Name, Get, Set, false);
         if (AlwaysStored) entry.AlwaysStored();
     };
-    flag("AllowDrag", &C::AllowDrag, &C::SetAllowDrag);
-    flag("AllowResize", &C::AllowResize, &C::SetAllowResize);
+    flag("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, How.DragAlwaysStored);
+    flag("AllowResize", &C::AllowResize, &C::SetAllowResize, How.FlagsAlwaysStored);
     P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    if (Avoidance) flag("Avoidance", &C::Avoidance, &C::SetAvoidance);
-    flag("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad);
-    flag("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave);
+    if (How.Avoidance) flag("Avoidance", &C::Avoidance, &C::SetAvoidance, How.FlagsAlwaysStored);
+    flag("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, How.FlagsAlwaysStored);
+    flag("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, How.FlagsAlwaysStored);
     P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
     P.Event("OnComponentDragging", &C::OnComponentDragging);
     P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
     P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+}
+
+// The mechanism and its resize events as the copies on framework controls publish them: OnResize while
+// resizing, OnSizeChanged after.
+template <class C> void PublishWindowedLayout(fw::TPublisher<C>& P) {
+    PublishLayout(P);
+    P.Event("OnResize", &fw::TControl::OnResize);
+    P.Event("OnSizeChanged", &C::OnSizeChanged);
 }
 
 } // namespace vantic

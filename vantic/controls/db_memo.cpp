@@ -1,0 +1,44 @@
+#include "vantic/controls/db_memo.h"
+
+#include "framework/core/class_impl.h"
+#include "framework/core/class_registry.h"
+#include "vantic/base/panel.h"
+#include "vantic/controls/caret_position.h"
+#include "vantic/controls/design_binding.h"
+
+namespace vantic {
+
+FW_IMPLEMENT_CLASS(TxkDBMemo)
+
+namespace {
+const bool Registered = (fw::RegisterClasses({TxkDBMemo::StaticClass()}), true);
+}
+
+TxkDBMemo::TxkDBMemo(fw::TComponent* AOwner)
+    : TxkLayoutCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
+    xkBindToFirstDataSource(this, AOwner);
+}
+
+void TxkDBMemo::Published(fw::TPublisher<TxkDBMemo>& P) {
+    P.Int("Row", &TxkDBMemo::Row, &TxkDBMemo::SetRow, 0).AlwaysStored();
+    P.Int("Column", &TxkDBMemo::Column, &TxkDBMemo::SetColumn, 0).AlwaysStored();
+    PublishWindowedLayout(P);
+}
+
+int TxkDBMemo::Row() {
+    return xkCaretRow(this);
+}
+
+void TxkDBMemo::SetRow(int Value) {
+    xkSetCaretRow(this, Value);
+}
+
+int TxkDBMemo::Column() {
+    return xkCaretColumn(this);
+}
+
+void TxkDBMemo::SetColumn(int Value) {
+    xkSetCaretColumn(this, Value);
+}
+
+} // namespace vantic
