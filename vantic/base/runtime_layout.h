@@ -20,7 +20,7 @@ namespace vantic {
 // How IniFileName completes a name with ".INI".
 enum TxkIniExtensionRule : fw::Byte {
     ieWhenNoExtension, // when the name has no extension
-    ieWhenNoDot,       // when the name contains no "." at all
+    ieWhenNoDot,       // when the file name (without its folder) contains no "." at all
 };
 
 // What tells one carrier family from another.
