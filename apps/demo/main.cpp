@@ -2,6 +2,7 @@
 // framework draws and does so far, a page of panels and a page over the sample parts table, opened
 // in real windows until the main one is closed; without a display each form is rendered headless
 // to a PNG and the demo says where it wrote it.
+#include "apps/demo/controls_page.h"
 #include "apps/demo/data_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
@@ -195,6 +196,7 @@ int main() {
         TForm* panels = demo::CreatePanelsPage(Application());
         const std::string dataDirectory = demo::DemoDataDirectory();
         TForm* data = demo::CreateDataPage(Application(), dataDirectory);
+        TForm* controls = demo::CreateControlsPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
         if (!Backend().IsHeadless()) {
@@ -202,7 +204,9 @@ int main() {
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
+            controls->Show();
             Application()->Run();
+            controls->Free();
             data->Free();
             panels->Free();
             form->Free();
@@ -211,6 +215,8 @@ int main() {
         RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
+        RenderHeadless(controls, "vantic_demo_controls.png", "The page of data-aware controls:");
+        controls->Free();
         data->Free();
         panels->Free();
         form->Free();
