@@ -39,7 +39,11 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new 
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
-    SetCursor(crIBeam);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.WindowClass.Cursor = crIBeam;
 }
 
 void TCustomEdit::Destroy() {
