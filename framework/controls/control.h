@@ -89,12 +89,12 @@ FW_ENUM(TDragMode, Byte,
 // The drag-and-drop events. The framework starts no drag of its own (DragMode and DragCursor are
 // kept for the controls that do); the events are published so that a form file naming handlers
 // for them loads and keeps them.
-enum TDragState : Byte {
-    dsDragEnter,
-    dsDragLeave,
-    dsDragMove,
-};
-FW_ENUM_INFO(TDragState, "dsDragEnter", "dsDragLeave", "dsDragMove")
+FW_ENUM(TDragState, Byte,
+        {
+            dsDragEnter,
+            dsDragLeave,
+            dsDragMove,
+        })
 // What a drag carries; a start-drag handler may supply one.
 class TDragObject;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;

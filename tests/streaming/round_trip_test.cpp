@@ -6,6 +6,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/reader.h"
+#include "framework/core/settings.h"
 #include "framework/core/writer.h"
 #include "framework/forms/headless_driver.h"
 #include "tests/streaming/published_values.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,19 @@ std::string Differences(const TSnapshot& Written, const TSnapshot& Read) {
 
 class RoundTrip : public ::testing::TestWithParam<std::string> {
 protected:
-    RoundTrip() : Class(fw::FindClass(GetParam())) {}
+    // Bare INI names (a component that saves its bounds when freed) go to a directory of the
+    // test's own, so that tests running side by side do not read each other's.
+    RoundTrip() : Class(fw::FindClass(GetParam())), FSavedWinDir(fw::WindowsDirectory()) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        FWinDir = ::testing::TempDir() + "vantic_round_trip_" + test;
+        std::filesystem::create_directories(FWinDir);
+        fw::SetWindowsDirectory(FWinDir);
+    }
     ~RoundTrip() override {
         for (int i = fw::Screen()->FormCount() - 1; i >= 0; --i) fw::Screen()->Forms(i)->Free();
+        fw::SetWindowsDirectory(FSavedWinDir);
+        std::filesystem::remove_all(FWinDir);
     }
 
     // A form whose colour and font differ from every control's own, so that what a control
@@ -123,6 +135,10 @@ protected:
 
     fw::THeadlessDriver Driver;
     fw::TClass Class;
+
+private:
+    std::string FSavedWinDir;
+    std::string FWinDir;
 };
 
 // A value that needs another first (an item index its items) does not take alone; the test of
