@@ -214,6 +214,13 @@ TEST_P(RoundTrip, AllDefaults) {
     Check(form, "defaults");
 }
 
+// The library registers its classes when it is loaded: a test program that dropped it would
+// silently cover the framework alone.
+TEST(RoundTripClasses, IncludeTheLibrarys) {
+    const std::vector<std::string> names = RoundTripClasses();
+    EXPECT_NE(std::find(names.begin(), names.end(), "TxkPanel"), names.end());
+}
+
 INSTANTIATE_TEST_SUITE_P(Registered, RoundTrip, ::testing::ValuesIn(RoundTripClasses()),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });
 
