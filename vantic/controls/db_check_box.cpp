@@ -25,6 +25,7 @@ constexpr int ImageGap = 2;
 
 void TxkDBCheckBox::Published(fw::TPublisher<TxkDBCheckBox>& P) {
     fw::PublishWinControl(P, fw::clBtnFace, false);
+    fw::PublishDragEvents(P);
     P.String("Caption", &fw::TControl::Caption, &fw::TControl::SetCaption, "");
     P.Bool("Locked", &fw::TCustomPanel::Locked, &fw::TCustomPanel::SetLocked, false);
     P.Enum("CheckStyle", &TxkDBCheckBox::CheckStyle, &TxkDBCheckBox::SetCheckStyle, csCheckMark);

@@ -7,6 +7,7 @@
 #include "framework/data/field_kinds.h"
 #include "framework/forms/form.h"
 #include "framework/graphics/edges.h"
+#include "framework/stdctrls/published_controls.h"
 #include "vantic/controls/design_binding.h"
 
 namespace vantic {
@@ -21,6 +22,7 @@ const TxkLayoutOptions TxkDBImage::LayoutOptions{.HasAvoidance = false, .IniExte
 
 void TxkDBImage::Published(fw::TPublisher<TxkDBImage>& P) {
     PublishLayout(P, {.FlagsAlwaysStored = true, .DragAlwaysStored = true, .Avoidance = false});
+    fw::PublishDragEvents(P);
     P.Event("OnComponentResizing", &TxkDBImage::OnComponentResizing);
     P.Event("OnComponentSizeChanged", &TxkDBImage::OnComponentSizeChanged);
 }

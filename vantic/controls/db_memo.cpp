@@ -20,8 +20,9 @@ TxkDBMemo::TxkDBMemo(fw::TComponent* AOwner)
 }
 
 void TxkDBMemo::Published(fw::TPublisher<TxkDBMemo>& P) {
-    P.Int("Row", &TxkDBMemo::Row, &TxkDBMemo::SetRow, 0).AlwaysStored();
-    P.Int("Column", &TxkDBMemo::Column, &TxkDBMemo::SetColumn, 0).AlwaysStored();
+    // Not written: the caret belongs to the field's text, which a form file does not hold.
+    P.Int("Row", &TxkDBMemo::Row, &TxkDBMemo::SetRow, 0).NeverStored();
+    P.Int("Column", &TxkDBMemo::Column, &TxkDBMemo::SetColumn, 0).NeverStored();
     PublishWindowedLayout(P);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/graphics/edges.h"
+#include "framework/stdctrls/published_controls.h"
 #include "vantic/base/panel.h"
 #include "vantic/controls/design_binding.h"
 
@@ -22,6 +23,7 @@ void TxkDBRadioGroup::Published(fw::TPublisher<TxkDBRadioGroup>& P) {
             fw::clBtnHighlight);
     P.Color("ShadowColor", &TxkDBRadioGroup::ShadowColor, &TxkDBRadioGroup::SetShadowColor, fw::clBtnShadow);
     PublishLayout(P, {.FlagsAlwaysStored = true, .DragAlwaysStored = true});
+    fw::PublishDragEvents(P);
     P.Event("OnSizeChanged", &TxkDBRadioGroup::OnSizeChanged);
 }
 

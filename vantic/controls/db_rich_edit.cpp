@@ -53,8 +53,9 @@ void TxkDBRichEdit::Published(fw::TPublisher<TxkDBRichEdit>& P) {
     P.String("DataField", &TxkDBRichEdit::DataField, &TxkDBRichEdit::SetDataField, "");
     P.Component("DataSource", &TxkDBRichEdit::DataSource, &TxkDBRichEdit::SetDataSource);
     P.Bool("ReadOnly", &TxkDBRichEdit::ReadOnly, &TxkDBRichEdit::SetReadOnly, false);
-    P.Int("Row", &TxkDBRichEdit::Row, &TxkDBRichEdit::SetRow, 0).AlwaysStored();
-    P.Int("Column", &TxkDBRichEdit::Column, &TxkDBRichEdit::SetColumn, 0).AlwaysStored();
+    // Not written: the caret belongs to the field's text, which a form file does not hold.
+    P.Int("Row", &TxkDBRichEdit::Row, &TxkDBRichEdit::SetRow, 0).NeverStored();
+    P.Int("Column", &TxkDBRichEdit::Column, &TxkDBRichEdit::SetColumn, 0).NeverStored();
     // AllowDrag is False, and written only when True: a drag is chosen, not stumbled into.
     PublishLayout(P, {.FlagsAlwaysStored = true});
     P.Event("OnResize", &fw::TControl::OnResize);
@@ -104,7 +105,17 @@ void TxkDBRichEdit::BuildMenu() {
                 FMenu->Items()->Items(i)->SetChecked(style.Contains(StyleOf(letter)));
         }
     };
-    SetPopupMenu(FMenu);
+}
+
+// The formatting menu shows where no popup menu of the form's is set, which PopupMenu keeps.
+void TxkDBRichEdit::WMContextMenu(fw::TMessage& Message) {
+    if (PopupMenu() || !FMenu) {
+        inherited::WMContextMenu(Message);
+        return;
+    }
+    FMenu->SetPopupComponent(this);
+    FMenu->Popup(fw::LoWord(Message.LParam), fw::HiWord(Message.LParam));
+    Message.Result = 1;
 }
 
 int TxkDBRichEdit::Row() {

@@ -40,7 +40,8 @@ public:
     // The formatting step of a letter: B, I, S or U toggles that style of the selection, F opens
     // the font dialog.
     void Format(char Letter);
-    // Built while the control is loaded from a form.
+    // Built while the control is loaded from a form; a right click opens it unless PopupMenu
+    // names another.
     fw::TPopupMenu* FormatMenu() const { return FMenu; }
 
     void DataChange(fw::TObject* Sender) override;
@@ -55,6 +56,7 @@ protected:
     void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
     void Dispatch(fw::TMessage& Message) override;
     void WndProc(fw::TMessage& Message) override;
+    void WMContextMenu(fw::TMessage& Message) override;
     void Change() override;
     void KeyDown(fw::Word& Key, fw::TShiftState Shift) override;
     void KeyPress(fw::Char& Key) override;

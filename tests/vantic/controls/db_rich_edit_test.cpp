@@ -96,7 +96,7 @@ TEST_P(RichEditTest, TheMenuOfALoadedFormChecksTheSelectionsStyles) {
     fw::TComponent* form = fw::ReadComponentFromText(text, nullptr);
     auto* read = static_cast<TxkDBRichEdit*>(form->FindComponent("R"));
     ASSERT_NE(read->FormatMenu(), nullptr);
-    EXPECT_EQ(read->PopupMenu(), read->FormatMenu());
+    EXPECT_EQ(read->PopupMenu(), nullptr); // the form's popup menu stays the form's
     read->SetParent(Form);
     read->SetBounds(10, 130, 200, 60);
     read->SetDataSource(Source);
@@ -109,7 +109,9 @@ TEST_P(RichEditTest, TheMenuOfALoadedFormChecksTheSelectionsStyles) {
     fw::TPopupMenu* menu = read->FormatMenu();
     ASSERT_EQ(menu->Items()->Count(), 6);
     EXPECT_EQ(menu->Items()->Items(2)->Caption(), "&Bold\t^B");
-    menu->OnPopup(menu);
+    Driver.Click(read, fw::mbRight);
+    ASSERT_EQ(menu->LevelCount(), 1);
+    menu->CloseMenu();
     const bool checks[] = {false, false, true, false, false, true};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(menu->Items()->Items(i)->Checked(), checks[i]) << i;
     menu->Items()->Items(4)->Click(); // strikeout
