@@ -84,6 +84,10 @@ void TxkCustomPanel::SetTextStyle(TTextStyle Value) {
 }
 
 void TxkCustomPanel::Paint() {
+    DrawCaptionLayers(PaintFrame());
+}
+
+fw::TRect TxkCustomPanel::PaintFrame() {
     fw::TCanvas* canvas = Canvas();
     fw::TRect R = ClientRect();
     Bevel(canvas, R, BevelOuter(), BevelWidth());
@@ -92,7 +96,7 @@ void TxkCustomPanel::Paint() {
     canvas->Brush()->SetColor(Color());
     canvas->Brush()->SetStyle(fw::bsSolid);
     canvas->FillRect(R);
-    DrawCaptionLayers(R);
+    return R;
 }
 
 void TxkCustomPanel::DrawCaptionLayers(const fw::TRect& R) {
