@@ -36,6 +36,24 @@ TxkDBImage::TxkDBImage(fw::TComponent* AOwner)
     }
 }
 
+void TxkDBImage::SetDataSource(fw::TDataSource* Value) {
+    FRules.SetDataSource(DataLink(), Value);
+}
+
+void TxkDBImage::SetDataField(const std::string& Value) {
+    FRules.SetDataField(DataLink(), Value);
+}
+
+void TxkDBImage::Loaded() {
+    inherited::Loaded();
+    FRules.Loaded(DataLink());
+}
+
+void TxkDBImage::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    FRules.Notification(DataLink(), AComponent, Operation);
+}
+
 void TxkDBImage::BindPictureField() {
     fw::TField* field = xkFirstFieldOfType(DataSource(), {fw::ftGraphic});
     if (!field) field = xkFirstFieldOfType(DataSource(), {fw::ftBlob, fw::ftTypedBinary});

@@ -3,11 +3,13 @@
 // stretched, and until the picture is loaded the field's label (or the control's name) in
 // parentheses, centred. Each picture is written back in its own format, never converted or
 // dropped for it. It carries the run-time move, resize and INI mechanism of the text family's
-// events, without avoidance; dropped on a form in the designer, it binds to the first data
-// source no other image there uses and to its first graphic (or else blob) field.
+// events, without avoidance, and binds by the library's rules (vantic/base/field_binding.h); dropped on a
+// form in the designer, it binds to the first data source no other image there uses and to its first graphic
+// (or else blob) field.
 #pragma once
 
 #include "framework/dbctrls/db_image.h"
+#include "vantic/base/field_binding.h"
 #include "vantic/controls/layout_carrier.h"
 
 namespace vantic {
@@ -22,6 +24,10 @@ public:
     explicit TxkDBImage(fw::TComponent* AOwner);
     static void Published(fw::TPublisher<TxkDBImage>& P);
 
+    // By the library's rules: a field name the open dataset lacks waits for the next data source.
+    void SetDataSource(fw::TDataSource* Value) override;
+    void SetDataField(const std::string& Value) override;
+
     // Inside the border: the whole control, or one line less on each side with bsSingle.
     fw::TRect PictureArea() const;
     // Where the picture is drawn.
@@ -34,11 +40,15 @@ public:
 
 protected:
     ~TxkDBImage() override = default;
+    void Loaded() override;
+    void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
     void Paint() override;
     void UpdateData() override;
 
 private:
     void BindPictureField();
+
+    TxkFieldRules FRules;
 };
 
 } // namespace vantic

@@ -143,6 +143,16 @@ TEST_F(ImageTest, PastesABitmapButNotTextAndCutsOnlyWhenItMayEdit) {
     EXPECT_TRUE(fw::Clipboard()->HasFormat(fw::CF_BITMAP));
 }
 
+TEST_F(ImageTest, AFieldTheOpenDataSetLacksWaitsForTheNextDataSource) {
+    Bind();
+    Image->SetDataField("PORTRAIT");
+    EXPECT_EQ(Image->DataLink()->FieldName(), "PHOTO");
+    Pictures->Close();
+    auto* other = new fw::TDataSource(Form);
+    Image->SetDataSource(other);
+    EXPECT_EQ(Image->DataLink()->FieldName(), "PORTRAIT");
+}
+
 TEST_F(ImageTest, IniNamesGetTheExtensionOnlyWhenTheFileNameHasNoDot) {
     const struct {
         const char* Given;
