@@ -16,7 +16,7 @@ const bool Registered =
 }
 
 TxkDBComboBox::TxkDBComboBox(fw::TComponent* AOwner)
-    : TxkLayoutCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
+    : TxkFieldCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
     xkBindToFirstDataSource(this, AOwner);
 }
 
@@ -25,7 +25,7 @@ void TxkDBComboBox::Published(fw::TPublisher<TxkDBComboBox>& P) {
 }
 
 TxkDBListBox::TxkDBListBox(fw::TComponent* AOwner)
-    : TxkLayoutCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
+    : TxkFieldCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
     xkBindToFirstDataSource(this, AOwner);
 }
 

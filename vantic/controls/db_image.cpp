@@ -28,30 +28,12 @@ void TxkDBImage::Published(fw::TPublisher<TxkDBImage>& P) {
 }
 
 TxkDBImage::TxkDBImage(fw::TComponent* AOwner)
-    : TxkLayoutCarrier(AOwner, LayoutOptions, &OnComponentResizing, &OnComponentSizeChanged) {
+    : TxkFieldCarrier(AOwner, LayoutOptions, &OnComponentResizing, &OnComponentSizeChanged) {
     SetParentColor(false);
     if (ComponentState().Contains(fw::csDesigning)) {
         SetDataSource(xkUnusedDataSource(AOwner, this));
         BindPictureField();
     }
-}
-
-void TxkDBImage::SetDataSource(fw::TDataSource* Value) {
-    FRules.SetDataSource(DataLink(), Value);
-}
-
-void TxkDBImage::SetDataField(const std::string& Value) {
-    FRules.SetDataField(DataLink(), Value);
-}
-
-void TxkDBImage::Loaded() {
-    inherited::Loaded();
-    FRules.Loaded(DataLink());
-}
-
-void TxkDBImage::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
-    inherited::Notification(AComponent, Operation);
-    FRules.Notification(DataLink(), AComponent, Operation);
 }
 
 void TxkDBImage::BindPictureField() {

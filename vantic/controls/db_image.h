@@ -3,19 +3,18 @@
 // stretched, and until the picture is loaded the field's label (or the control's name) in
 // parentheses, centred. Each picture is written back in its own format, never converted or
 // dropped for it. It carries the run-time move, resize and INI mechanism of the text family's
-// events, without avoidance, and binds by the library's rules (vantic/base/field_binding.h); dropped on a
+// events, without avoidance, and binds by the library's rules (TxkFieldCarrier); dropped on a
 // form in the designer, it binds to the first data source no other image there uses and to its first graphic
 // (or else blob) field.
 #pragma once
 
 #include "framework/dbctrls/db_image.h"
-#include "vantic/base/field_binding.h"
-#include "vantic/controls/layout_carrier.h"
+#include "vantic/controls/field_carrier.h"
 
 namespace vantic {
 
-class TxkDBImage : public TxkLayoutCarrier<fw::TDBImage> {
-    FW_CLASS(TxkDBImage, TxkLayoutCarrier<fw::TDBImage>)
+class TxkDBImage : public TxkFieldCarrier<fw::TDBImage> {
+    FW_CLASS(TxkDBImage, TxkFieldCarrier<fw::TDBImage>)
 
 public:
     // The image's differences in the run-time mechanism.
@@ -23,10 +22,6 @@ public:
 
     explicit TxkDBImage(fw::TComponent* AOwner);
     static void Published(fw::TPublisher<TxkDBImage>& P);
-
-    // By the library's rules: a field name the open dataset lacks waits for the next data source.
-    void SetDataSource(fw::TDataSource* Value) override;
-    void SetDataField(const std::string& Value) override;
 
     // Inside the border: the whole control, or one line less on each side with bsSingle.
     fw::TRect PictureArea() const;
@@ -40,15 +35,11 @@ public:
 
 protected:
     ~TxkDBImage() override = default;
-    void Loaded() override;
-    void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
     void Paint() override;
     void UpdateData() override;
 
 private:
     void BindPictureField();
-
-    TxkFieldRules FRules;
 };
 
 } // namespace vantic

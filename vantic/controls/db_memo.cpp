@@ -15,7 +15,7 @@ const bool Registered = (fw::RegisterClasses({TxkDBMemo::StaticClass()}), true);
 }
 
 TxkDBMemo::TxkDBMemo(fw::TComponent* AOwner)
-    : TxkLayoutCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
+    : TxkFieldCarrier(AOwner, TxkCustomPanel::LayoutOptions, &OnResize, &OnSizeChanged) {
     xkBindToFirstDataSource(this, AOwner);
 }
 

@@ -29,7 +29,7 @@ void TxkDBRadioGroup::Published(fw::TPublisher<TxkDBRadioGroup>& P) {
 
 // No event while resizing, only the one after.
 TxkDBRadioGroup::TxkDBRadioGroup(fw::TComponent* AOwner)
-    : TxkLayoutCarrier(AOwner, TxkCustomPanel::LayoutOptions, nullptr, &OnSizeChanged) {
+    : TxkFieldCarrier(AOwner, TxkCustomPanel::LayoutOptions, nullptr, &OnSizeChanged) {
     xkBindToFirstDataSource(this, AOwner);
 }
 

@@ -1,16 +1,17 @@
 // TxkDBRadioGroup: the framework's radio group on one field, with its caption in the library's
 // three-dimensional look and the run-time move, resize and INI mechanism. A button's value is
 // its entry of Values, or its caption where that entry is empty; the first button whose value
-// equals the field's text (case counts) is checked, none when no button has it.
+// equals the field's text (case counts) is checked, none when no button has it. It binds by the
+// library's rules (TxkFieldCarrier).
 #pragma once
 
 #include "framework/dbctrls/db_radio_group.h"
-#include "vantic/controls/layout_carrier.h"
+#include "vantic/controls/field_carrier.h"
 
 namespace vantic {
 
-class TxkDBRadioGroup : public TxkLayoutCarrier<fw::TDBRadioGroup> {
-    FW_CLASS(TxkDBRadioGroup, TxkLayoutCarrier<fw::TDBRadioGroup>)
+class TxkDBRadioGroup : public TxkFieldCarrier<fw::TDBRadioGroup> {
+    FW_CLASS(TxkDBRadioGroup, TxkFieldCarrier<fw::TDBRadioGroup>)
 
 public:
     // Created in the form designer on a form, it binds to the form's first data source.
