@@ -104,7 +104,7 @@ void TxkCustomDBGrid::SetColumnAttributes() {
     fw::TDBGridColumns* columns = Columns();
     for (int i = 0; i < columns->Count(); ++i) {
         const std::string& name = columns->Items(i)->FieldName();
-        if (FVanticColumns->ColumnOf(name) < 0) FVanticColumns->Add()->SetFieldName(name);
+        if (!name.empty() && FVanticColumns->ColumnOf(name) < 0) FVanticColumns->Add()->SetFieldName(name);
     }
     if (DefaultRowHeight() != FRowHeight) SetDefaultRowHeight(FRowHeight);
 }
