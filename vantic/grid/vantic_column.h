@@ -54,6 +54,7 @@ public:
     static constexpr std::size_t CheckValueLimit = 64;
     static constexpr std::size_t DataTypeNameLimit = 10;
 
+    // A new column is a standard one whose check-box images are the check boxes.
     explicit TVanticColumn(fw::TCollection* Collection);
     void Destroy() override;
     void Assign(fw::TPersistent* Source) override;
@@ -106,9 +107,9 @@ protected:
 private:
     TxkCheckBoxImageType FCheckBoxType = cbiCheckBox;
     std::string FCheckOffValue;
-    int FCheckOnImage = 0;
-    int FCheckOffImage = 0;
-    int FCheckGrayImage = 0;
+    int FCheckOnImage = ciCheckOn;
+    int FCheckOffImage = ciCheckOff;
+    int FCheckGrayImage = ciCheckGray;
     std::string FCheckOnValue;
     std::string FDataTypeName;
     TxkGridColType FColType = ctStandard;

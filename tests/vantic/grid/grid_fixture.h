@@ -33,7 +33,7 @@ inline fw::TBitmap* QuadrantPicture() {
 
 // Items of a kind: ID, NAME (indexed), FLAG ("Y", "n", "" by turns), ACTIVE, KIND, TEAM, PHOTO
 // (the quadrant picture in the first record, bytes that are no picture in the second) and
-// NOTES (400 characters in the first record). Count records in all.
+// NOTES (400 characters of words in the first record). Count records in all.
 inline std::string MakeItems(const std::string& Directory, const std::string& Extension, int Count = 6) {
     const std::string name = "items" + Extension;
     fw::TTable* table = datatest::TableOn(Directory, name);
@@ -66,7 +66,9 @@ inline std::string MakeItems(const std::string& Directory, const std::string& Ex
             picture->SaveToStream(&bytes);
             bytes.SetPosition(0);
             static_cast<fw::TBlobField*>(table->FieldByName("PHOTO"))->LoadFromStream(&bytes);
-            table->FieldByName("NOTES")->SetAsString(std::string(200, 'a') + std::string(200, 'b'));
+            std::string words;
+            while (words.size() < 400) words += "word ";
+            table->FieldByName("NOTES")->SetAsString(words);
         } else if (i == 1) {
             table->FieldByName("PHOTO")->SetAsString("not a picture");
             table->FieldByName("NOTES")->SetAsString("short");
