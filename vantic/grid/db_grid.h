@@ -134,6 +134,8 @@ private:
     // The Boolean field of a check-box column in the current cell, when it may be changed; null
     // otherwise.
     fw::TField* ToggleField() const;
+    // A check-box or memo cell that becomes current shows its editor at once.
+    void ShowKindEditor();
     fw::TTable* DataTable() const;
     // The painters of the kinds reach the work picture, the bitmap and the text cell.
     friend bool PaintCheckCell(const TxkCellContext& Cell);

@@ -33,12 +33,16 @@ void TxkCustomDBGrid::ShEditor() {
     SetEditorMode(true);
 }
 
-void TxkCustomDBGrid::ColEnter() {
-    inherited::ColEnter();
+void TxkCustomDBGrid::ShowKindEditor() {
     const TVanticColumn* column = VanticColumnOf(SelectedField());
-    if (!column) return;
+    if (!column || !Focused()) return;
     const TxkKindEditor editor = ColumnKind(column->ColType()).Editor;
     if ((editor == keCheckBox || editor == keMemo) && CanModifyField(SelectedField())) ShEditor();
+}
+
+void TxkCustomDBGrid::ColEnter() {
+    inherited::ColEnter();
+    ShowKindEditor();
 }
 
 bool TxkCustomDBGrid::CanEditAcceptKey(fw::Char Key) {

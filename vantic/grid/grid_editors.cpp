@@ -52,6 +52,9 @@ bool GridTakes(const fw::TCustomDBGrid* Grid, fw::Word Key, fw::TShiftState Shif
     case fw::VK_INSERT:
         pass = Shift.Empty();
         break;
+    case fw::VK_TAB:
+        pass = Grid->Options().Contains(fw::dgTabs);
+        break;
     default:
         break;
     }
@@ -171,6 +174,12 @@ void TxkGridCheckBox::KeyDown(fw::Word& Key, fw::TShiftState Shift) {
     inherited::KeyDown(Key, Shift);
 }
 
+void TxkGridCheckBox::WMGetDlgCode(fw::TMessage& Message) {
+    inherited::WMGetDlgCode(Message);
+    Message.Result |= fw::DLGC_WANTARROWS;
+    if (FGrid && FGrid->Options().Contains(fw::dgTabs)) Message.Result |= fw::DLGC_WANTTAB;
+}
+
 // ---- TxkGridMemo --------------------------------------------------------------------------------
 
 TxkGridMemo::TxkGridMemo(fw::TComponent* AOwner) : fw::TCustomMemo(AOwner) {
@@ -194,12 +203,17 @@ void TxkGridMemo::WriteBack() {
     FField->SetAsString(Text());
 }
 
+void TxkGridMemo::WMGetDlgCode(fw::TMessage& Message) {
+    inherited::WMGetDlgCode(Message);
+    if (FGrid && FGrid->Options().Contains(fw::dgTabs)) Message.Result |= fw::DLGC_WANTTAB;
+}
+
 void TxkGridMemo::KeyDown(fw::Word& Key, fw::TShiftState Shift) {
     const int length = static_cast<int>(Text().size());
     const bool atStart = SelStart() == 0 && SelLength() == 0;
     const bool atEnd = SelStart() == length;
-    const bool tabToGrid = Key == fw::VK_TAB && !WantTabs();
-    if (FGrid && (tabToGrid || GridTakes(FGrid, Key, Shift, atStart, atEnd))) {
+    const bool tabForMemo = Key == fw::VK_TAB && WantTabs();
+    if (FGrid && !tabForMemo && GridTakes(FGrid, Key, Shift, atStart, atEnd)) {
         FGrid->KeyDown(Key, Shift);
         Key = 0;
         return;

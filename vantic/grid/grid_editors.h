@@ -71,6 +71,8 @@ protected:
     ~TxkGridCheckBox() override = default;
     void Click() override;
     void KeyDown(fw::Word& Key, fw::TShiftState Shift) override;
+    // Claims the keys that move between cells, which it hands to the grid.
+    void WMGetDlgCode(fw::TMessage& Message) override;
 
 private:
     TxkCustomDBGrid* FGrid = nullptr;
@@ -93,6 +95,7 @@ public:
 protected:
     ~TxkGridMemo() override = default;
     void KeyDown(fw::Word& Key, fw::TShiftState Shift) override;
+    void WMGetDlgCode(fw::TMessage& Message) override;
 
 private:
     TxkCustomDBGrid* FGrid = nullptr;

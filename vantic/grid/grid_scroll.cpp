@@ -228,7 +228,7 @@ void TxkCustomDBGrid::DefaultThumb(int Pos) {
 
 void TxkCustomDBGrid::Scroll(int Distance) {
     inherited::Scroll(Distance);
-    if (Distance != 0 && EditorMode()) ShEditor();
+    ShowKindEditor();
 }
 
 // ---- the mouse ----------------------------------------------------------------------------------
