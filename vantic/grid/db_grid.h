@@ -93,6 +93,7 @@ protected:
     void Scroll(int Distance) override;
     void SetColumnAttributes() override;
     void UpdateScrollBar() override;
+    void UpdateData() override;
     // The thumb position (0 to 99) by table kind.
     virtual int BrimexScroll(fw::TTable* Table);
     virtual int DefaultScroll();

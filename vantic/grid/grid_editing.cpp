@@ -52,6 +52,12 @@ bool TxkCustomDBGrid::CanEditAcceptKey(fw::Char Key) {
     return !(column && field->DataType() == fw::ftBoolean && ColumnKind(column->ColType()).TogglesBoolean);
 }
 
+void TxkCustomDBGrid::UpdateData() {
+    // The record is about to be written or left: the memo's text goes into its field first.
+    if (FSelector && FSelector->ActiveEditor() == FSelector->Memo()) FSelector->Memo()->WriteBack();
+    inherited::UpdateData();
+}
+
 void TxkCustomDBGrid::LinkActive(bool Value) {
     inherited::LinkActive(Value);
     if (!Value) FTitlePressed = FTitleDown = FTitleReleased = false;

@@ -192,8 +192,16 @@ TxkGridMemo::TxkGridMemo(fw::TComponent* AOwner) : fw::TCustomMemo(AOwner) {
 void TxkGridMemo::Load(fw::TField* Field, bool WantTabs) {
     FField = Field;
     SetWantTabs(WantTabs);
+    SetReadOnly(!FGrid->CanModifyField(Field));
+    FLoading = true;
     SetText(Field->AsString());
+    FLoading = false;
     SetModified(false);
+}
+
+void TxkGridMemo::Change() {
+    inherited::Change();
+    if (!FLoading && FField && FGrid->CanModifyField(FField)) FGrid->DataLink()->Edit();
 }
 
 void TxkGridMemo::WriteBack() {
@@ -201,6 +209,8 @@ void TxkGridMemo::WriteBack() {
     SetModified(false);
     if (!FGrid->CanModifyField(FField) || !FGrid->DataLink()->Edit()) return;
     FField->SetAsString(Text());
+    // The text editor behind the memo follows, so the grid does not write its old text back.
+    FGrid->EditorSelector()->SetText(FField->Text());
 }
 
 void TxkGridMemo::WMGetDlgCode(fw::TMessage& Message) {
@@ -229,10 +239,18 @@ TxkEditorSelector::TxkEditorSelector(fw::TComponent* AOwner)
 void TxkEditorSelector::SetParent(fw::TWinControl* AParent) {
     inherited::SetParent(AParent);
     auto* grid = dynamic_cast<TxkCustomDBGrid*>(AParent);
-    FCheckBox->SetGrid(grid);
-    FMemo->SetGrid(grid);
-    FCheckBox->SetParent(AParent);
-    FMemo->SetParent(AParent);
+    for (fw::TWinControl* editor : {static_cast<fw::TWinControl*>(FCheckBox), static_cast<fw::TWinControl*>(FMemo)})
+        if (editor) editor->SetParent(AParent);
+    if (FCheckBox) FCheckBox->SetGrid(grid);
+    if (FMemo) FMemo->SetGrid(grid);
+}
+
+void TxkEditorSelector::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation != fw::opRemove || (AComponent != FCheckBox && AComponent != FMemo)) return;
+    if (AComponent == FActive) FActive = this;
+    if (AComponent == FCheckBox) FCheckBox = nullptr;
+    if (AComponent == FMemo) FMemo = nullptr;
 }
 
 fw::TWinControl* TxkEditorSelector::EditorForCell() {

@@ -96,10 +96,13 @@ protected:
     ~TxkGridMemo() override = default;
     void KeyDown(fw::Word& Key, fw::TShiftState Shift) override;
     void WMGetDlgCode(fw::TMessage& Message) override;
+    // The first change puts the record into edit mode, so the grid writes it back with it.
+    void Change() override;
 
 private:
     TxkCustomDBGrid* FGrid = nullptr;
     fw::TField* FField = nullptr;
+    bool FLoading = false;
 };
 
 class TxkEditorSelector : public TxkInplaceEdit {
@@ -126,6 +129,8 @@ protected:
     ~TxkEditorSelector() override = default;
     // Loads the text editor for the cell, then makes the kind's editor active.
     void UpdateContents() override;
+    // The grid frees its children, the check box and the memo among them, before this editor.
+    void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
 
 private:
     // Which editor the current cell's column kind asks for.
