@@ -12,6 +12,7 @@
 #include "vantic/grid/grid.h"
 
 #include <filesystem>
+#include <map>
 
 namespace vantic::test {
 
@@ -80,6 +81,23 @@ inline std::string MakeItems(const std::string& Directory, const std::string& Ex
     return name;
 }
 
+// The items table of a kind and size, made once and copied into Directory (making a large one
+// record by record is slow); answers the table's name.
+inline std::string CopyOfItems(const std::string& Directory, const std::string& Extension, int Count) {
+    namespace fs = std::filesystem;
+    static std::map<std::pair<std::string, int>, fs::path> made;
+    fs::path& source = made[{Extension, Count}];
+    if (source.empty()) {
+        source = fs::path(Directory).parent_path() / ("items_" + std::to_string(Count) + "_" + Extension.substr(1));
+        fs::remove_all(source);
+        fs::create_directories(source);
+        MakeItems(source.string(), Extension, Count);
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(source))
+        fs::copy_file(file.path(), fs::path(Directory) / file.path().filename(), fs::copy_options::overwrite_existing);
+    return "items" + Extension;
+}
+
 // A grid whose protected parts the tests reach.
 class TExposedGrid : public TxkDBGrid {
 public:
@@ -105,7 +123,7 @@ protected:
         WinDir = Directory + "/ini";
         std::filesystem::create_directories(WinDir);
         fw::SetWindowsDirectory(WinDir);
-        Table = datatest::TableOn(Directory, MakeItems(Directory, GetParam(), Records));
+        Table = datatest::TableOn(Directory, CopyOfItems(Directory, GetParam(), Records));
         Table->Open();
         Source = new fw::TDataSource(Form);
         Source->SetName("ItemSource");
