@@ -67,8 +67,9 @@ TEditStyle TDBGridInplaceEdit::StyleFor(const TColumn* Column) const {
         // A lookup column is read-only by its field; only a read-only set on the column counts.
         const bool madeReadOnly = Column->AssignedValues().Contains(cvReadOnly) && Column->ReadOnly();
         const TCustomDBGrid* grid = DBGrid();
-        const bool editable = lookup.Target && lookup.Target->CanModify() && !madeReadOnly && !grid->ReadOnly() &&
-                              grid->DataLink()->Active() && !grid->DataLink()->ReadOnly();
+        const bool editable = lookup.Target && lookup.Target->CanModify() && !madeReadOnly &&
+                              !grid->ReadOnly() && grid->DataLink()->Active() &&
+                              !grid->DataLink()->ReadOnly();
         return editable ? esDataList : esSimple;
     }
     return PickItems(Column)->Count() > 0 && !Column->ReadOnly() ? esPickList : esSimple;

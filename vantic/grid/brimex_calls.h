@@ -14,10 +14,10 @@ namespace vantic {
 
 // Where a table of the engine stands, read through a work area of the table.
 struct TxkBrimexPosition {
-    int IndexOrd = 0;         // the current order; 0 is the natural record order
-    int RecNo = 0;            // the current record's number
-    int RecCount = 0;         // the number of records
-    double OrderPos = 0;      // the record's place in the current order, 0 to 1
+    int IndexOrd = 0;    // the current order; 0 is the natural record order
+    int RecNo = 0;       // the current record's number
+    int RecCount = 0;    // the number of records
+    double OrderPos = 0; // the record's place in the current order, 0 to 1
 };
 
 struct TxkBrimexCalls {

@@ -1,6 +1,6 @@
 // The cells of the kinds that draw their own: check box, graphic and memo.
-#include "framework/data/blob_stream.h"
 #include "framework/core/streams.h"
+#include "framework/data/blob_stream.h"
 #include "framework/graphics/graphic.h"
 #include "vantic/foundation/helpers.h"
 #include "vantic/foundation/table_helpers.h"
@@ -37,7 +37,8 @@ std::string EditedMemo(fw::TField* Field) {
     fw::TBlobStream* stream = Field->DataSet()->CreateBlobStream(Field, fw::bmRead);
     std::string bytes(MemoCellBytes, '\0');
     try {
-        bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), static_cast<fw::Int64>(bytes.size()))));
+        bytes.resize(
+            static_cast<std::size_t>(stream->Read(bytes.data(), static_cast<fw::Int64>(bytes.size()))));
     } catch (...) {
         stream->Free();
         throw;

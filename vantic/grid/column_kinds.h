@@ -21,11 +21,11 @@ struct TxkCellContext {
     TxkCustomDBGrid* Grid;
     fw::TCanvas* Canvas;
     fw::TRect Rect;
-    fw::TField* Field;          // never null for a painter of a kind
-    TVanticColumn* Column;      // the cell's typed column
-    fw::TColumn* GridColumn;    // the framework column
-    const std::string& Value;   // the field's display text
-    bool CurrentRecord;         // the row is the dataset's current record
+    fw::TField* Field;        // never null for a painter of a kind
+    TVanticColumn* Column;    // the cell's typed column
+    fw::TColumn* GridColumn;  // the framework column
+    const std::string& Value; // the field's display text
+    bool CurrentRecord;       // the row is the dataset's current record
 };
 
 // Which editor the selector makes active for a cell of the kind.

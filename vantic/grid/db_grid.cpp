@@ -217,12 +217,14 @@ bool TxkCustomDBGrid::LoadFromIni(const std::string& FileName) {
             if (dataSet && !dataSet->FindField(fieldName)) continue;
             fw::TColumn* column = columns->Add();
             column->SetFieldName(fieldName);
-            if (const int width = ini.ReadInteger(section, "Width", column->Width()); width != column->Width())
+            if (const int width = ini.ReadInteger(section, "Width", column->Width());
+                width != column->Width())
                 column->SetWidth(width);
             if (const std::string title = ini.ReadString(section, "Title", column->Title()->Caption());
                 title != column->Title()->Caption())
                 column->Title()->SetCaption(title);
-            if (const fw::TColor color = ini.ReadInteger(section, "Color", column->Color()); color != column->Color())
+            if (const fw::TColor color = ini.ReadInteger(section, "Color", column->Color());
+                color != column->Color())
                 column->SetColor(color);
             if (const fw::TColor color = ini.ReadInteger(section, "TitleColor", column->Title()->Color());
                 color != column->Title()->Color())

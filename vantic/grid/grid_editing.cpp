@@ -24,7 +24,8 @@ bool TxkCustomDBGrid::CanModifyField(fw::TField* Field) const {
 fw::TField* TxkCustomDBGrid::ToggleField() const {
     fw::TField* field = SelectedField();
     const TVanticColumn* column = VanticColumnOf(field);
-    if (!column || field->DataType() != fw::ftBoolean || !ColumnKind(column->ColType()).TogglesBoolean) return nullptr;
+    if (!column || field->DataType() != fw::ftBoolean || !ColumnKind(column->ColType()).TogglesBoolean)
+        return nullptr;
     return CanModifyField(field) ? field : nullptr;
 }
 

@@ -83,7 +83,8 @@ fw::TEditStyle TxkInplaceEdit::StyleFor(const fw::TColumn* Column) const {
 
 fw::TStrings* TxkInplaceEdit::PickItems(const fw::TColumn* Column) const {
     const TVanticColumn* typed = TypedColumn(Column);
-    if (typed && typed->ColType() == ctPickList && typed->PickValues()->Count() > 0) return typed->PickValues();
+    if (typed && typed->ColType() == ctPickList && typed->PickValues()->Count() > 0)
+        return typed->PickValues();
     return inherited::PickItems(Column);
 }
 
@@ -91,7 +92,8 @@ bool TxkInplaceEdit::LookupOf(const fw::TColumn* Column, fw::TDBGridLookup& Look
     const TVanticColumn* typed = TypedColumn(Column);
     if (!typed || typed->ColType() != ctLookup) return inherited::LookupOf(Column, Lookup);
     const fw::TComponent* owner = XkGrid()->Owner();
-    auto* source = owner ? dynamic_cast<fw::TDataSource*>(owner->FindComponent(typed->LookupSource())) : nullptr;
+    auto* source =
+        owner ? dynamic_cast<fw::TDataSource*>(owner->FindComponent(typed->LookupSource())) : nullptr;
     if (!source || !source->DataSet() || typed->LookupField().empty() || typed->LookupDisplay().empty())
         return false;
     Lookup.DataSet = source->DataSet();
@@ -151,7 +153,8 @@ void TxkGridCheckBox::Load(fw::TField* Field, const TVanticColumn& Column) {
     FField = Field;
     FOnValue = Column.CheckOnValue().empty() ? "True" : Column.CheckOnValue();
     FOffValue = Column.CheckOffValue().empty() ? "False" : Column.CheckOffValue();
-    SetChecked(Field->DataType() == fw::ftBoolean ? Field->AsBoolean() : xkValueMatch(FOnValue, Field->AsString()));
+    SetChecked(Field->DataType() == fw::ftBoolean ? Field->AsBoolean()
+                                                  : xkValueMatch(FOnValue, Field->AsString()));
     ClearChanged();
 }
 
@@ -234,12 +237,14 @@ void TxkGridMemo::KeyDown(fw::Word& Key, fw::TShiftState Shift) {
 // ---- TxkEditorSelector --------------------------------------------------------------------------
 
 TxkEditorSelector::TxkEditorSelector(fw::TComponent* AOwner)
-    : TxkInplaceEdit(AOwner), FCheckBox(new TxkGridCheckBox(this)), FMemo(new TxkGridMemo(this)), FActive(this) {}
+    : TxkInplaceEdit(AOwner), FCheckBox(new TxkGridCheckBox(this)), FMemo(new TxkGridMemo(this)),
+      FActive(this) {}
 
 void TxkEditorSelector::SetParent(fw::TWinControl* AParent) {
     inherited::SetParent(AParent);
     auto* grid = dynamic_cast<TxkCustomDBGrid*>(AParent);
-    for (fw::TWinControl* editor : {static_cast<fw::TWinControl*>(FCheckBox), static_cast<fw::TWinControl*>(FMemo)})
+    for (fw::TWinControl* editor :
+         {static_cast<fw::TWinControl*>(FCheckBox), static_cast<fw::TWinControl*>(FMemo)})
         if (editor) editor->SetParent(AParent);
     if (FCheckBox) FCheckBox->SetGrid(grid);
     if (FMemo) FMemo->SetGrid(grid);

@@ -34,7 +34,8 @@ void TxkCustomDBGrid::DrawCell(int ACol, int ARow, const fw::TRect& ARect, fw::T
     }
 }
 
-void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& ARect, fw::TGridDrawState AState) {
+void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& ARect,
+                                   fw::TGridDrawState AState) {
     fw::TDBGridColumns* columns = Columns();
     if (DataCol >= columns->Count() || DataRow >= DataLink()->RecordCount()) {
         inherited::DrawCell(DataToRawColumn(DataCol), DataRow + TitleOffset(), ARect, AState);

@@ -49,7 +49,8 @@ void TxkCustomDBGrid::UpdateScrollBar() {
                 max = BrimexAbsentMax;
                 pos = BrimexAbsentMax / 2;
             }
-        } else if (table && xkIsDbase(table) && table->IndexName().empty() && table->IndexFieldNames().empty()) {
+        } else if (table && xkIsDbase(table) && table->IndexName().empty() &&
+                   table->IndexFieldNames().empty()) {
             pos = ParadoxScroll(table);
         } else {
             pos = DefaultScroll();
@@ -74,7 +75,8 @@ int TxkCustomDBGrid::BrimexScroll(fw::TTable* Table) {
     TxkBrimexPosition position;
     if (!BrimexCalls().ReadPosition(Table, position)) return MiddlePos;
     if (position.IndexOrd != 0) return std::min(ThumbOf(position.OrderPos) + 1, ThumbMax);
-    return position.RecCount > 0 ? ThumbOf(static_cast<double>(position.RecNo) / position.RecCount) : MiddlePos;
+    return position.RecCount > 0 ? ThumbOf(static_cast<double>(position.RecNo) / position.RecCount)
+                                 : MiddlePos;
 }
 
 int TxkCustomDBGrid::DefaultScroll() {
@@ -245,7 +247,8 @@ void TxkCustomDBGrid::MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, 
 void TxkCustomDBGrid::CustomDBGridMouseDown(fw::TShiftState Shift, int X, int Y) {
     const fw::TGridCoord cell = MouseCoord(X, Y);
     const bool onCurrent = cell == fw::TGridCoord{Col(), Row()};
-    const bool click = !Shift.Contains(fw::ssDouble) && DataLink()->Active() && cell.Y >= TCustomGrid::FixedRows();
+    const bool click =
+        !Shift.Contains(fw::ssDouble) && DataLink()->Active() && cell.Y >= TCustomGrid::FixedRows();
     // A click on the current cell of a Boolean check-box column inverts it; no editor shows.
     if (click && onCurrent) {
         if (fw::TField* field = ToggleField(); field && DataLink()->Edit()) {
@@ -256,7 +259,8 @@ void TxkCustomDBGrid::CustomDBGridMouseDown(fw::TShiftState Shift, int X, int Y)
         }
     }
     inherited::MouseDown(fw::mbLeft, Shift, X, Y);
-    if (click && !onCurrent && Options().Contains(fw::dgAlwaysShowEditor) && MouseCoord(X, Y) == fw::TGridCoord{Col(), Row()})
+    if (click && !onCurrent && Options().Contains(fw::dgAlwaysShowEditor) &&
+        MouseCoord(X, Y) == fw::TGridCoord{Col(), Row()})
         if (fw::TField* field = ToggleField(); field && DataLink()->Edit()) {
             field->SetAsBoolean(!field->AsBoolean());
             InvalidateCell(Col(), Row());
@@ -264,7 +268,8 @@ void TxkCustomDBGrid::CustomDBGridMouseDown(fw::TShiftState Shift, int X, int Y)
 }
 
 bool TxkCustomDBGrid::CanStartDrag(int X, int Y) {
-    return GridState() != fw::gsColSizing && GridState() != fw::gsRowSizing && MouseCoord(X, Y).Y > TitleOffset();
+    return GridState() != fw::gsColSizing && GridState() != fw::gsRowSizing &&
+           MouseCoord(X, Y).Y > TitleOffset();
 }
 
 void TxkCustomDBGrid::MouseMove(fw::TShiftState Shift, int X, int Y) {

@@ -16,24 +16,22 @@ namespace vantic {
 class TxkCustomDBGrid;
 
 // The image set of a check-box column.
-enum TxkCheckBoxImageType : fw::Byte {
-    cbiCheckBox,
-    cbiLED,
-    cbiOther, // drawn with the check-box images
-};
-FW_ENUM_INFO(TxkCheckBoxImageType, "cbiCheckBox", "cbiLED", "cbiOther")
+FW_ENUM(TxkCheckBoxImageType, fw::Byte,
+        {
+            cbiCheckBox, cbiLED,
+            cbiOther, // drawn with the check-box images
+        })
 
 // What a check cell shows.
-enum TGridCheckBoxState : fw::Byte {
-    cbsNA, // not a check cell
-    cbsStringOn,
-    cbsStringOff,
-    cbsStringGrey, // a string matching neither list
-    cbsBoolOn,
-    cbsBoolOff,
-};
-FW_ENUM_INFO(TGridCheckBoxState, "cbsNA", "cbsStringOn", "cbsStringOff", "cbsStringGrey", "cbsBoolOn",
-             "cbsBoolOff")
+FW_ENUM(TGridCheckBoxState, fw::Byte,
+        {
+            cbsNA, // not a check cell
+            cbsStringOn,
+            cbsStringOff,
+            cbsStringGrey, // a string matching neither list
+            cbsBoolOn,
+            cbsBoolOff,
+        })
 
 // The positions of the seven images in the grid's check image list.
 enum TxkCheckImage : int {
@@ -131,7 +129,9 @@ public:
 
     TxkCustomDBGrid* Grid() const { return FGrid; }
     TVanticColumn* Add();
-    TVanticColumn* Items(int Index) const { return static_cast<TVanticColumn*>(fw::TCollection::Items(Index)); }
+    TVanticColumn* Items(int Index) const {
+        return static_cast<TVanticColumn*>(fw::TCollection::Items(Index));
+    }
     void SetItems(int Index, TVanticColumn* Value) { Items(Index)->Assign(Value); }
     // The index of the first column of that field name (without case), or -1.
     int ColumnOf(const std::string& FieldName) const;

@@ -162,15 +162,58 @@ TEST_P(Columns, PublishedDefaultsAndWhatTheyStore) {
 TEST_P(Columns, PublishesTheFrameworkGridsSetAndItsOwn) {
     std::vector<std::string> names;
     for (const fw::TPropInfo* info : fw::GetPropList(TxkDBGrid::StaticClass())) names.push_back(info->Name());
-    for (const char* wanted :
-         {"Align", "BorderStyle", "Color", "Columns", "Ctl3D", "DataSource", "DefaultDrawing", "DragCursor",
-          "DragMode", "Enabled", "FixedColor", "Font", "Options", "ParentColor", "ParentCtl3D", "ParentFont",
-          "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "TitleFont", "Visible",
-          "OnClick", "OnColEnter", "OnColExit", "OnColumnMoved", "OnDblClick", "OnDrawColumnCell",
-          "OnDrawDataCell", "OnEditButtonClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-          "VanticColumns", "FixedCols", "RowHeight", "HeaderClick", "OnHeaderClick", "About", "AllowDrag",
-          "AllowResize", "AlwaysOnTopDuringDrag", "IniAutoLoad", "IniAutoSave", "IniFileName",
-          "OnComponentDragging", "OnComponentPositionChanged", "OnResize"})
+    for (const char* wanted : {"Align",
+                               "BorderStyle",
+                               "Color",
+                               "Columns",
+                               "Ctl3D",
+                               "DataSource",
+                               "DefaultDrawing",
+                               "DragCursor",
+                               "DragMode",
+                               "Enabled",
+                               "FixedColor",
+                               "Font",
+                               "Options",
+                               "ParentColor",
+                               "ParentCtl3D",
+                               "ParentFont",
+                               "ParentShowHint",
+                               "PopupMenu",
+                               "ReadOnly",
+                               "ShowHint",
+                               "TabOrder",
+                               "TabStop",
+                               "TitleFont",
+                               "Visible",
+                               "OnClick",
+                               "OnColEnter",
+                               "OnColExit",
+                               "OnColumnMoved",
+                               "OnDblClick",
+                               "OnDrawColumnCell",
+                               "OnDrawDataCell",
+                               "OnEditButtonClick",
+                               "OnEnter",
+                               "OnExit",
+                               "OnKeyDown",
+                               "OnKeyPress",
+                               "OnKeyUp",
+                               "VanticColumns",
+                               "FixedCols",
+                               "RowHeight",
+                               "HeaderClick",
+                               "OnHeaderClick",
+                               "About",
+                               "AllowDrag",
+                               "AllowResize",
+                               "AlwaysOnTopDuringDrag",
+                               "IniAutoLoad",
+                               "IniAutoSave",
+                               "IniFileName",
+                               "OnComponentDragging",
+                               "OnComponentPositionChanged",
+                               "OnResize"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
 }
 
@@ -220,7 +263,8 @@ TEST_P(Columns, IniColumnListsEndAtTheFirstGapAndSkipWhatCannotBeShown) {
         Grid->SetIniFileName("layout.ini");
         ASSERT_TRUE(Grid->LoadFromIni()) << c.Text;
         Strings fields;
-        for (int i = 0; i < Grid->Columns()->Count(); ++i) fields.push_back(Grid->Columns()->Items(i)->FieldName());
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            fields.push_back(Grid->Columns()->Items(i)->FieldName());
         EXPECT_EQ(fields, c.Fields) << c.Text;
     }
     Grid->SetIniFileName("missing.ini");
@@ -249,9 +293,10 @@ TEST_P(Columns, AutoSaveThatFailsReportsAfterTheGridIsGone) {
 
 TEST_P(Columns, AutoLoadRunsAfterTheFormIsRead) {
     std::ofstream(WinDir + "/auto.ini") << "[G2Column0]\nFieldname=NAME\nWidth=90\n[G2Left]\nLeft=33\n";
-    auto* grid = static_cast<TxkDBGrid*>(fw::ReadComponentFromText(
-        "object G2: TxkDBGrid\n  DataSource = TestForm.ItemSource\n  IniAutoLoad = True\n  IniFileName = 'auto.ini'\nend\n",
-        nullptr, Form));
+    auto* grid = static_cast<TxkDBGrid*>(
+        fw::ReadComponentFromText("object G2: TxkDBGrid\n  DataSource = TestForm.ItemSource\n  IniAutoLoad = "
+                                  "True\n  IniFileName = 'auto.ini'\nend\n",
+                                  nullptr, Form));
     EXPECT_EQ(grid->Left(), 33);
     ASSERT_EQ(grid->Columns()->Count(), 1);
     EXPECT_EQ(grid->Columns()->Items(0)->Width(), 90);

@@ -100,7 +100,8 @@ TEST_P(Editors, TheToggleHonoursTheGridsEditingRules) {
         Enter("ACTIVE");
         Driver.Advance(fw::GetDoubleClickTime() + 1);
         ClickCell(ColumnOfField("ACTIVE"), 1);
-        ClickControl(Grid->EditorSelector() ? Grid->EditorSelector()->CheckBox() : static_cast<fw::TControl*>(Grid));
+        ClickControl(Grid->EditorSelector() ? Grid->EditorSelector()->CheckBox()
+                                            : static_cast<fw::TControl*>(Grid));
         EXPECT_EQ(Active(), before);
         Grid->SetReadOnly(false);
         Grid->SetOptions(Grid->Options() + fw::dgEditing);

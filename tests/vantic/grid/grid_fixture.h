@@ -88,25 +88,27 @@ inline std::string CopyOfItems(const std::string& Directory, const std::string& 
     static std::map<std::pair<std::string, int>, fs::path> made;
     fs::path& source = made[{Extension, Count}];
     if (source.empty()) {
-        source = fs::path(Directory).parent_path() / ("items_" + std::to_string(Count) + "_" + Extension.substr(1));
+        source = fs::path(Directory).parent_path() /
+                 ("items_" + std::to_string(Count) + "_" + Extension.substr(1));
         fs::remove_all(source);
         fs::create_directories(source);
         MakeItems(source.string(), Extension, Count);
     }
     for (const fs::directory_entry& file : fs::directory_iterator(source))
-        fs::copy_file(file.path(), fs::path(Directory) / file.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(file.path(), fs::path(Directory) / file.path().filename(),
+                      fs::copy_options::overwrite_existing);
     return "items" + Extension;
 }
 
 // A grid whose protected parts the tests reach.
 class TExposedGrid : public TxkDBGrid {
 public:
-    using TxkDBGrid::TxkDBGrid;
     using fw::TCustomGrid::CellRect;
     using fw::TCustomGrid::ColCount;
     using fw::TCustomGrid::InplaceEditor;
     using fw::TCustomGrid::RowCount;
     using TxkCustomDBGrid::WMVScroll;
+    using TxkDBGrid::TxkDBGrid;
     int FrameworkFixedCols() const { return fw::TCustomGrid::FixedCols(); }
     // Sends the vertical scroll bar's message.
     void ScrollMessage(fw::Word Code, int Pos = 0) {
@@ -161,7 +163,9 @@ protected:
     fw::TRect CellOf(const std::string& FieldName, int DataRow) {
         return Grid->CellRect(ColumnOfField(FieldName), DataRow + 1);
     }
-    void ClickCell(int ACol, int ARow) { fw::test::ClickAt(Driver, Grid, fw::test::CellCentre(Grid, ACol, ARow)); }
+    void ClickCell(int ACol, int ARow) {
+        fw::test::ClickAt(Driver, Grid, fw::test::CellCentre(Grid, ACol, ARow));
+    }
     fw::TColor Shown(fw::TPoint P) { return fw::test::ShownAt(Driver, Form, Grid, P); }
     void Press(fw::Word Key, fw::TShiftState Shift = {}) { Driver.PressKey(Form, Key, Shift); }
 

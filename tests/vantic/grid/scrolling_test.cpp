@@ -8,7 +8,7 @@ namespace {
 
 class Scrolling : public GridTest {
 protected:
-    Scrolling() : GridTest(1000) {}
+    Scrolling() : GridTest(200) {}
     ~Scrolling() override { SetBrimexCalls({}); }
 
     int Thumb() {
@@ -35,7 +35,7 @@ TEST_P(Scrolling, TheThumbStandsAtTheRecordsPlaceInNaturalOrder) {
         int Thumb;
     };
     EXPECT_EQ(ThumbMax(), 99);
-    for (const Case& c : {Case{1, 0}, Case{250, 25}, Case{500, 50}, Case{999, 100 * 999 / 1000}}) {
+    for (const Case& c : {Case{1, 0}, Case{50, 25}, Case{100, 50}, Case{199, 99}}) {
         GoTo(c.RecNo);
         if (c.RecNo == 1) Table->First();
         EXPECT_EQ(Thumb(), c.Thumb) << c.RecNo;
@@ -50,13 +50,14 @@ TEST_P(Scrolling, ReleasingTheThumbMovesToThatPlace) {
         int Pos;
         int Id;
     };
-    for (const Case& c : {Case{50, 500}, Case{0, 1}, Case{25, 250}, Case{1, 1}, Case{99, 1000}, Case{98, 980}}) {
+    for (const Case& c :
+         {Case{50, 100}, Case{0, 1}, Case{25, 50}, Case{1, 1}, Case{99, 200}, Case{98, 196}}) {
         Release(c.Pos);
         EXPECT_EQ(Id(), c.Id) << c.Pos;
     }
     // Tracking the thumb moves nothing.
     Grid->ScrollMessage(fw::SB_THUMBTRACK, 10);
-    EXPECT_EQ(Id(), 980);
+    EXPECT_EQ(Id(), 196);
 }
 
 TEST_P(Scrolling, UnderASecondaryIndex) {
@@ -65,9 +66,9 @@ TEST_P(Scrolling, UnderASecondaryIndex) {
     Table->MoveBy(100);
     if (GetParam() == ".db") {
         // Paradox numbers records in the order shown.
-        EXPECT_EQ(Thumb(), 10);
-        Release(50);
-        EXPECT_EQ(xkGetRecNo(Table), 500);
+        EXPECT_EQ(Thumb(), 50);
+        Release(25);
+        EXPECT_EQ(xkGetRecNo(Table), 50);
         return;
     }
     // A dBASE table under an index knows only the ends and the pages.
@@ -103,6 +104,24 @@ TEST_P(Scrolling, ADatasetThatIsNoTableMovesByPages) {
     EXPECT_EQ(query->FieldByName("ID")->AsInteger(), before);
     Source->SetDataSet(Table);
     query->Free();
+}
+
+TEST_P(Scrolling, DraggingTheThumbMovesWhereItIsLetGo) {
+    GoTo(20);
+    Driver.ProcessMessages();
+    // The thumb is the part of the bar whose top edge is highlighted.
+    const int x = Grid->ClientWidth() + 8;
+    int thumb = -1;
+    for (int y = 20; y < Grid->ClientHeight() && thumb < 0; ++y)
+        if (Shown({x, y}) == fw::ColorToRGB(fw::clBtnHighlight)) thumb = y;
+    ASSERT_GT(thumb, 0);
+    Driver.MouseDown(Grid, x, thumb + 2);
+    Driver.MouseMove(Grid, x, thumb + 40, {fw::ssLeft});
+    EXPECT_EQ(Id(), 20); // nothing moves while the thumb is dragged
+    Driver.MouseMove(Grid, x, thumb + 80, {fw::ssLeft});
+    Driver.MouseUp(Grid, x, thumb + 80);
+    EXPECT_GT(Id(), 60);
+    EXPECT_GT(Thumb(), 30);
 }
 
 // The extended engine's calls answered by a fake engine over the table.
@@ -160,7 +179,7 @@ TEST_P(BrimexScrolling, ReleasingTheThumbAsksTheEngine) {
     Release(37);
     EXPECT_EQ(Asked, (Strings{"go 500", "pos 37"}));
     Release(99);
-    EXPECT_TRUE(Table->Eof() || Id() == 1000);
+    EXPECT_TRUE(Table->Eof() || Id() == 200);
 }
 
 TEST_P(BrimexScrolling, WithoutTheEngineTheThumbHasFivePlaces) {
@@ -199,7 +218,8 @@ TEST_P(BrimexScrolling, TheRealEngine) {
 // ---- mouse and run-time layout ------------------------------------------------------------------
 
 TEST_P(Scrolling, OnlyTheLeftButtonActs) {
-    Driver.MouseDown(Grid, fw::test::CellCentre(Grid, 2, 3).X, fw::test::CellCentre(Grid, 2, 3).Y, fw::mbRight);
+    Driver.MouseDown(Grid, fw::test::CellCentre(Grid, 2, 3).X, fw::test::CellCentre(Grid, 2, 3).Y,
+                     fw::mbRight);
     Driver.MouseUp(Grid, fw::test::CellCentre(Grid, 2, 3).X, fw::test::CellCentre(Grid, 2, 3).Y, fw::mbRight);
     EXPECT_EQ(Id(), 1);
     ClickCell(2, 3);
