@@ -56,6 +56,19 @@ const std::string& HugeTable() {
     return name;
 }
 
+// The huge table with an index on NAME, built once.
+const char* IndexedHugeTable() {
+    static const bool built = [] {
+        auto* table = new fw::TTable(nullptr);
+        table->SetDatabaseName(Scratch().Path());
+        table->SetTableName(HugeTable());
+        table->AddIndex("BYNAME", "NAME", {});
+        table->Free();
+        return true;
+    }();
+    return built ? "BYNAME" : "";
+}
+
 const std::string& SmallTable() {
     static const std::string name = MakeKindsTable("small.dbf", 100);
     return name;
@@ -65,10 +78,11 @@ const std::string& SmallTable() {
 // its columns set to the kinds.
 class TTypedGrid {
 public:
-    TTypedGrid(const std::string& TableName, int Width, int Height) {
+    TTypedGrid(const std::string& TableName, int Width, int Height, const char* IndexName = "") {
         FTable = new fw::TTable(nullptr);
         FTable->SetDatabaseName(Scratch().Path());
         FTable->SetTableName(TableName);
+        FTable->SetIndexName(IndexName);
         FSource = new fw::TDataSource(nullptr);
         FSource->SetDataSet(FTable);
         FForm = new fw::TForm(fw::Application());
@@ -130,22 +144,17 @@ void BM_PaintKinds1920x1080Over100Records(benchmark::State& State) {
 }
 BENCHMARK(BM_PaintKinds1920x1080Over100Records)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Letting the thumb go at positions across the table, then the repaint that shows it. Goal:
-// under 1 ms.
-void ReleaseThumb(benchmark::State& State, const char* IndexName) {
-    TTypedGrid setup(HugeTable(), 1920, 1080);
-    if (*IndexName) {
-        setup.Table()->AddIndex(IndexName, "NAME", {});
-        setup.Table()->SetIndexName(IndexName);
-        setup.Table()->First();
-        setup.Table()->MoveBy(20);
-    }
+// Letting the thumb go at positions across the table, then (with Repaint) the repaint that shows
+// it. Goal: under 1 ms.
+void ReleaseThumb(benchmark::State& State, const char* IndexName, bool Repaint = true) {
+    TTypedGrid setup(HugeTable(), 1920, 1080, IndexName);
+    setup.Table()->MoveBy(20);
     setup.Grid()->Repaint();
     const int positions[] = {37, 3, 62, 1, 3, 88, 4, 50, 0, 3};
     std::size_t next = 0;
     for (auto _ : State) {
         setup.Release(positions[next++ % std::size(positions)]);
-        setup.Grid()->Repaint();
+        if (Repaint) setup.Grid()->Repaint();
     }
 }
 
@@ -155,9 +164,20 @@ void BM_ThumbReleaseNaturalOrder10M(benchmark::State& State) {
 BENCHMARK(BM_ThumbReleaseNaturalOrder10M)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 void BM_ThumbReleaseUnderAnIndex10M(benchmark::State& State) {
-    ReleaseThumb(State, "BYNAME");
+    ReleaseThumb(State, IndexedHugeTable());
 }
 BENCHMARK(BM_ThumbReleaseUnderAnIndex10M)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// The release alone: moving the dataset and the thumb, without the repaint.
+void BM_ThumbReleaseWithoutRepaintUnderAnIndex10M(benchmark::State& State) {
+    ReleaseThumb(State, IndexedHugeTable(), false);
+}
+BENCHMARK(BM_ThumbReleaseWithoutRepaintUnderAnIndex10M)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+void BM_ThumbReleaseWithoutRepaintNaturalOrder10M(benchmark::State& State) {
+    ReleaseThumb(State, "", false);
+}
+BENCHMARK(BM_ThumbReleaseWithoutRepaintNaturalOrder10M)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 } // namespace
 
