@@ -257,22 +257,9 @@ bool TxkCustomDBGrid::SaveToIni(const std::string& FileName) {
 // ---- TxkDBGrid ----------------------------------------------------------------------------------
 
 TxkDBGrid::TxkDBGrid(fw::TComponent* AOwner) : TxkCustomDBGrid(AOwner) {
-    if (!ComponentState().Contains(fw::csDesigning) || !dynamic_cast<fw::TCustomForm*>(AOwner)) return;
-    // The first data source no other grid of the form shows, or the last one.
-    const auto taken = [AOwner, this](const fw::TDataSource* Source) {
-        for (int i = 0; i < AOwner->ComponentCount(); ++i) {
-            const auto* grid = dynamic_cast<const TxkDBGrid*>(AOwner->Components(i));
-            if (grid && grid != this && grid->DataSource() == Source) return true;
-        }
-        return false;
-    };
-    fw::TDataSource* source = xkFirstDataSource(AOwner);
-    for (int i = 1; source && taken(source); ++i) {
-        fw::TDataSource* next = xkNextDataSource(AOwner, i);
-        if (next == source) break;
-        source = next;
-    }
-    SetDataSource(source);
+    // Dropped on a form, the grid takes the first data source no other grid of the form shows.
+    if (ComponentState().Contains(fw::csDesigning) && dynamic_cast<fw::TCustomForm*>(AOwner))
+        SetDataSource(xkUnusedDataSource(AOwner, this));
 }
 
 void TxkDBGrid::Published(fw::TPublisher<TxkDBGrid>& P) {
