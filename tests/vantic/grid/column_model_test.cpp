@@ -302,6 +302,21 @@ TEST_P(Columns, AutoLoadRunsAfterTheFormIsRead) {
     EXPECT_EQ(grid->Columns()->Items(0)->Width(), 90);
 }
 
+TEST_P(Columns, AGridDroppedInTheDesignerTakesASourceNoOtherGridShows) {
+    auto* form = new fw::TForm(nullptr);
+    form->SetName("Designed");
+    auto* first = new fw::TDataSource(form);
+    auto* second = new fw::TDataSource(form);
+    form->SetDesigning(true);
+    auto* one = new TxkDBGrid(form);
+    auto* two = new TxkDBGrid(form);
+    auto* three = new TxkDBGrid(form);
+    EXPECT_EQ(one->DataSource(), first);
+    EXPECT_EQ(two->DataSource(), second);
+    EXPECT_EQ(three->DataSource(), second);
+    form->Free();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Columns, ::testing::Values(".dbf", ".db"), KindName);
 
 } // namespace
