@@ -1,5 +1,6 @@
 #include "vantic/foundation/helpers.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/settings.h"
 #include "framework/graphics/canvas.h"
@@ -78,9 +79,10 @@ TEST(Helpers, WinDirEndsWithTheSeparator) {
 // An edit sized for a font holds its text with room to spare; the room grows with small fonts and
 // stops growing at the system font's size, so that big fonts get the system font's margin.
 TEST(Helpers, MinFontHeightLeavesAMarginThatStopsGrowingAtTheSystemFont) {
-    const fw::TCanvas screen;
-    const int systemHeight = fw::GetTextMetrics(*screen.Font()).tmHeight;
-    const int systemMargin = GetMinFontHeight(screen.Font()) - systemHeight;
+    const fw::HDC screen = fw::GetDC(0);
+    const int systemHeight = fw::GetTextMetrics(*screen->Font()).tmHeight;
+    const int systemMargin = GetMinFontHeight(screen->Font()) - systemHeight;
+    fw::ReleaseDC(0, screen);
     EXPECT_GT(systemMargin, 0);
     int lastMargin = 0;
     for (int height : {-6, -9, -11, -20, -40, -80}) {
