@@ -2,7 +2,7 @@
 
 #include "framework/backends/headless/headless_backend.h"
 #include "framework/backends/sdl/sdl_backend.h"
-
+#include "framework/core/dynlib.h"
 #include "framework/core/keys.h"
 
 #include <cstdlib>
@@ -20,11 +20,23 @@ bool DisplayPresent() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// The SDL back end from its module. The module stays loaded once a back end came from it: the back
+// end's code is there.
+std::unique_ptr<TBackend> LoadSdlBackend() {
+    HMODULE module = LoadLibrary("fw_sdl");
+    if (!module) return nullptr;
+    using TCreate = decltype(&fwCreateSdlBackend);
+    auto create = reinterpret_cast<TCreate>(GetProcAddress(module, "fwCreateSdlBackend"));
+    std::unique_ptr<TBackend> backend(create ? create() : nullptr);
+    if (!backend) FreeLibrary(module);
+    return backend;
+}
+
 } // namespace
 
 std::unique_ptr<TBackend> CreateBackend(const std::string& Name) {
     if (Name == "headless") return std::make_unique<THeadlessBackend>();
-    if (Name == "sdl") return CreateSdlBackend();
+    if (Name == "sdl") return LoadSdlBackend();
     return nullptr;
 }
 

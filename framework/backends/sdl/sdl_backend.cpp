@@ -1,6 +1,6 @@
 #include "framework/backends/sdl/sdl_backend.h"
 
-#include "framework/backends/sdl/sound_device.h"
+#include "framework/backends/sound_device.h"
 #include "framework/core/codepage.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/keys.h"
@@ -455,10 +455,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<TBackend> CreateSdlBackend() {
-    auto backend = std::make_unique<TSdlBackend>();
-    if (!backend->Start()) return nullptr;
-    return backend;
-}
-
 } // namespace fw
+
+extern "C" fw::TBackend* fwCreateSdlBackend() {
+    auto backend = std::make_unique<fw::TSdlBackend>();
+    if (!backend->Start()) return nullptr;
+    return backend.release();
+}

@@ -2,7 +2,7 @@
 // shown form, the button's OnClick runs, and the window's pixels (read back from the window
 // system) show the button. Skipped with a message when Xvfb or xdotool is missing.
 #include "framework/backends/backend.h"
-#include "framework/backends/sdl/sound_device.h"
+#include "framework/backends/sound_device.h"
 #include "framework/core/clock.h"
 #include "framework/forms/forms.h"
 #include "framework/stdctrls/button.h"

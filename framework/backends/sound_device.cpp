@@ -1,4 +1,4 @@
-#include "framework/backends/sdl/sound_device.h"
+#include "framework/backends/sound_device.h"
 
 #include <cstdlib>
 #include <filesystem>
