@@ -3,6 +3,8 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
 CMAKE_GEN  = cmake -G Ninja -S . -Wno-dev
+# Lets ccache cache what is compiled against the tests' precompiled headers.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 
 .PHONY: deps demo test build build-asan check-format check-layers format fuzz bench clean
 
