@@ -6,6 +6,7 @@
 #include "engine/dbase/memo.h"
 #include "engine/driver.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@ public:
     static DBIResult Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                           std::unique_ptr<TTableDriver>& Table);
 
+    ~TDBaseTable() override;
     const TTableDesc& Desc() const override { return FDesc; }
     std::uint32_t RecordCount() override;
     std::uint32_t CachedRecordCount() override { return FCount; }
@@ -60,6 +62,8 @@ private:
         return FHeader.HeaderLength + std::uint64_t(Position) * FHeader.RecordLength;
     }
     DBIResult CheckWritable() const;
+    // The journal's targets: the table, then the memo file (null when there is none).
+    std::array<io::TFile*, 2> Targets() { return {FFile.get(), FMemo ? &FMemo->File() : nullptr}; }
     DBIResult LockWriter();
     void UnlockWriter() { FFile->Unlock(WriterLockOffset, 1); }
     // Record bytes plus memo blocks for the changed blobs, then the journaled write.
