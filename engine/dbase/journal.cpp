@@ -10,7 +10,7 @@ namespace engine::dbase {
 namespace {
 
 constexpr std::uint8_t Magic[4] = {'V', 'J', 'N', '2'};
-constexpr std::uint64_t HeaderSize = 32;   // magic, 4 spare, boot id, applied end
+constexpr std::uint64_t HeaderSize = 32; // magic, 4 spare, boot id, applied end
 constexpr std::uint64_t AppliedOffset = 24;
 constexpr std::uint64_t CheckpointSize = 4u << 20;
 constexpr std::uint64_t LargestEntry = 64u << 20;

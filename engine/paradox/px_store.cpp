@@ -13,6 +13,7 @@ namespace {
 constexpr char JournalMagic[8] = {'V', 'P', 'X', 'J', 'R', 'N', 'L', '1'};
 constexpr char RebuildMagic[8] = {'V', 'P', 'X', 'R', 'E', 'B', 'L', 'D'};
 constexpr std::size_t CompareChunk = 4096;
+constexpr std::size_t MergeGap = 16; // equal bytes that cost less to rewrite than a new run
 
 std::uint32_t Fnv1a(const std::uint8_t* Data, std::size_t Count) {
     std::uint32_t h = 2166136261u;
@@ -156,10 +157,26 @@ std::vector<TPxStore::TChange> TPxStore::Changes(std::vector<TChange>& Originals
                     PxCheckIo(s.File->Read(pos, old.data(), old.size(), got), "cannot read " + s.Path);
                     old.resize(got);
                 }
-                if (old.size() == n && std::memcmp(old.data(), bytes.data() + at, n) == 0) continue;
-                writes.push_back(
-                    {slot, pos, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)});
-                if (!old.empty()) Originals.push_back({slot, pos, std::move(old)});
+                const std::uint8_t* now = bytes.data() + at;
+                // Only the runs that differ are written and journaled (a record in a block, a
+                // count in a header), not the chunk around them.
+                for (std::size_t from = 0; from < n;) {
+                    if (from < old.size() && old[from] == now[from]) {
+                        ++from;
+                        continue;
+                    }
+                    std::size_t to = from + 1, same = 0;
+                    for (; to < n && same < MergeGap; ++to)
+                        same = to < old.size() && old[to] == now[to] ? same + 1 : 0;
+                    to -= same;
+                    writes.push_back({slot, pos + from, std::vector<std::uint8_t>(now + from, now + to)});
+                    if (from < old.size())
+                        Originals.push_back({slot, pos + from,
+                                             std::vector<std::uint8_t>(
+                                                 old.begin() + std::ptrdiff_t(from),
+                                                 old.begin() + std::ptrdiff_t(std::min(to, old.size())))});
+                    from = to;
+                }
             }
         }
         // Bytes a shrink cuts off go to the journal as well.
@@ -194,14 +211,20 @@ void TPxStore::WriteJournal(const std::vector<TChange>& Originals) {
 }
 
 void TPxStore::Apply(const std::vector<TChange>& Writes, bool Sync) {
-    for (const TChange& c : Writes)
+    std::vector<bool> touched(FSlots.size());
+    for (const TChange& c : Writes) {
         PxCheckIo(FSlots[c.Slot].File->Write(c.Offset, c.Bytes.data(), c.Bytes.size()),
                   "cannot write " + FSlots[c.Slot].Path);
-    for (TSlot& s : FSlots) {
+        touched[c.Slot] = true;
+    }
+    for (unsigned slot = 0; slot < FSlots.size(); ++slot) {
+        TSlot& s = FSlots[slot];
         if (!s.File) continue;
-        if (s.Resized && s.NewSize < FileSizeOf(*s.File))
+        if (s.Resized && s.NewSize < FileSizeOf(*s.File)) {
             PxCheckIo(s.File->Truncate(s.NewSize), "cannot truncate " + s.Path);
-        if (Sync) PxCheckIo(s.File->Sync(), "cannot write " + s.Path);
+            touched[slot] = true;
+        }
+        if (Sync && touched[slot]) PxCheckIo(s.File->Sync(), "cannot write " + s.Path);
     }
 }
 

@@ -296,7 +296,8 @@ TEST(DBaseFiles, DamagedFilesGiveClearErrorsAndStayUnchanged) {
 // journal is emptied, at the latest when the table's last open closes and removes it.
 TEST(DBaseJournal, ChangesSyncOnceAndTheLastCloseRemovesTheJournal) {
     TScratchDatabase Db;
-    ASSERT_EQ(Db.Create("j.dbf", {Field("NAME", fldZSTRING, 10), Field("NOTE", fldBLOB, 0, 0, fldstMEMO)}), 0);
+    ASSERT_EQ(Db.Create("j.dbf", {Field("NAME", fldZSTRING, 10), Field("NOTE", fldBLOB, 0, 0, fldstMEMO)}),
+              0);
     io::TFaultyFileSystem Counting(io::RealFileSystem());
     hDBISes Session = 0;
     DbiGetCurrSession(Session);
