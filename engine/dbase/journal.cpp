@@ -186,7 +186,8 @@ DBIResult TJournal::CatchUp(io::TFile* const Targets[2], TState& State) {
     return DBIERR_NONE;
 }
 
-DBIResult TJournal::Apply(const std::vector<TPatch>& Patches, io::TFile* const Targets[2]) {
+DBIResult TJournal::Apply(const std::vector<TPatch>& Patches, io::TFile* const Targets[2], bool Direct) {
+    if (Direct) return ApplyPatches(Patches, Targets);
     if (DBIResult Result = OpenFile(true)) return Result;
     TState State;
     if (DBIResult Result = CatchUp(Targets, State)) return Result;

@@ -26,8 +26,9 @@ public:
     TJournal(io::TFileSystem& Files, std::string Path) : FFiles(Files), FPath(std::move(Path)) {}
 
     // Targets[i] is the file of TPatch::FileIndex i (null when absent). All three run under the
-    // table's writer lock.
-    DBIResult Apply(const std::vector<TPatch>& Patches, io::TFile* const Targets[2]);
+    // table's writer lock. Direct: the targets are a transaction's, made durable by its commit, so
+    // the patches go straight to them.
+    DBIResult Apply(const std::vector<TPatch>& Patches, io::TFile* const Targets[2], bool Direct = false);
     // Replays what an interrupted writer left (on open).
     DBIResult Recover(io::TFile* const Targets[2]);
     // Applies what waits, syncs the targets, then empties the journal durably.

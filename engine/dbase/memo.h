@@ -26,6 +26,7 @@ public:
     static std::vector<std::uint8_t> EmptyFile(TMemoKind Kind, const std::string& TableName);
 
     io::TFile& File() { return *FFile; }
+    std::unique_ptr<io::TFile>& Owned() { return FFile; } // to hand the file to a transaction
     std::uint32_t BlockSize() const { return FBlockSize; }
 
     DBIResult Size(std::uint32_t Block, std::uint32_t& Bytes);

@@ -58,7 +58,9 @@ DBIResult TDBaseTable::Open(io::TFileSystem& Files, const std::string& Path, con
 
 TDBaseTable::~TDBaseTable() {
     // The last open makes the applied changes durable and leaves no empty journal behind.
-    if (!FFile || FReadOnlyCode != DBIERR_NONE || FFile->Lock(WriterLockOffset, 1, io::lkExclusive)) return;
+    if (!FFile || FTransaction || FReadOnlyCode != DBIERR_NONE ||
+        FFile->Lock(WriterLockOffset, 1, io::lkExclusive))
+        return;
     if (FJournal.Checkpoint(Targets().data()) == DBIERR_NONE &&
         FFile->Lock(TableLockOffset, 1, io::lkExclusive) == DBIERR_NONE)
         FJournal.RemoveIfEmpty();
@@ -87,9 +89,9 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
 
     TMemoKind MemoKind = FHeader.MemoKind();
     if (MemoKind != mkNone) {
-        std::string MemoPath = MemoPathFor(FFiles, FPath, MemoKind);
+        FMemoPath = MemoPathFor(FFiles, FPath, MemoKind);
         std::unique_ptr<io::TFile> MemoFile;
-        if (FFiles.Open(MemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
+        if (FFiles.Open(FMemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
             return DBIERR_BLOBFILEMISSING;
         if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo)) return Opened;
     }
@@ -204,8 +206,32 @@ DBIResult TDBaseTable::WriteRecord(std::uint32_t Position, std::vector<std::uint
     std::uint32_t Count = Append ? Position + 1 : FHeader.RecordCount;
     if (Append) Patches.back().Bytes.push_back(EndOfFile);
     Patches.push_back(HeaderPatch(Count));
-    if (DBIResult Code = FJournal.Apply(Patches, Targets().data())) return Code;
+    if (DBIResult Code = FJournal.Apply(Patches, Targets().data(), FTransaction != nullptr)) return Code;
     return RefreshCount();
+}
+
+DBIResult TDBaseTable::JoinTransaction(TTransaction& Transaction) {
+    if (DBIResult Code = CheckWritable()) return Code;
+    if (DBIResult Code = LockWriter()) return Code;
+    // Whatever an interrupted writer left is finished before the files change hands.
+    DBIResult Code = FJournal.Checkpoint(Targets().data());
+    UnlockWriter();
+    if (Code) return Code;
+    if (DBIResult Code = Transaction.Enlist(FFile, FPath, WriterLockOffset)) return Code;
+    FTransaction = &Transaction;
+    if (FMemo)
+        if (DBIResult Code = Transaction.Enlist(FMemo->Owned(), FMemoPath, std::nullopt)) return Code;
+    return DBIERR_NONE;
+}
+
+void TDBaseTable::LeaveTransaction(bool Committed) {
+    FTransaction->Withdraw(FFile);
+    if (FMemo) FTransaction->Withdraw(FMemo->Owned());
+    FTransaction = nullptr;
+    if (!Committed) {
+        FFileSize = 0;
+        RefreshCount();
+    }
 }
 
 DBIResult TDBaseTable::InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,

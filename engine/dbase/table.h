@@ -44,6 +44,8 @@ public:
     DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
+    DBIResult JoinTransaction(TTransaction& Transaction) override;
+    void LeaveTransaction(bool Committed) override;
 
 private:
     // Hands the raw records to Visit a run at a time, from the mapping when there is one.
@@ -74,6 +76,7 @@ private:
 
     io::TFileSystem& FFiles;
     std::string FPath;
+    std::string FMemoPath;
     std::unique_ptr<io::TFile> FFile;
     std::unique_ptr<TMemoFile> FMemo;
     TJournal FJournal;
@@ -87,6 +90,7 @@ private:
     bool FExclusive = false;
     DBIResult FReadOnlyCode = DBIERR_NONE;
     std::set<std::uint32_t> FLocked;
+    TTransaction* FTransaction = nullptr;
 };
 
 // The memo file beside a table path for a memo kind (found case-insensitively); "" when absent.

@@ -262,6 +262,14 @@ DBIResult TParadoxDriver::Pack(TProgress* Progress) {
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 
+DBIResult TParadoxDriver::JoinTransaction(TTransaction& Transaction) {
+    return PxGuard([&] { FTable->JoinTransaction(Transaction); });
+}
+
+void TParadoxDriver::LeaveTransaction(bool Committed) {
+    FTable->LeaveTransaction(Committed);
+}
+
 DBIResult TParadoxDriver::Empty() {
     return PxGuard([&] { FTable->Empty(); });
 }

@@ -244,25 +244,11 @@ void TPxStore::Commit() {
         return;
     }
     try {
-        WriteJournal(originals);
+        if (FDirect)
+            Apply(writes, false);
+        else
+            ApplyJournaled(writes, originals);
     } catch (...) {
-        FFiles.Remove(FJournalPath);
-        Discard();
-        throw;
-    }
-    try {
-        Apply(writes, true);
-        PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove the journal");
-    } catch (...) {
-        // Put the old bytes back now if the files still take writes; the journal stays for
-        // Recover otherwise.
-        try {
-            Apply(originals, true);
-            for (TSlot& s : FSlots)
-                if (s.File && FileSizeOf(*s.File) > s.FileSize) s.File->Truncate(s.FileSize);
-            FFiles.Remove(FJournalPath);
-        } catch (...) {
-        }
         Discard();
         throw;
     }
@@ -270,6 +256,30 @@ void TPxStore::Commit() {
         s.Regions.clear();
         s.Resized = false;
         s.FileSize = s.NewSize;
+    }
+}
+
+void TPxStore::ApplyJournaled(const std::vector<TChange>& Writes, const std::vector<TChange>& Originals) {
+    try {
+        WriteJournal(Originals);
+    } catch (...) {
+        FFiles.Remove(FJournalPath);
+        throw;
+    }
+    try {
+        Apply(Writes, true);
+        PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove the journal");
+    } catch (...) {
+        // Put the old bytes back now if the files still take writes; the journal stays for
+        // Recover otherwise.
+        try {
+            Apply(Originals, true);
+            for (TSlot& s : FSlots)
+                if (s.File && FileSizeOf(*s.File) > s.FileSize) s.File->Truncate(s.FileSize);
+            FFiles.Remove(FJournalPath);
+        } catch (...) {
+        }
+        throw;
     }
 }
 
