@@ -33,6 +33,17 @@ std::uint64_t Take(const std::vector<std::uint8_t>& In, std::size_t& Pos, unsign
     return v;
 }
 
+// The first place from From on where A and B differ before Limit; Limit when none.
+std::size_t FirstDifference(const std::uint8_t* A, const std::uint8_t* B, std::size_t From,
+                            std::size_t Limit) {
+    for (std::uint64_t a, b; From + 8 <= Limit; From += 8) {
+        std::memcpy(&a, A + From, 8), std::memcpy(&b, B + From, 8);
+        if (a != b) break;
+    }
+    while (From < Limit && A[From] == B[From]) ++From;
+    return From;
+}
+
 std::uint64_t FileSizeOf(io::TFile& File) {
     std::uint64_t size = 0;
     PxCheckIo(File.Size(size), "cannot read the file size");
@@ -158,13 +169,12 @@ std::vector<TPxStore::TChange> TPxStore::Changes(std::vector<TChange>& Originals
                     old.resize(got);
                 }
                 const std::uint8_t* now = bytes.data() + at;
+                if (old.size() == n && std::memcmp(old.data(), now, n) == 0) continue;
                 // Only the runs that differ are written and journaled (a record in a block, a
                 // count in a header), not the chunk around them.
                 for (std::size_t from = 0; from < n;) {
-                    if (from < old.size() && old[from] == now[from]) {
-                        ++from;
-                        continue;
-                    }
+                    from = FirstDifference(old.data(), now, from, std::min(n, old.size()));
+                    if (from >= n) break;
                     std::size_t to = from + 1, same = 0;
                     for (; to < n && same < MergeGap; ++to)
                         same = to < old.size() && old[to] == now[to] ? same + 1 : 0;
