@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <strings.h>
@@ -29,9 +30,37 @@ bool IsTextBlob(TPxFieldType Type) {
 }
 
 // A field's text as ToText gives it, for the types a scan meets most, without building a TValue.
+// The shortest text of V, as std::to_chars gives it. Values with at most three decimals, the usual
+// amounts, skip its general search: such a value is the double nearest to its decimal of at most
+// fifteen digits, which no shorter decimal reaches, and its fixed form is the shorter unless the
+// whole number ends in four zeros or more.
+char* NumberText(char* First, char* Last, double V) {
+    const double scaled = V * 1000;
+    if (std::fabs(scaled) < 1e15 && !(V == 0 && std::signbit(V))) {
+        const long long k = std::llround(scaled);
+        const long long whole = k / 1000;
+        const int fraction = int(std::llabs(k % 1000));
+        if (double(k) / 1000 == V && (fraction || whole % 10000 || !whole)) {
+            char* p = First;
+            if (k < 0) *p++ = '-';
+            p = std::to_chars(p, Last, std::llabs(whole)).ptr;
+            if (fraction) {
+                const char digits[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                                        char('0' + fraction % 10)};
+                const int shown = digits[2] != '0' ? 3 : digits[1] != '0' ? 2 : 1;
+                *p++ = '.';
+                p = std::copy(digits, digits + shown, p);
+            }
+            return p;
+        }
+    }
+    return std::to_chars(First, Last, V).ptr;
+}
+
 // The text of a field that is neither alpha nor a blob: the common kinds written into Digits,
 // the others into Out.
-std::string_view ScalarText(const TPxField& Field, const std::uint8_t* Data, char (&Digits)[32], std::string& Out) {
+std::string_view ScalarText(const TPxField& Field, const std::uint8_t* Data, char (&Digits)[32],
+                            std::string& Out) {
     switch (Field.Type) {
     case pftShort:
     case pftLong:
@@ -41,7 +70,7 @@ std::string_view ScalarText(const TPxField& Field, const std::uint8_t* Data, cha
     case pftNumber:
     case pftCurrency:
         if (PxAllZero(Data, Field.Size)) return {};
-        return {Digits, std::to_chars(Digits, Digits + sizeof Digits, PxDecodeDouble(Data)).ptr};
+        return {Digits, NumberText(Digits, Digits + sizeof Digits, PxDecodeDouble(Data))};
     case pftLogical:
         if (!Data[0]) return {};
         Digits[0] = Data[0] == 0x80 ? 'F' : 'T';
