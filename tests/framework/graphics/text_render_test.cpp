@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -391,7 +392,7 @@ TEST(RotatedText, InkStaysInTheTurnedBoxAtAnyAngle) {
         DrawTextRun(sheet, sheet.BoundsRect(), ox, oy, text, f, 0xFF000080);
         ++row;
     }
-    sheet.SaveToPNG("text_rotated.png");
+    sheet.SaveToPNG((std::filesystem::temp_directory_path() / "vantic_text_rotated.png").string());
 }
 
 TEST(RotatedText, ManyAnglesOutgrowTheFaceCacheSafely) {
@@ -438,7 +439,7 @@ TEST(TextSheet, RendersEveryFaceLegibly) {
         EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << want.Name;
         y += GetTextMetrics(f).tmHeight + 4;
     }
-    sheet.SaveToPNG("text_sheet.png");
+    sheet.SaveToPNG((std::filesystem::temp_directory_path() / "vantic_text_sheet.png").string());
 }
 
 } // namespace
