@@ -86,6 +86,23 @@ FW_ENUM(TDragMode, Byte,
             dmAutomatic,
         })
 
+// The drag-and-drop events. The framework starts no drag of its own (DragMode and DragCursor are
+// kept for the controls that do); the events are published so that a form file naming handlers
+// for them loads and keeps them.
+FW_ENUM(TDragState, Byte,
+        {
+            dsDragEnter,
+            dsDragLeave,
+            dsDragMove,
+        })
+// What a drag carries; a start-drag handler may supply one.
+class TDragObject;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
 using TCaption = std::string;
 
 // Border styles of forms and controls share one enumeration (controls use the first two).
@@ -232,6 +249,10 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     TNotifyEvent OnResize;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
 
 protected:
     ~TControl() override;
@@ -242,6 +263,12 @@ protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The wheel: DoMouseWheel sees every turn (WheelDelta positive away from the user, MousePos on
+    // the screen) and gathers it; each whole notch becomes one DoMouseWheelUp or DoMouseWheelDown.
+    // True: handled; a turn nothing handles goes on to the parent.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return false; }
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return false; }
     virtual void Resize();
     virtual void Changed();
 
@@ -255,6 +282,7 @@ protected:
     virtual void WMMButtonUp(TMessage& Message);
     virtual void WMMouseMove(TMessage& Message);
     virtual void WMContextMenu(TMessage& Message);
+    virtual void WMMouseWheel(TMessage& Message);
     virtual void CMEnabledChanged(TMessage& Message);
     virtual void CMVisibleChanged(TMessage& Message);
     virtual void CMFontChanged(TMessage& Message);
@@ -296,6 +324,8 @@ protected:
 private:
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
+
+    int FWheelAccumulator = 0; // the part of a notch turned so far
 
     TAlign FAlign = alNone;
     bool FEnabled = true;

@@ -3,6 +3,7 @@
 // code that tests or adds them reads as it would elsewhere.
 #pragma once
 
+#include "framework/backends/backend.h"
 #include "framework/core/types.h"
 
 #include <cstdint>
@@ -62,6 +63,8 @@ enum : Cardinal {
 
 struct TWindowClass {
     Cardinal Style = 0;
+    // Shown over the window when neither the control nor its parents choose a cursor.
+    TCursor Cursor = crArrow;
 };
 
 struct TCreateParams {
@@ -76,5 +79,14 @@ struct TCreateParams {
     TWindowClass WindowClass;
     std::string WinClassName;
 };
+
+// The styles of a single border as the platform gives them: a sunken client edge to a control with
+// the three-dimensional look, a line to one without.
+inline void AddSingleBorder(TCreateParams& Params, bool Ctl3D) {
+    if (Ctl3D)
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= WS_BORDER;
+}
 
 } // namespace fw

@@ -81,6 +81,9 @@ protected:
     };
 
     void DefaultHandler(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+    // The edit window's class shows the I-beam.
+    void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void PaintWindow(HDC DC) override;
     virtual void Change();

@@ -1,5 +1,6 @@
 #include "framework/stdctrls/list_box.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/clock.h"
@@ -123,7 +124,9 @@ void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
     if (FStyle == Value) return;
     FStyle = Value;
-    UpdateScrollBar();
+    // The item height may change with the style, and an integral height with it (the scroll
+    // bar follows there).
+    SetBounds(Left(), Top(), Width(), Height());
     Invalidate();
 }
 
@@ -175,9 +178,17 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 // ---- geometry -----------------------------------------------------------------------------------
 
+bool TCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
+}
+
 int TCustomListBox::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
-    return Ctl3D() ? 2 : 1;
+    return Ctl3D() ? SystemEdgeSize : SystemBorderSize;
 }
 
 TRect TCustomListBox::ItemArea() {
@@ -482,7 +493,8 @@ void TListBox::Published(TPublisher<TListBox>& P) {
     P.Enum("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle, bsSingle);
     P.Bool("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect, true);
     P.Bool("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight, false);
-    P.Int("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16);
+    // A standard list box's item height is its font's, so there is no default to leave out.
+    P.Int("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16).NoDefault();
     P.Object("Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
     P.Bool("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect, false);
     P.Bool("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted, false);

@@ -80,8 +80,8 @@ void TScrollBox::UpdateScrollBars() {
             right = std::max(right, c->Left() + c->Width() + HorzScrollBar()->Position() - BorderWidth());
             bottom = std::max(bottom, c->Top() + c->Height() + VertScrollBar()->Position() - BorderWidth());
         }
-        HorzScrollBar()->SetRange(right);
-        VertScrollBar()->SetRange(bottom);
+        HorzScrollBar()->DoSetRange(right);
+        VertScrollBar()->DoSetRange(bottom);
     }
     const TRect client = GetClientRect();
     FHorzPart.SetContent(HorzScrollBar()->Range(), client.Width());
@@ -125,6 +125,14 @@ void TScrollBox::WMHScroll(TMessage& Message) {
     UpdateScrollBars();
     inherited::WMHScroll(Message);
     UpdateScrollBars();
+}
+
+bool TScrollBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TScrollBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
 }
 
 void TScrollBox::WMVScroll(TMessage& Message) {
@@ -189,7 +197,7 @@ void TScrollBox::WMPaint(TMessage& Message) {
 }
 
 void TScrollBox::Published(TPublisher<TScrollBox>& P) {
-    PublishWinControl(P, clBtnFace, false);
+    PublishWinControl(P, clBtnFace, false, true);
     P.Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
     P.Enum("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle, bsSingle);
     P.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);

@@ -43,10 +43,8 @@ std::string xkWinDir() {
 }
 
 int GetMinFontHeight(fw::TFont* Font) {
-    fw::TFont system;
-    system.SetName("System");
-    system.SetHeight(16);
-    const int systemHeight = fw::GetTextMetrics(system).tmHeight;
+    const fw::TCanvas screen;
+    const int systemHeight = fw::GetTextMetrics(*screen.Font()).tmHeight;
     const int height = fw::GetTextMetrics(*Font).tmHeight;
     return height + std::min(systemHeight, height) / 4;
 }

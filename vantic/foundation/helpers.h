@@ -25,7 +25,10 @@ std::string UniqueName(fw::TComponent* Component);
 // The directory bare INI names resolve in, with a trailing separator.
 std::string xkWinDir();
 // The edit height for Font: its character height plus a quarter of the smaller of it and the
-// system font's.
+// system font's. The system font is the screen's default font, the one a device context starts
+// with: here the framework's default font (a bitmap face of 11 pixels, "MS Sans Serif"), as a
+// new canvas holds it. The framework has no separate 16-pixel "System" face, and guessing one
+// would size edits for a font nothing draws with.
 int GetMinFontHeight(fw::TFont* Font);
 // Paints a button face on Client and answers the rectangle inside its bevels (moved by one pixel
 // down and right when IsDown).

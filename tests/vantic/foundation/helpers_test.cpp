@@ -30,6 +30,9 @@ FW_IMPLEMENT_CLASS(Widget)
 
 namespace {
 
+// One enumeration: a library state is a framework state, whichever spelling names it.
+static_assert(std::is_same_v<TCheckBoxState, fw::TCheckBoxState> && cbUnChecked == fw::cbUnchecked);
+
 TEST(Helpers, ValueMatchComparesTrimmedItemsWithoutCase) {
     struct Case {
         const char* List;
@@ -72,17 +75,27 @@ TEST(Helpers, WinDirEndsWithTheSeparator) {
     fw::SetWindowsDirectory(saved);
 }
 
-TEST(Helpers, MinFontHeightAddsAQuarterOfTheSmallerHeight) {
-    fw::TFont system;
-    system.SetName("System");
-    system.SetHeight(16);
-    const int hSys = fw::GetTextMetrics(system).tmHeight;
-    for (int height : {-8, -11, -40}) {
+// An edit sized for a font holds its text with room to spare; the room grows with small fonts and
+// stops growing at the system font's size, so that big fonts get the system font's margin.
+TEST(Helpers, MinFontHeightLeavesAMarginThatStopsGrowingAtTheSystemFont) {
+    const fw::TCanvas screen;
+    const int systemHeight = fw::GetTextMetrics(*screen.Font()).tmHeight;
+    const int systemMargin = GetMinFontHeight(screen.Font()) - systemHeight;
+    EXPECT_GT(systemMargin, 0);
+    int lastMargin = 0;
+    for (int height : {-6, -9, -11, -20, -40, -80}) {
         fw::TFont font;
         font.SetName("Arial");
         font.SetHeight(height);
         const int h = fw::GetTextMetrics(font).tmHeight;
-        EXPECT_EQ(GetMinFontHeight(&font), h + std::min(hSys, h) / 4) << height;
+        const int margin = GetMinFontHeight(&font) - h;
+        SCOPED_TRACE(height);
+        EXPECT_GE(margin, lastMargin);
+        EXPECT_LE(margin, systemMargin);
+        if (h >= systemHeight) {
+            EXPECT_EQ(margin, systemMargin);
+        }
+        lastMargin = margin;
     }
 }
 
