@@ -3,6 +3,7 @@
 #include "engine/codepage.h"
 #include "engine/record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -50,6 +51,7 @@ std::string MemoPathFor(io::TFileSystem& Files, const std::string& TablePath, TM
 
 DBIResult TDBaseTable::Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                             std::unique_ptr<TTableDriver>& Table) {
+    ClearFailure();
     std::unique_ptr<TDBaseTable> Result(new TDBaseTable(Files, Path));
     if (DBIResult Code = Result->Load(Options)) return Code;
     Table = std::move(Result);
@@ -65,8 +67,12 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     }
     if (Code) return Code;
     FExclusive = Options.ShareMode == dbiOPENEXCL;
-    if (FFile->Lock(TableLockOffset, 1, FExclusive ? io::lkExclusive : io::lkShared))
+    if (DBIResult Locked = FFile->Lock(TableLockOffset, 1, FExclusive ? io::lkExclusive : io::lkShared)) {
+        // An exclusive lock needs a descriptor open for writing, which a read-only file refuses.
+        if (Locked == DBIERR_FILENOACCESS && FExclusive)
+            return NoteFailure(DBIERR_TABLEREADONLY, FPath + " is a read-only file, so it cannot be opened exclusively");
         return FExclusive ? DBIERR_TABLEINUSE : DBIERR_FILELOCKED;
+    }
 
     std::uint8_t Fixed[32];
     std::size_t Got = 0;
@@ -74,7 +80,8 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     std::vector<std::uint8_t> Bytes(std::max<std::size_t>(DeclaredHeaderLength(Fixed, Got), Got));
     if (FFile->Read(0, Bytes.data(), Bytes.size(), Got)) return DBIERR_READERR;
     std::string Problem;
-    if (DBIResult Parsed = ParseHeader(Bytes.data(), Got, FHeader, Problem)) return Parsed;
+    if (DBIResult Parsed = ParseHeader(Bytes.data(), Got, FHeader, Problem))
+        return NoteFailure(Parsed, FPath + ": " + Problem);
 
     TMemoKind MemoKind = FHeader.MemoKind();
     if (MemoKind != mkNone) {
@@ -85,8 +92,10 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
         if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo)) return Opened;
     }
 
-    if (!WantWrite)
+    if (!WantWrite) {
         FReadOnlyCode = DBIERR_TABLEREADONLY;
+        if (Options.OpenMode == dbiREADWRITE) FDesc.ReadOnlyReason = "the file is read-only";
+    }
     else if (FHeader.ProductionIndex == 1 && !FHeader.IsFoxPro()) {
         FReadOnlyCode = DBIERR_PRODINDEXREADONLY;
         FDesc.ReadOnlyReason = "the table has a production index (.MDX) that this engine does not maintain";
@@ -420,19 +429,42 @@ DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {
     std::uint8_t Tail = 0;
     if (End >= FFileSize || io::ReadExact(*FFile, End, &Tail, 1) || Tail != EndOfFile)
         Problems.push_back("the end-of-file mark 0x1A after the last record is missing");
+    for (const TDbfField& F : FHeader.Fields)
+        if ((F.Type == 'N' || F.Type == 'F') && F.Decimals >= F.Length)
+            Problems.push_back("field " + F.Name + " has " + std::to_string(F.Decimals) + " decimals in " +
+                               std::to_string(F.Length) + " digits");
+    if (FMemo) FMemo->CheckHeader(Problems);
+    struct TMemoUse {
+        std::uint32_t First, End; // blocks
+        std::string Where;
+    };
+    std::vector<TMemoUse> Uses;
     std::vector<std::uint8_t> Raw(FHeader.RecordLength);
-    std::vector<std::uint8_t> Buffer(FDesc.RecordBufferSize);
     for (std::uint32_t P = 0; P < FCount; ++P) {
         if (io::ReadExact(*FFile, RecordOffset(P), Raw.data(), Raw.size())) return DBIERR_READERR;
         if (Raw[0] != ' ' && Raw[0] != '*')
             Problems.push_back("record " + std::to_string(P + 1) + " has an unknown deletion flag");
-        FCodec.Decode(Raw.data(), Buffer.data());
-        for (const FLDDesc& F : FDesc.Fields) {
-            std::uint32_t Size = 0;
-            if (F.iFldType == fldBLOB && BlobSize(F, Buffer.data(), Size))
-                Problems.push_back("record " + std::to_string(P + 1) + ", field " + F.szName +
-                                   ": bad memo pointer");
+        for (std::size_t I = 0; I < FDesc.Fields.size(); ++I) {
+            if (FDesc.Fields[I].iFldType != fldBLOB) continue;
+            const std::string Where = "record " + std::to_string(P + 1) + ", field " + FDesc.Fields[I].szName;
+            std::uint32_t Block = 0, Size = 0;
+            if (!FCodec.ReadMemoPointer(int(I), Raw.data(), Block)) {
+                Problems.push_back(Where + ": the memo pointer is not a block number");
+                continue;
+            }
+            if (Block == 0) continue;
+            if (!FMemo || FMemo->Size(Block, Size)) {
+                Problems.push_back(Where + ": bad memo pointer (block " + std::to_string(Block) + ")");
+                continue;
+            }
+            Uses.push_back({Block, Block + FMemo->BlocksFor(Size), Where});
         }
+    }
+    std::sort(Uses.begin(), Uses.end(), [](const TMemoUse& A, const TMemoUse& B) { return A.First < B.First; });
+    for (std::size_t I = 1, Reach = 0; I < Uses.size(); ++I) {
+        if (Uses[I - 1].End > Uses[Reach].End) Reach = I - 1;
+        if (Uses[I].First < Uses[Reach].End)
+            Problems.push_back(Uses[I].Where + ": its memo shares blocks with the memo of " + Uses[Reach].Where);
     }
     if (FFiles.Exists(FJournal.Path())) {
         std::unique_ptr<io::TFile> Journal;

@@ -125,12 +125,13 @@ TParadoxDriver::TParadoxDriver(std::unique_ptr<TPxTable> Table, std::uint16_t Co
 DBIResult TParadoxDriver::Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                                std::unique_ptr<TTableDriver>& Table) {
     std::unique_ptr<TPxTable> table;
+    ClearFailure();
     try {
         table =
             TPxTable::Open(Files, Path, Options.OpenMode == dbiREADONLY, Options.ShareMode == dbiOPENEXCL);
     } catch (const EParadoxError& e) {
         // Nothing past the header is read while opening.
-        return e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e);
+        return NoteFailure(e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e), e.what());
     } catch (const std::bad_alloc&) {
         return DBIERR_NOMEMORY;
     }
@@ -259,6 +260,11 @@ DBIResult TParadoxDriver::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buf
 // Whole table
 
 DBIResult TParadoxDriver::Pack(TProgress* Progress) {
+    // A pack keeps what the block chain reaches; on a damaged table that can be nothing at all.
+    std::vector<std::string> problems;
+    if (DBIResult r = Check(problems)) return r;
+    if (!problems.empty())
+        return NoteFailure(DBIERR_FILECORRUPT, "the table is damaged, so it is not packed: " + problems.front());
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 

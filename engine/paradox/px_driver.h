@@ -57,7 +57,7 @@ template <class F> DBIResult PxGuard(F&& Work) {
         Work();
         return DBIERR_NONE;
     } catch (const EParadoxError& e) {
-        return PxResult(e);
+        return NoteFailure(PxResult(e), e.what());
     } catch (const std::bad_alloc&) {
         return DBIERR_NOMEMORY;
     }

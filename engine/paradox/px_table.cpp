@@ -398,11 +398,12 @@ void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit
 
 std::vector<std::string> TPxTable::Check() {
     TReadScope scope(*this);
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = PxHeaderRangeProblems(FHeader, FStore.Size(dbSlot), FPath);
     try {
         EnsureChain();
     } catch (const EParadoxError& e) {
-        return {e.what()};
+        problems.push_back(e.what());
+        return problems;
     }
     if (FChain.RecordCount() != FHeader.RecordCount)
         problems.push_back("the header counts " + std::to_string(FHeader.RecordCount) +
