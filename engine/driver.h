@@ -125,6 +125,11 @@ public:
     // a kind that can read many records at once does better. DBIERR_USERABORT when the visitor stops.
     virtual DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor);
 
+    // Every record that can still be read, also past damage that stops the ordinary reads (a
+    // broken block chain), for a repair that copies them into a new table; positions are only a
+    // count. The default visits what ReadRecord reads and skips what it cannot.
+    virtual DBIResult Salvage(TRecordVisitor& Visitor);
+
     virtual DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) = 0;
     // Integrity of the table's files; each problem found as one line of text.
     virtual DBIResult Check(std::vector<std::string>& Problems) = 0;

@@ -65,14 +65,14 @@ bool FitsKind(const TDbfHeader& Header, const TDbfField& Field) {
 std::string LengthProblem(const TDbfHeader& Header, const TDbfField& Field) {
     std::string Wanted = std::to_string(FixedLength(Header, Field.Type));
     if (Header.IsFoxPro() && std::strchr(MemoTypes, Field.Type) && Wanted == "10") Wanted = "10 or 4";
-    return "field " + Field.Name + " (type " + Field.Type + ") is " + std::to_string(Field.Length) +
-           " bytes long; the type takes " + Wanted;
+    return "field " + Field.Name + " (type " + Field.Type + ") has length " + std::to_string(Field.Length) +
+           "; the type takes " + Wanted;
 }
 
 } // namespace
 
 TMemoKind TDbfHeader::MemoKind() const {
-    if (IsFoxPro()) return mkFpt;
+    if (IsFoxPro()) return HasMemoFields() ? mkFpt : mkNone; // a table without memo fields has no .fpt
     if (Version == 0x83) return mkDbt3;
     if (Version & 0x08 || IsLevel7()) return HasMemoFields() ? mkDbt4 : mkNone;
     return HasMemoFields() ? mkDbt3 : mkNone;

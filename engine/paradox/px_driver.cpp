@@ -330,6 +330,19 @@ DBIResult TParadoxDriver::Check(std::vector<std::string>& Problems) {
     });
 }
 
+DBIResult TParadoxDriver::Salvage(TRecordVisitor& Visitor) {
+    std::vector<std::uint8_t> buffer(FDesc.RecordBufferSize);
+    std::uint32_t position = 0;
+    bool stopped = false;
+    DBIResult r = PxGuard([&] {
+        FTable->Salvage([&](const std::uint8_t* Record) {
+            ToBuffer(Record, buffer.data());
+            return !(stopped = !Visitor.Record(position++, buffer.data(), false));
+        });
+    });
+    return r ? r : stopped ? DBIERR_USERABORT : DBIERR_NONE;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The kind
 

@@ -33,6 +33,7 @@ public:
     DBIResult UnlockRecord(std::uint32_t Position) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
+    DBIResult Salvage(TRecordVisitor& Visitor) override;
 
     TPxTable& Table() { return *FTable; }
 
