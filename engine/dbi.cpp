@@ -367,7 +367,8 @@ DBIResult DbiCheckSqlTable(hDBIDb hDb, const char* pszTableName, std::string& Me
     namespace fs = std::filesystem;
     std::error_code Error;
     const fs::path Root = fs::weakly_canonical(fs::absolute(Db->Directory, Error) / ".", Error);
-    const fs::path Table = fs::weakly_canonical(fs::absolute(Join(Db->Directory, pszTableName), Error), Error);
+    const fs::path Table =
+        fs::weakly_canonical(fs::absolute(Join(Db->Directory, pszTableName), Error), Error);
     const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Table.begin(), Table.end());
     if (!Error && Mismatch.first == Root.end() && Mismatch.second != Table.end()) return DBIERR_NONE;
     Message = std::string("the table \"") + pszTableName + "\" lies outside the database's directory";

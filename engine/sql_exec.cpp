@@ -18,7 +18,8 @@ DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message)
         Message = "only CREATE TABLE and DROP TABLE run here; a SELECT needs a query cursor";
         return DBIERR_SQLUNSUPPORTED;
     }
-    if (DBIResult Code = DbiCheckSqlTable(hDb, (Drop ? Drop->Table : Create->Table).c_str(), Message)) return Code;
+    if (DBIResult Code = DbiCheckSqlTable(hDb, (Drop ? Drop->Table : Create->Table).c_str(), Message))
+        return Code;
     if (Drop) return DbiDeleteTable(hDb, Drop->Table.c_str(), nullptr);
     TDriverKind* Kind = DriverForPath(Create->Table);
     if (!Kind) return DBIERR_UNKNOWNTBLTYPE;

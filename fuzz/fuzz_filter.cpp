@@ -20,9 +20,10 @@ engine::FLDDesc Field(const char* Name, std::uint16_t Type, std::int16_t Units =
 }
 
 struct TRecord {
-    std::vector<engine::FLDDesc> Fields = {Field("NAME", engine::fldZSTRING, 12), Field("CITY", engine::fldZSTRING, 8),
-                                           Field("AMOUNT", engine::fldFLOAT),     Field("QTY", engine::fldINT32),
-                                           Field("BORN", engine::fldDATE),        Field("OK", engine::fldBOOL)};
+    std::vector<engine::FLDDesc> Fields = {
+        Field("NAME", engine::fldZSTRING, 12), Field("CITY", engine::fldZSTRING, 8),
+        Field("AMOUNT", engine::fldFLOAT),     Field("QTY", engine::fldINT32),
+        Field("BORN", engine::fldDATE),        Field("OK", engine::fldBOOL)};
     std::vector<std::uint8_t> Buffer;
     TRecord() {
         Buffer.resize(engine::LayoutRecord(Fields));
@@ -40,7 +41,9 @@ struct TRecord {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static const TRecord Record;
     const std::string Text(reinterpret_cast<const char*>(Data), Size);
-    const fw::TFilterOptions Choices[] = {{}, {fw::foCaseInsensitive}, {fw::foNoPartialCompare},
+    const fw::TFilterOptions Choices[] = {{},
+                                          {fw::foCaseInsensitive},
+                                          {fw::foNoPartialCompare},
                                           {fw::foCaseInsensitive, fw::foNoPartialCompare}};
     for (const fw::TFilterOptions& Options : Choices) {
         try {

@@ -190,7 +190,8 @@ std::string RepairedPath(const std::string& Path) {
 // record the new table refuses (a repeated key) is left out, and both are counted.
 class TRepairCopy : public TRecordVisitor {
 public:
-    TRepairCopy(TTableDriver& From, TTableDriver& To) : FFrom(From), FTo(To), FBuffer(To.Desc().RecordBufferSize) {}
+    TRepairCopy(TTableDriver& From, TTableDriver& To)
+        : FFrom(From), FTo(To), FBuffer(To.Desc().RecordBufferSize) {}
     bool Record(std::uint32_t, const std::uint8_t* Buffer, bool Deleted) override {
         const std::vector<FLDDesc>& From = FFrom.Desc().Fields;
         const std::vector<FLDDesc>& To = FTo.Desc().Fields;
@@ -237,7 +238,8 @@ int Repair(TDriverKind& Kind, TTableDriver& Table, const std::string& Path) {
     if (DBIResult Code = Table.Salvage(Copy)) return Fail(Code, "repair");
     std::printf("records: %u copied into %s\n", Copy.Copied, Target.c_str());
     if (Copy.Dropped) std::printf("records left out (refused by the new table): %u\n", Copy.Dropped);
-    if (Copy.LostBlobs) std::printf("memos or blobs that could not be read (left empty): %u\n", Copy.LostBlobs);
+    if (Copy.LostBlobs)
+        std::printf("memos or blobs that could not be read (left empty): %u\n", Copy.LostBlobs);
     return 0;
 }
 

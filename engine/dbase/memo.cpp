@@ -112,8 +112,9 @@ void TMemoFile::CheckHeader(std::vector<std::string>& Problems) {
     if (EndBlock(End)) return Problems.push_back("the memo file cannot be read");
     const std::uint32_t FirstData = (HeaderBlockBytes + FBlockSize - 1) / FBlockSize;
     if (FNextFree < FirstData || FNextFree > End)
-        Problems.push_back("the memo file's header is damaged: its next free block (" + std::to_string(FNextFree) +
-                           ") lies outside blocks " + std::to_string(FirstData) + " to " + std::to_string(End));
+        Problems.push_back("the memo file's header is damaged: its next free block (" +
+                           std::to_string(FNextFree) + ") lies outside blocks " + std::to_string(FirstData) +
+                           " to " + std::to_string(End));
 }
 
 DBIResult TMemoFile::Size(std::uint32_t Block, std::uint32_t& Bytes) {
@@ -147,8 +148,9 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& He
     // A next-free block past the end is a damaged header: writing there would leave a hole of
     // up to terabytes, and the count would wrap onto the memos at the start.
     if (FNextFree > End)
-        return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file's next free block (" + std::to_string(FNextFree) +
-                                                   ") lies past its end (block " + std::to_string(End) + ")");
+        return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file's next free block (" +
+                                                   std::to_string(FNextFree) + ") lies past its end (block " +
+                                                   std::to_string(End) + ")");
     Block = std::uint32_t(std::max<std::uint64_t>({FNextFree, 1, End}));
     if (std::uint64_t(Block) + Blocks > 0xFFFFFFFFu)
         return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file is full: its block numbers would pass 32 bits");

@@ -70,7 +70,8 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     if (DBIResult Locked = FFile->Lock(TableLockOffset, 1, FExclusive ? io::lkExclusive : io::lkShared)) {
         // An exclusive lock needs a descriptor open for writing, which a read-only file refuses.
         if (Locked == DBIERR_FILENOACCESS && FExclusive)
-            return NoteFailure(DBIERR_TABLEREADONLY, FPath + " is a read-only file, so it cannot be opened exclusively");
+            return NoteFailure(DBIERR_TABLEREADONLY,
+                               FPath + " is a read-only file, so it cannot be opened exclusively");
         return FExclusive ? DBIERR_TABLEINUSE : DBIERR_FILELOCKED;
     }
 
@@ -95,8 +96,7 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     if (!WantWrite) {
         FReadOnlyCode = DBIERR_TABLEREADONLY;
         if (Options.OpenMode == dbiREADWRITE) FDesc.ReadOnlyReason = "the file is read-only";
-    }
-    else if (FHeader.ProductionIndex == 1 && !FHeader.IsFoxPro()) {
+    } else if (FHeader.ProductionIndex == 1 && !FHeader.IsFoxPro()) {
         FReadOnlyCode = DBIERR_PRODINDEXREADONLY;
         FDesc.ReadOnlyReason = "the table has a production index (.MDX) that this engine does not maintain";
     } else if (!Writable(FHeader.Version)) {
@@ -460,11 +460,13 @@ DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {
             Uses.push_back({Block, Block + FMemo->BlocksFor(Size), Where});
         }
     }
-    std::sort(Uses.begin(), Uses.end(), [](const TMemoUse& A, const TMemoUse& B) { return A.First < B.First; });
+    std::sort(Uses.begin(), Uses.end(),
+              [](const TMemoUse& A, const TMemoUse& B) { return A.First < B.First; });
     for (std::size_t I = 1, Reach = 0; I < Uses.size(); ++I) {
         if (Uses[I - 1].End > Uses[Reach].End) Reach = I - 1;
         if (Uses[I].First < Uses[Reach].End)
-            Problems.push_back(Uses[I].Where + ": its memo shares blocks with the memo of " + Uses[Reach].Where);
+            Problems.push_back(Uses[I].Where + ": its memo shares blocks with the memo of " +
+                               Uses[Reach].Where);
     }
     if (FFiles.Exists(FJournal.Path())) {
         std::unique_ptr<io::TFile> Journal;

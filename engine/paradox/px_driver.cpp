@@ -264,7 +264,8 @@ DBIResult TParadoxDriver::Pack(TProgress* Progress) {
     std::vector<std::string> problems;
     if (DBIResult r = Check(problems)) return r;
     if (!problems.empty())
-        return NoteFailure(DBIERR_FILECORRUPT, "the table is damaged, so it is not packed: " + problems.front());
+        return NoteFailure(DBIERR_FILECORRUPT,
+                           "the table is damaged, so it is not packed: " + problems.front());
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 

@@ -448,7 +448,8 @@ std::vector<std::string> TPxTable::Check() {
 void TPxTable::Salvage(const std::function<bool(const std::uint8_t* Record)>& Visit) {
     TReadScope scope(*this);
     const std::uint64_t size = FStore.Size(dbSlot);
-    const std::uint64_t inFile = size > FHeader.HeaderSize ? (size - FHeader.HeaderSize) / FHeader.BlockSize : 0;
+    const std::uint64_t inFile =
+        size > FHeader.HeaderSize ? (size - FHeader.HeaderSize) / FHeader.BlockSize : 0;
     const unsigned last = static_cast<unsigned>(std::min<std::uint64_t>(inFile, MaxBlocks));
     std::vector<bool> onFreeList(last + 1);
     std::uint8_t link[2];

@@ -115,8 +115,14 @@ TFileBytes FptFile(const std::vector<std::string>& Memos, std::vector<std::uint3
     for (const std::string& Memo : Memos) {
         Blocks.push_back(std::uint32_t(File.size() / BlockSize));
         const std::uint32_t Length = std::uint32_t(Memo.size());
-        TFileBytes Block = {0, 0, 0, 1, std::uint8_t(Length >> 24), std::uint8_t(Length >> 16),
-                            std::uint8_t(Length >> 8), std::uint8_t(Length)};
+        TFileBytes Block = {0,
+                            0,
+                            0,
+                            1,
+                            std::uint8_t(Length >> 24),
+                            std::uint8_t(Length >> 16),
+                            std::uint8_t(Length >> 8),
+                            std::uint8_t(Length)};
         Block.insert(Block.end(), Memo.begin(), Memo.end());
         Block.resize((Block.size() + BlockSize - 1) / BlockSize * BlockSize, 0);
         Append(File, Block);
@@ -195,10 +201,11 @@ void DbfSeeds() {
         R[0] = ' ';
         R[1] = std::uint8_t(Row + 1);
         const std::uint32_t Julian = 2'458'850 + Row, Ms = 43'200'000;
-        for (int I = 0; I < 4; ++I) R[5 + I] = std::uint8_t(Julian >> 8 * I), R[9 + I] = std::uint8_t(Ms >> 8 * I);
-        R[13] = 0x10, R[14] = 0x27;                // 1.0000 as currency
-        R[28] = 0xF0, R[27] = 0x3F;                // 1.0 as a double
-        R[29] = std::uint8_t(Blocks[Row]);         // the memo block, little-endian
+        for (int I = 0; I < 4; ++I)
+            R[5 + I] = std::uint8_t(Julian >> 8 * I), R[9 + I] = std::uint8_t(Ms >> 8 * I);
+        R[13] = 0x10, R[14] = 0x27;        // 1.0000 as currency
+        R[28] = 0xF0, R[27] = 0x3F;        // 1.0 as a double
+        R[29] = std::uint8_t(Blocks[Row]); // the memo block, little-endian
         Append(Visual, R);
     }
     Visual.push_back(0x1A);
@@ -209,14 +216,15 @@ void ParadoxSeeds() {
     // Layout of fuzz_paradox: 4 bytes of .db length, 4 of .mb length, then .db, .mb and .px.
     auto Input = [](const TFileBytes& Db, const TFileBytes& Mb, const TFileBytes& Px) {
         TFileBytes Out(8, 0);
-        for (int I = 0; I < 4; ++I) Out[I] = std::uint8_t(Db.size() >> 8 * I), Out[4 + I] = std::uint8_t(Mb.size() >> 8 * I);
+        for (int I = 0; I < 4; ++I)
+            Out[I] = std::uint8_t(Db.size() >> 8 * I), Out[4 + I] = std::uint8_t(Mb.size() >> 8 * I);
         Append(Out, Db);
         Append(Out, Mb);
         Append(Out, Px);
         return Out;
     };
-    const std::vector<FLDDesc> Fields = {Native("ID", 'I'), Native("NAME", 'A', 20), Native("BORN", 'D'),
-                                         Native("PRICE", '$'), Native("OK", 'L'), Native("AT", '@')};
+    const std::vector<FLDDesc> Fields = {Native("ID", 'I'),    Native("NAME", 'A', 20), Native("BORN", 'D'),
+                                         Native("PRICE", '$'), Native("OK", 'L'),       Native("AT", '@')};
     std::vector<TRow> Rows;
     for (int I = 0; I < 40; ++I)
         Rows.push_back({{I * 7 % 40, "name " + std::to_string(I), TDate{730'000 + I}, I * 1.25, I % 2 == 0,
@@ -231,7 +239,8 @@ void ParadoxSeeds() {
                                {{2, std::string(5000, 'm'), TValue()}},
                                {{3, TValue(), "tiny"}}};
     Dir = MakeTable(szPARADOX, "blobs", WithBlobs, Blobs, 1);
-    Save("fuzz_paradox", "blobs", Input(Load(Dir / "blobs.db"), Load(Dir / "blobs.mb"), Load(Dir / "blobs.px")));
+    Save("fuzz_paradox", "blobs",
+         Input(Load(Dir / "blobs.db"), Load(Dir / "blobs.mb"), Load(Dir / "blobs.px")));
 }
 
 void TextSeeds() {
@@ -254,10 +263,11 @@ void TextSeeds() {
     N = 0;
     for (const char* Text : Filters) SaveText("fuzz_filter", "filter" + std::to_string(N++), Text);
 
-    SaveText("fuzz_config", "aliases",
-             "; aliases and drivers\n[Alias CUSTOMERS]\nPATH=data/customers\nDRIVER=DBASE\nOPEN MODE=READ ONLY\n"
-             "[Alias Stock]\nPATH=/srv/stock\nDRIVER=PARADOX\n[Driver DBASE]\nLANGDRIVER=DBWINUS0\nLEVEL=7\n"
-             "[Driver PARADOX]\nBLOCK SIZE=2048\n");
+    SaveText(
+        "fuzz_config", "aliases",
+        "; aliases and drivers\n[Alias CUSTOMERS]\nPATH=data/customers\nDRIVER=DBASE\nOPEN MODE=READ ONLY\n"
+        "[Alias Stock]\nPATH=/srv/stock\nDRIVER=PARADOX\n[Driver DBASE]\nLANGDRIVER=DBWINUS0\nLEVEL=7\n"
+        "[Driver PARADOX]\nBLOCK SIZE=2048\n");
 
     fw::TIniDocument Ini;
     Ini.WriteString("Window", "Left", "10");
@@ -271,7 +281,8 @@ void TextSeeds() {
     Bold.Color = fw::clRed;
     const std::uint16_t Strong = Rich.Intern(Bold);
     Rich.Text = "Plain, bold\nand {braced} \\ text \xC3\xA9";
-    for (std::size_t I = 0; I < Rich.Text.size(); ++I) Rich.CharAttributes.push_back(I >= 7 && I < 11 ? Strong : 0);
+    for (std::size_t I = 0; I < Rich.Text.size(); ++I)
+        Rich.CharAttributes.push_back(I >= 7 && I < 11 ? Strong : 0);
     SaveText("fuzz_rtf", "styled", fw::WriteRtf(Rich));
 
     fixture::RegisterFixtureClasses();
@@ -289,7 +300,8 @@ void TextSeeds() {
 
     fw::TSurface Image(5, 3);
     for (int Y = 0; Y < 3; ++Y)
-        for (int X = 0; X < 5; ++X) Image.SetPixel(X, Y, 0xFF000000u | std::uint32_t(X * 50) << 16 | std::uint32_t(Y * 80));
+        for (int X = 0; X < 5; ++X)
+            Image.SetPixel(X, Y, 0xFF000000u | std::uint32_t(X * 50) << 16 | std::uint32_t(Y * 80));
     const std::uint32_t Palette[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u};
     for (int Bits : {1, 4, 8, 24, 32}) {
         const std::size_t Colours = Bits == 1 ? 2 : Bits <= 8 ? 4 : 0;

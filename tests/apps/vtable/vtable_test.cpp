@@ -70,7 +70,8 @@ TEST(VtableFaults, PackRefusesADamagedTableAndRepairCopiesIt) {
     ASSERT_EQ(Paradox.Create(io::RealFileSystem(), Path, {Id, Name}, Keyed, nullptr), DBIERR_NONE);
     {
         std::unique_ptr<TTableDriver> Table;
-        ASSERT_EQ(Paradox.Open(io::RealFileSystem(), Path, {dbiREADWRITE, dbiOPENEXCL, 0}, Table), DBIERR_NONE);
+        ASSERT_EQ(Paradox.Open(io::RealFileSystem(), Path, {dbiREADWRITE, dbiOPENEXCL, 0}, Table),
+                  DBIERR_NONE);
         const TTableDesc& D = Table->Desc();
         std::vector<std::uint8_t> Buffer(D.RecordBufferSize);
         for (int K = 0; K < 200; ++K) {
@@ -88,8 +89,9 @@ TEST(VtableFaults, PackRefusesADamagedTableAndRepairCopiesIt) {
     EXPECT_EQ(Vtable("check", Path).Exit, 1);
     const TRun Pack = Vtable("pack", Path);
     EXPECT_EQ(Pack.Exit, 2);
-    EXPECT_NE(Pack.Output.find("The table is damaged, so it is not packed: " + Path + ": the header counts 200"),
-              std::string::npos)
+    EXPECT_NE(
+        Pack.Output.find("The table is damaged, so it is not packed: " + Path + ": the header counts 200"),
+        std::string::npos)
         << Pack.Output;
     EXPECT_EQ(ReadFile(Path), Bad);
 

@@ -402,9 +402,11 @@ TEST(LocalSql, ConfinedDatabasesRefuseTablesOutsideTheirDirectory) {
     EXPECT_TRUE(std::filesystem::exists(Db.PathOf("outside.dbf")));
 
     ASSERT_EQ(DbiSetSqlConfined(Confined, true), 0);
-    const std::string Outside[] = {"../outside.dbf", Db.PathOf("outside.dbf"), "out/outside.dbf", "sub/../../outside.dbf"};
+    const std::string Outside[] = {"../outside.dbf", Db.PathOf("outside.dbf"), "out/outside.dbf",
+                                   "sub/../../outside.dbf"};
     for (const std::string& Name : Outside) {
-        for (const std::string& Statement : {"DROP TABLE \"" + Name + "\"", "CREATE TABLE \"" + Name + "\" (\"A\" CHAR(2))"}) {
+        for (const std::string& Statement :
+             {"DROP TABLE \"" + Name + "\"", "CREATE TABLE \"" + Name + "\" (\"A\" CHAR(2))"}) {
             EXPECT_EQ(DbiQExecDirect(Confined, Statement.c_str(), Message), DBIERR_FILENOACCESS) << Statement;
             EXPECT_EQ(Message, "the table \"" + Name + "\" lies outside the database's directory");
         }
@@ -413,7 +415,8 @@ TEST(LocalSql, ConfinedDatabasesRefuseTablesOutsideTheirDirectory) {
                   DBIERR_FILENOACCESS);
     }
     EXPECT_TRUE(std::filesystem::exists(Db.PathOf("outside.dbf")));
-    ASSERT_EQ(DbiQExecDirect(Confined, "CREATE TABLE \"./inside.dbf\" (\"A\" CHAR(2))", Message), 0) << Message;
+    ASSERT_EQ(DbiQExecDirect(Confined, "CREATE TABLE \"./inside.dbf\" (\"A\" CHAR(2))", Message), 0)
+        << Message;
     hDBICur Cursor = 0;
     ASSERT_EQ(DbiQExecDirect(Confined, "SELECT * FROM \"inside.dbf\"", {}, Cursor, Message), 0) << Message;
     DbiCloseCursor(Cursor);

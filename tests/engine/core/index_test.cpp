@@ -404,15 +404,17 @@ TEST_P(IndexTest, InterruptedReindexAndIndexRemovalKeepWorkingIndexes) {
 
             Cursor = Db.Open(Table, dbiOPENEXCL);
             const bool Removed = Removing && !Crashed;
-            EXPECT_EQ(IndexTags(), Removed ? std::vector<std::string>{"AGE"} : (std::vector<std::string>{"NAME", "AGE"}))
+            EXPECT_EQ(IndexTags(),
+                      Removed ? std::vector<std::string>{"AGE"} : (std::vector<std::string>{"NAME", "AGE"}))
                 << "write " << N;
             if (Crashed) {
-            EXPECT_EQ(enginetest::ReadFile(Db.PathOf(Table) + ".ord"), Old) << "write " << N;
-        }
+                EXPECT_EQ(enginetest::ReadFile(Db.PathOf(Table) + ".ord"), Old) << "write " << N;
+            }
             Switch("AGE");
             EXPECT_EQ(Walk(), ByAge) << "write " << N;
             if (Removed) {
-                DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1), nullptr); // for the next case
+                DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1),
+                            nullptr); // for the next case
                 DbiDeleteIndex(Db.Db, Cursor, nullptr, nullptr, nullptr, "AGE", 0);
                 DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("AGE", 2), nullptr);
             }
@@ -460,7 +462,8 @@ TEST_P(IndexTest, AFailedSyncIsNeverReportedAsSuccess) {
         if (Modified == DBIERR_NONE) {
             EXPECT_EQ(std::count(Seen.begin(), Seen.end(), Changed), 1) << "sync " << N;
         }
-        EXPECT_TRUE(std::count(Seen.begin(), Seen.end(), Changed) + std::count(Seen.begin(), Seen.end(), Before) == 1)
+        EXPECT_TRUE(
+            std::count(Seen.begin(), Seen.end(), Changed) + std::count(Seen.begin(), Seen.end(), Before) == 1)
             << "sync " << N;
         if (Inserted == DBIERR_NONE) {
             EXPECT_EQ(std::count(Seen.begin(), Seen.end(), "Zed/77"), 1) << "sync " << N;

@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 using namespace engine;
+using dbftest::BuildDbf;
 using enginetest::Field;
 using enginetest::ReadFile;
 using enginetest::TRecord;
 using enginetest::TScratchDatabase;
 using enginetest::WriteFile;
-using dbftest::BuildDbf;
 using namespace std::string_literals;
 
 namespace {
@@ -474,25 +474,31 @@ TEST(DBaseInterop, WeReadTheIndependentWritersTable) {
 // Visual FoxPro keeps dates as text and DateTimes as Julian day numbers: both must name the same
 // day here as in the independent writer and the independent reader.
 TEST(DBaseInterop, VisualFoxProDateTimesNameTheirDay) {
-    if (!HasModule("dbf") || !HasModule("dbfread")) GTEST_SKIP() << "python3-dbf or python3-dbfread is not installed";
+    if (!HasModule("dbf") || !HasModule("dbfread"))
+        GTEST_SKIP() << "python3-dbf or python3-dbfread is not installed";
     TScratchDatabase Db;
     const std::string Path = Db.PathOf("vfp.dbf");
-    std::string Output = RunPython("import dbf, dbfread, datetime as d\n"
-                                   "t = dbf.Table(\"" + Path + "\", \"day D; at T\", dbf_type=\"vfp\")\n"
-                                   "t.open(dbf.READ_WRITE)\n"
-                                   "for v in (d.datetime(2020, 1, 1, 12, 0), d.datetime(1899, 12, 30, 0, 0, 1),\n"
-                                   "          d.datetime(2024, 2, 29, 23, 59, 59), d.datetime(1, 1, 1, 6, 0)):\n"
-                                   "  t.append((v.date(), v))\n"
-                                   "t.close()\n"
-                                   "for r in dbfread.DBF(\"" + Path + "\"): print(r[\"DAY\"], r[\"AT\"])");
+    std::string Output =
+        RunPython("import dbf, dbfread, datetime as d\n"
+                  "t = dbf.Table(\"" +
+                  Path +
+                  "\", \"day D; at T\", dbf_type=\"vfp\")\n"
+                  "t.open(dbf.READ_WRITE)\n"
+                  "for v in (d.datetime(2020, 1, 1, 12, 0), d.datetime(1899, 12, 30, 0, 0, 1),\n"
+                  "          d.datetime(2024, 2, 29, 23, 59, 59), d.datetime(1, 1, 1, 6, 0)):\n"
+                  "  t.append((v.date(), v))\n"
+                  "t.close()\n"
+                  "for r in dbfread.DBF(\"" +
+                  Path + "\"): print(r[\"DAY\"], r[\"AT\"])");
     ASSERT_EQ(Output, "2020-01-01 2020-01-01 12:00:00\n1899-12-30 1899-12-30 00:00:01\n"
                       "2024-02-29 2024-02-29 23:59:59\n0001-01-01 0001-01-01 06:00:00\n");
     std::vector<std::string> Ours;
     for (const TValue& V : ReadAll(Db, "vfp.dbf", 1)) Ours.push_back(ToText(V));
     const std::vector<TValue> Times = ReadAll(Db, "vfp.dbf", 2);
     for (std::size_t I = 0; I < Times.size(); ++I) Ours[I] += " " + ToText(Times[I]);
-    EXPECT_EQ(Ours, (std::vector<std::string>{"2020-01-01 2020-01-01 12:00:00", "1899-12-30 1899-12-30 00:00:01",
-                                              "2024-02-29 2024-02-29 23:59:59", "0001-01-01 0001-01-01 06:00:00"}));
+    EXPECT_EQ(Ours,
+              (std::vector<std::string>{"2020-01-01 2020-01-01 12:00:00", "1899-12-30 1899-12-30 00:00:01",
+                                        "2024-02-29 2024-02-29 23:59:59", "0001-01-01 0001-01-01 06:00:00"}));
 }
 
 } // namespace

@@ -12,8 +12,8 @@ namespace dbftest {
 
 // A hand-built table: fields as (name, type, length, decimals), records as raw field text.
 inline std::vector<std::uint8_t> BuildDbf(std::uint8_t Version, std::uint8_t LanguageDriver,
-                                   const std::vector<std::tuple<const char*, char, int, int>>& Fields,
-                                   const std::vector<std::string>& Records) {
+                                          const std::vector<std::tuple<const char*, char, int, int>>& Fields,
+                                          const std::vector<std::string>& Records) {
     std::vector<std::uint8_t> Bytes(32, 0);
     int RecordLength = 1;
     for (auto& [Name, Type, Length, Decimals] : Fields) {

@@ -61,12 +61,12 @@ TEST(DBaseFaults, FieldLengthsMustFitTheirKind) {
         int Length;
         bool Opens;
     } Cases[] = {
-        {0x30, 'O', 1, false}, {0x30, 'I', 2, false}, {0x30, 'T', 4, false}, {0x30, 'Y', 7, false},
-        {0x30, 'B', 4, false}, {0x03, 'D', 7, false}, {0x30, '@', 1, false}, {0x30, '+', 3, false},
-        {0x83, 'M', 16, false}, {0x83, 'M', 5, false}, {0x83, 'M', 4, false}, {0x03, 'L', 2, false},
-        {0x30, 'O', 8, true},  {0x30, 'I', 4, true},  {0x30, 'T', 8, true},  {0x30, 'B', 8, true},
-        {0x30, 'M', 4, true},  {0xF5, 'M', 10, true}, {0xF5, 'M', 4, true},  {0x83, 'M', 10, true},
-        {0x30, '+', 4, true},  {0x03, 'D', 8, true},  {0x03, 'C', 254, true}, {0x03, 'N', 20, true},
+        {0x30, 'O', 1, false},  {0x30, 'I', 2, false}, {0x30, 'T', 4, false},  {0x30, 'Y', 7, false},
+        {0x30, 'B', 4, false},  {0x03, 'D', 7, false}, {0x30, '@', 1, false},  {0x30, '+', 3, false},
+        {0x83, 'M', 16, false}, {0x83, 'M', 5, false}, {0x83, 'M', 4, false},  {0x03, 'L', 2, false},
+        {0x30, 'O', 8, true},   {0x30, 'I', 4, true},  {0x30, 'T', 8, true},   {0x30, 'B', 8, true},
+        {0x30, 'M', 4, true},   {0xF5, 'M', 10, true}, {0xF5, 'M', 4, true},   {0x83, 'M', 10, true},
+        {0x30, '+', 4, true},   {0x03, 'D', 8, true},  {0x03, 'C', 254, true}, {0x03, 'N', 20, true},
     };
     for (const TCase& Case : Cases) {
         const std::string What = std::string(1, Case.Type) + std::to_string(Case.Length) + " in version " +
@@ -110,7 +110,8 @@ TEST(DBaseFaults, FoxProTablesWithMemosOpen) {
     std::uint32_t Size = 0, Read = 0;
     ASSERT_EQ(Opened.Table->BlobSize(Note, Buffer.data(), Size), DBIERR_NONE);
     std::string Got(Size, '\0');
-    ASSERT_EQ(Opened.Table->ReadBlob(Note, Buffer.data(), 0, Size, reinterpret_cast<std::uint8_t*>(Got.data()), Read),
+    ASSERT_EQ(Opened.Table->ReadBlob(Note, Buffer.data(), 0, Size,
+                                     reinterpret_cast<std::uint8_t*>(Got.data()), Read),
               DBIERR_NONE);
     EXPECT_EQ(Got, Text);
     EXPECT_EQ(Problems(*Opened.Table), std::vector<std::string>{});
@@ -129,7 +130,8 @@ TEST(DBaseFaults, AMemoFileThatCannotTakeABlockRefusesTheWrite) {
     ClearRecord(Opened.Table->Desc().Fields, Buffer.data(), Opened.Table->Desc().RecordBufferSize);
     std::uint32_t Position = 0;
     ClearFailure();
-    EXPECT_EQ(Opened.Table->InsertRecord(Buffer.data(), {{1, TBytes{'n', 'e', 'w'}}}, Position), DBIERR_MEMOCORRUPT);
+    EXPECT_EQ(Opened.Table->InsertRecord(Buffer.data(), {{1, TBytes{'n', 'e', 'w'}}}, Position),
+              DBIERR_MEMOCORRUPT);
     EXPECT_NE(FailureMessage(DBIERR_MEMOCORRUPT).find("next free block (4294967295) lies past its end"),
               std::string::npos);
     EXPECT_EQ(Opened.Table->RecordCount(), 1u);
@@ -143,9 +145,20 @@ TEST(DBaseFaults, CheckFindsBadMemoPointersAndDecimals) {
     // Records 1 and 2 share block 1; 3 is garbage; 4 passes 32 bits; 5 lies past the file;
     // 6 and 7 are fine (blank, and block 2 alone).
     WriteFile(Path, BuildDbf(0x83, 0x57, {{"AMT", 'N', 5, 255}, {"NOTE", 'M', 10, 0}},
-                             {"      " "         1", "      " "         1", "      " "   12x4   ",
-                              "      " "9999999999", "      " "        77", "      " "          ",
-                              "      " "         2"}));
+                             {"      "
+                              "         1",
+                              "      "
+                              "         1",
+                              "      "
+                              "   12x4   ",
+                              "      "
+                              "9999999999",
+                              "      "
+                              "        77",
+                              "      "
+                              "          ",
+                              "      "
+                              "         2"}));
     WriteFile(Dir + "/t.dbt", Dbt3(3, {"one", "two"}));
     TOpened Opened = Open(Path);
     ASSERT_EQ(Opened.Code, DBIERR_NONE);
@@ -191,7 +204,9 @@ private:
         DBIResult Lock(std::uint64_t Offset, std::uint64_t Length, io::TLockKind Kind) override {
             return Kind == io::lkExclusive ? DBIERR_FILENOACCESS : FInner->Lock(Offset, Length, Kind);
         }
-        DBIResult Unlock(std::uint64_t Offset, std::uint64_t Length) override { return FInner->Unlock(Offset, Length); }
+        DBIResult Unlock(std::uint64_t Offset, std::uint64_t Length) override {
+            return FInner->Unlock(Offset, Length);
+        }
         std::unique_ptr<io::TMapping> Map() override { return FInner->Map(); }
 
     private:
@@ -208,7 +223,8 @@ TEST(DBaseFaults, AReadOnlyFileSaysSo) {
     ASSERT_EQ(dbase::DBaseDriverKind().Open(Files, Path, {dbiREADWRITE, dbiOPENEXCL, 0}, Table),
               DBIERR_TABLEREADONLY);
     EXPECT_NE(FailureMessage(DBIERR_TABLEREADONLY).find("is a read-only file"), std::string::npos);
-    ASSERT_EQ(dbase::DBaseDriverKind().Open(Files, Path, {dbiREADWRITE, dbiOPENSHARED, 0}, Table), DBIERR_NONE);
+    ASSERT_EQ(dbase::DBaseDriverKind().Open(Files, Path, {dbiREADWRITE, dbiOPENSHARED, 0}, Table),
+              DBIERR_NONE);
     EXPECT_EQ(Table->Desc().ReadOnlyReason, "the file is read-only");
     EXPECT_EQ(Table->Pack(nullptr), DBIERR_TABLEREADONLY);
 }

@@ -148,7 +148,8 @@ TEST_F(ParadoxMalformed, CheckFindsHeaderValuesOutOfRange) {
         std::function<void(std::vector<std::uint8_t>&)> Damage;
         const char* Finding;
     } cases[] = {
-        {"index first block", true, [](auto& f) { PxPut16(&f[14], 99); }, "primary index: the first or last block"},
+        {"index first block", true, [](auto& f) { PxPut16(&f[14], 99); },
+         "primary index: the first or last block"},
         {"index count", true, [](auto& f) { PxPut32(&f[6], 0x7FFFFFFF); }, "more than its 1 blocks can hold"},
         {"index blocks past its end", true, [](auto& f) { PxPut16(&f[12], 500); }, "the file holds 1"},
         {"table without a first block", false, [](auto& f) { PxPut16(&f[14], 0); }, "names no first block"},
@@ -159,9 +160,9 @@ TEST_F(ParadoxMalformed, CheckFindsHeaderValuesOutOfRange) {
         c.Damage(bad);
         Save(c.Index ? PathOf("bad.px") : Db(), bad);
         const auto problems = TPxTable::Open(Files(), Db(), true, false)->Check();
-        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
-                                [&](const std::string& p) { return p.find(c.Finding) != std::string::npos; }))
-            << testing::PrintToString(problems);
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.Finding) != std::string::npos;
+        })) << testing::PrintToString(problems);
         Save(Db(), goodDb), Save(PathOf("bad.px"), goodPx);
     }
 }
@@ -175,11 +176,13 @@ TEST_F(ParadoxMalformed, PackRefusesADamagedTableThatSalvageStillReads) {
     PxPut16(&bad[14], 0);
     Save(Db(), bad);
     std::unique_ptr<TTableDriver> table;
-    ASSERT_EQ(paradox::ParadoxDriverKind().Open(Files(), Db(), {dbiREADWRITE, dbiOPENEXCL, 0}, table), DBIERR_NONE);
+    ASSERT_EQ(paradox::ParadoxDriverKind().Open(Files(), Db(), {dbiREADWRITE, dbiOPENEXCL, 0}, table),
+              DBIERR_NONE);
     ClearFailure();
     EXPECT_EQ(table->Pack(nullptr), DBIERR_FILECORRUPT);
-    EXPECT_NE(FailureMessage(DBIERR_FILECORRUPT).find("not packed: " + Db() + ": the header counts 200 records"),
-              std::string::npos)
+    EXPECT_NE(
+        FailureMessage(DBIERR_FILECORRUPT).find("not packed: " + Db() + ": the header counts 200 records"),
+        std::string::npos)
         << FailureMessage(DBIERR_FILECORRUPT);
     EXPECT_EQ(Bytes(Db()), bad);
 
