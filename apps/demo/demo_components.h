@@ -14,20 +14,20 @@
 
 namespace demo {
 
-enum TAlign : fw::Byte {
-    alNone,
-    alTop,
-    alBottom,
-    alClient,
-};
-FW_ENUM_INFO(TAlign, "alNone", "alTop", "alBottom", "alClient")
+FW_ENUM(TAlign, fw::Byte,
+        {
+            alNone,
+            alTop,
+            alBottom,
+            alClient,
+        })
 
-enum TAlignment : fw::Byte {
-    taLeftJustify,
-    taRightJustify,
-    taCenter,
-};
-FW_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+FW_ENUM(TAlignment, fw::Byte,
+        {
+            taLeftJustify,
+            taRightJustify,
+            taCenter,
+        })
 
 void RegisterDemoClasses();
 

@@ -10,6 +10,7 @@
 #include "framework/core/datetime.h"
 #include "framework/core/sysutils.h"
 #include "framework/core/writer.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/forms.h"
 #include "framework/graphics/graphics.h"
 #include "framework/stdctrls/button.h"

@@ -43,6 +43,10 @@ void SetBackend(std::unique_ptr<TBackend> Value) {
     Current() = std::move(Value);
 }
 
+void MessageBeep(unsigned Type) {
+    Backend().Beep(Type);
+}
+
 Char CharacterOfKey(Word Key, TShiftState Shift) {
     const bool shift = Shift.Contains(ssShift);
     if (Shift.Contains(ssCtrl) && Key >= 'A' && Key <= 'Z') return static_cast<Char>(Key - 'A' + 1);

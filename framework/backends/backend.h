@@ -144,6 +144,9 @@ void SetBackend(std::unique_ptr<TBackend> Value);
 // Builds the back end named "headless" or "sdl"; nullptr when it cannot start (no display).
 std::unique_ptr<TBackend> CreateBackend(const std::string& Name);
 
+// The beep of a kind (0, the MB_ICON flags, or 0xFFFFFFFF for the simple one) on the back end.
+void MessageBeep(unsigned Type);
+
 // The character a key types with the given shift state on a US layout, or 0 for none; Ctrl with
 // a letter types the control codes 1 to 26.
 Char CharacterOfKey(Word Key, TShiftState Shift);

@@ -26,47 +26,44 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 
-enum TAlign : Byte {
-    alNone,
-    alTop,
-    alBottom,
-    alLeft,
-    alRight,
-    alClient,
-};
-FW_ENUM_INFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
+FW_ENUM(TAlign, Byte,
+        {
+            alNone,
+            alTop,
+            alBottom,
+            alLeft,
+            alRight,
+            alClient,
+        })
 
-enum TAlignment : Byte {
-    taLeftJustify,
-    taRightJustify,
-    taCenter,
-};
-FW_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+FW_ENUM(TAlignment, Byte,
+        {
+            taLeftJustify,
+            taRightJustify,
+            taCenter,
+        })
 
-enum TControlStyleMember : Byte {
-    csAcceptsControls, // the designer lets child controls be dropped on it
-    csCaptureMouse,    // a press captures the mouse until the release
-    csDesignInteractive,
-    csClickEvents, // a press and release over it is a Click
-    csFramed,
-    csSetCaption,   // the designer presets the caption to the name
-    csOpaque,       // paints its whole area
-    csDoubleClicks, // a second press in time is a double click, not a second click
-    csFixedWidth,
-    csFixedHeight,
-    csNoDesignVisible,
-    csReplicatable, // can be painted as a copy (csPaintCopy)
-    csNoStdEvents,  // the keyboard events are not raised
-    csDisplayDragImage,
-    csReflector,
-    csActionClient,
-    csMenuEvents,
-};
+FW_ENUM(TControlStyleMember, Byte,
+        {
+            csAcceptsControls, // the designer lets child controls be dropped on it
+            csCaptureMouse,    // a press captures the mouse until the release
+            csDesignInteractive,
+            csClickEvents, // a press and release over it is a Click
+            csFramed,
+            csSetCaption,   // the designer presets the caption to the name
+            csOpaque,       // paints its whole area
+            csDoubleClicks, // a second press in time is a double click, not a second click
+            csFixedWidth,
+            csFixedHeight,
+            csNoDesignVisible,
+            csReplicatable, // can be painted as a copy (csPaintCopy)
+            csNoStdEvents,  // the keyboard events are not raised
+            csDisplayDragImage,
+            csReflector,
+            csActionClient,
+            csMenuEvents,
+        })
 using TControlStyle = TSet<TControlStyleMember>;
-FW_ENUM_INFO(TControlStyleMember, "csAcceptsControls", "csCaptureMouse", "csDesignInteractive",
-             "csClickEvents", "csFramed", "csSetCaption", "csOpaque", "csDoubleClicks", "csFixedWidth",
-             "csFixedHeight", "csNoDesignVisible", "csReplicatable", "csNoStdEvents", "csDisplayDragImage",
-             "csReflector", "csActionClient", "csMenuEvents")
 
 enum TControlStateMember : Byte {
     csLButtonDown, // the left button went down in the control and is still down
@@ -83,25 +80,24 @@ enum TControlStateMember : Byte {
 };
 using TControlState = TSet<TControlStateMember>;
 
-enum TDragMode : Byte {
-    dmManual,
-    dmAutomatic,
-};
-FW_ENUM_INFO(TDragMode, "dmManual", "dmAutomatic")
+FW_ENUM(TDragMode, Byte,
+        {
+            dmManual,
+            dmAutomatic,
+        })
 
 using TCaption = std::string;
 
 // Border styles of forms and controls share one enumeration (controls use the first two).
-enum TFormBorderStyle : Byte {
-    bsNone,
-    bsSingle,
-    bsSizeable,
-    bsDialog,
-    bsToolWindow,
-    bsSizeToolWin,
-};
-FW_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
-             "bsSizeToolWin")
+FW_ENUM(TFormBorderStyle, Byte,
+        {
+            bsNone,
+            bsSingle,
+            bsSizeable,
+            bsDialog,
+            bsToolWindow,
+            bsSizeToolWin,
+        })
 using TBorderStyle = TFormBorderStyle;
 
 // Shows a control's popup menu; installed by the menus (nothing is shown until one is).

@@ -81,6 +81,18 @@ template <class Visit> void ForEachClass(TClass Class, Visit&& Fn) {
 TEnumInfo::TEnumInfo(std::string TypeName, std::initializer_list<const char*> Names)
     : FTypeName(std::move(TypeName)), FNames(Names.begin(), Names.end()) {}
 
+TEnumInfo::TEnumInfo(std::string TypeName, std::string_view NameList) : FTypeName(std::move(TypeName)) {
+    auto IsBlank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '{' || C == '}'; };
+    while (!NameList.empty()) {
+        const std::size_t Comma = std::min(NameList.find(','), NameList.size());
+        std::string_view Name = NameList.substr(0, Comma);
+        while (!Name.empty() && IsBlank(Name.front())) Name.remove_prefix(1);
+        while (!Name.empty() && IsBlank(Name.back())) Name.remove_suffix(1);
+        if (!Name.empty()) FNames.emplace_back(Name);
+        NameList.remove_prefix(std::min(Comma + 1, NameList.size()));
+    }
+}
+
 std::string TEnumInfo::Name(Int64 Ordinal) const {
     if (Ordinal < 0 || Ordinal >= Count()) return "?";
     return FNames[static_cast<std::size_t>(Ordinal)];

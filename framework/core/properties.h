@@ -28,10 +28,10 @@
 //   FW_IMPLEMENT_CLASS(TMyPanel)
 //
 // Accessors are member functions (getter, setter; virtual is fine) or data members, also of a base
-// class; pass nullptr as the setter of a read-only property. An enumeration needs its member names
-// once, next to its declaration: FW_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify",
-// "taCenter"). A designed root (a form) also publishes the methods its events bind to and the
-// fields that the reader points at the components of the same name:
+// class; pass nullptr as the setter of a read-only property. A published enumeration is declared
+// with FW_ENUM, which gives it its member names: FW_ENUM(TAlignment, Byte, {taLeftJustify,
+// taRightJustify, taCenter}). A designed root (a form) also publishes the methods its events bind
+// to and the fields that the reader points at the components of the same name:
 //   P.Method("FormClose", &TMyForm::FormClose);   P.Field("Button1", &TMyForm::Button1);
 //
 // Stored rules: by default a value is written when it differs from the declared default;
@@ -52,6 +52,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
@@ -64,6 +65,9 @@ namespace fw {
 class TEnumInfo {
 public:
     TEnumInfo(std::string TypeName, std::initializer_list<const char*> Names);
+    // Names separated by commas in braces, as FW_ENUM spells its members; blanks and a trailing
+    // comma are ignored.
+    TEnumInfo(std::string TypeName, std::string_view NameList);
     const std::string& TypeName() const { return FTypeName; }
     int Count() const { return static_cast<int>(FNames.size()); }
     // The member's identifier; "?" for an ordinal without one.
@@ -76,9 +80,13 @@ private:
     std::vector<std::string> FNames;
 };
 
-#define FW_ENUM_INFO(Enum, ...)                                                                              \
+// Declares an enumeration and its name table from one braced list of members, so that the names
+// streamed and the ordinals stored cannot drift apart. Members take no explicit values: the ordinal
+// is the position.
+#define FW_ENUM(Enum, Underlying, ...)                                                                       \
+    enum Enum : Underlying __VA_ARGS__;                                                                      \
     inline const ::fw::TEnumInfo& EnumInfo(Enum) {                                                           \
-        static const ::fw::TEnumInfo info(#Enum, {__VA_ARGS__});                                             \
+        static const ::fw::TEnumInfo info(#Enum, std::string_view(#__VA_ARGS__));                            \
         return info;                                                                                         \
     }
 

@@ -9,64 +9,35 @@
 
 namespace fw {
 
-enum TDataSetState : Byte {
-    dsInactive,
-    dsBrowse,
-    dsEdit,
-    dsInsert,
-    dsSetKey,
-    dsCalcFields, // computing the calculated fields of a record buffer
-    dsUpdateNew,
-    dsUpdateOld,
-    dsFilter, // the filter is looking at a record
-};
-FW_ENUM_INFO(TDataSetState, "dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsSetKey", "dsCalcFields",
-             "dsUpdateNew", "dsUpdateOld", "dsFilter")
+FW_ENUM(TDataSetState, Byte,
+        {
+            dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey,
+            dsCalcFields, // computing the calculated fields of a record buffer
+            dsUpdateNew, dsUpdateOld,
+            dsFilter, // the filter is looking at a record
+        })
 
 inline bool InEditMode(TDataSetState State) {
     return State == dsEdit || State == dsInsert || State == dsSetKey;
 }
 
-enum TFieldType : Byte {
-    ftUnknown,
-    ftString,
-    ftSmallint,
-    ftInteger,
-    ftWord,
-    ftBoolean,
-    ftFloat,
-    ftCurrency,
-    ftBCD,
-    ftDate,
-    ftTime,
-    ftDateTime,
-    ftBytes,
-    ftVarBytes,
-    ftAutoInc,
-    ftBlob,
-    ftMemo,
-    ftGraphic,
-    ftFmtMemo,
-    ftParadoxOle,
-    ftDBaseOle,
-    ftTypedBinary,
-    ftCursor,
-};
-FW_ENUM_INFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
-             "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
-             "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary",
-             "ftCursor")
+FW_ENUM(TFieldType, Byte,
+        {
+            ftUnknown, ftString,  ftSmallint, ftInteger,    ftWord,     ftBoolean,     ftFloat,   ftCurrency,
+            ftBCD,     ftDate,    ftTime,     ftDateTime,   ftBytes,    ftVarBytes,    ftAutoInc, ftBlob,
+            ftMemo,    ftGraphic, ftFmtMemo,  ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor,
+        })
 
 inline bool IsBlobType(TFieldType Type) {
     return Type >= ftBlob && Type <= ftTypedBinary;
 }
 
-enum TFieldKind : Byte {
-    fkData,
-    fkCalculated,
-    fkLookup,
-};
-FW_ENUM_INFO(TFieldKind, "fkData", "fkCalculated", "fkLookup")
+FW_ENUM(TFieldKind, Byte,
+        {
+            fkData,
+            fkCalculated,
+            fkLookup,
+        })
 
 // What a dataset tells its data sources; Info carries a field, a distance or nothing.
 enum TDataEvent : Byte {
@@ -81,45 +52,45 @@ enum TDataEvent : Byte {
     deFocusControl,    // Info: a field whose control should take the focus
 };
 
-enum TFilterOption : Byte {
-    foCaseInsensitive,
-    foNoPartialCompare,
-};
-FW_ENUM_INFO(TFilterOption, "foCaseInsensitive", "foNoPartialCompare")
+FW_ENUM(TFilterOption, Byte,
+        {
+            foCaseInsensitive,
+            foNoPartialCompare,
+        })
 using TFilterOptions = TSet<TFilterOption>;
 
-enum TLocateOption : Byte {
-    loCaseInsensitive,
-    loPartialKey,
-};
-FW_ENUM_INFO(TLocateOption, "loCaseInsensitive", "loPartialKey")
+FW_ENUM(TLocateOption, Byte,
+        {
+            loCaseInsensitive,
+            loPartialKey,
+        })
 using TLocateOptions = TSet<TLocateOption>;
 
-enum TUpdateMode : Byte {
-    upWhereAll,
-    upWhereChanged,
-    upWhereKeyOnly,
-};
-FW_ENUM_INFO(TUpdateMode, "upWhereAll", "upWhereChanged", "upWhereKeyOnly")
+FW_ENUM(TUpdateMode, Byte,
+        {
+            upWhereAll,
+            upWhereChanged,
+            upWhereKeyOnly,
+        })
 
-enum TIndexOption : Byte {
-    ixPrimary,
-    ixUnique,
-    ixDescending,
-    ixCaseInsensitive,
-    ixExpression,
-};
-FW_ENUM_INFO(TIndexOption, "ixPrimary", "ixUnique", "ixDescending", "ixCaseInsensitive", "ixExpression")
+FW_ENUM(TIndexOption, Byte,
+        {
+            ixPrimary,
+            ixUnique,
+            ixDescending,
+            ixCaseInsensitive,
+            ixExpression,
+        })
 using TIndexOptions = TSet<TIndexOption>;
 
 // Values above ttASCII are the extended engine's table kinds.
-enum TTableType : Byte {
-    ttDefault,
-    ttParadox,
-    ttDBase,
-    ttASCII,
-};
-FW_ENUM_INFO(TTableType, "ttDefault", "ttParadox", "ttDBase", "ttASCII")
+FW_ENUM(TTableType, Byte,
+        {
+            ttDefault,
+            ttParadox,
+            ttDBase,
+            ttASCII,
+        })
 
 enum TBlobStreamMode : Byte {
     bmRead,
@@ -127,26 +98,25 @@ enum TBlobStreamMode : Byte {
     bmReadWrite,
 };
 
-enum TTransIsolation : Byte {
-    tiDirtyRead,
-    tiReadCommitted,
-    tiRepeatableRead,
-};
-FW_ENUM_INFO(TTransIsolation, "tiDirtyRead", "tiReadCommitted", "tiRepeatableRead")
+FW_ENUM(TTransIsolation, Byte,
+        {
+            tiDirtyRead,
+            tiReadCommitted,
+            tiRepeatableRead,
+        })
 
-enum TTraceFlag : Byte {
-    tfQPrepare,
-    tfQExecute,
-    tfError,
-    tfStmt,
-    tfConnect,
-    tfTransact,
-    tfBlob,
-    tfMisc,
-    tfVendor,
-};
-FW_ENUM_INFO(TTraceFlag, "tfQPrepare", "tfQExecute", "tfError", "tfStmt", "tfConnect", "tfTransact", "tfBlob",
-             "tfMisc", "tfVendor")
+FW_ENUM(TTraceFlag, Byte,
+        {
+            tfQPrepare,
+            tfQExecute,
+            tfError,
+            tfStmt,
+            tfConnect,
+            tfTransact,
+            tfBlob,
+            tfMisc,
+            tfVendor,
+        })
 using TTraceFlags = TSet<TTraceFlag>;
 
 } // namespace fw

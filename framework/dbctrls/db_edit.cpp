@@ -1,10 +1,10 @@
 #include "framework/dbctrls/db_edit.h"
 
+#include "framework/backends/backend.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
 #include "framework/dbctrls/field_control.h"
-#include "framework/forms/dialogs.h"
 
 namespace fw {
 

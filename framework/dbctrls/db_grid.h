@@ -23,24 +23,22 @@ namespace fw {
 
 class TCustomDBGrid;
 
-enum TDBGridOption : Byte {
-    dgEditing,
-    dgAlwaysShowEditor,
-    dgTitles,
-    dgIndicator,
-    dgColumnResize,
-    dgColLines,
-    dgRowLines,
-    dgTabs,
-    dgRowSelect,
-    dgAlwaysShowSelection,
-    dgConfirmDelete,
-    dgCancelOnExit,
-    dgMultiSelect,
-};
-FW_ENUM_INFO(TDBGridOption, "dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize",
-             "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete",
-             "dgCancelOnExit", "dgMultiSelect")
+FW_ENUM(TDBGridOption, Byte,
+        {
+            dgEditing,
+            dgAlwaysShowEditor,
+            dgTitles,
+            dgIndicator,
+            dgColumnResize,
+            dgColLines,
+            dgRowLines,
+            dgTabs,
+            dgRowSelect,
+            dgAlwaysShowSelection,
+            dgConfirmDelete,
+            dgCancelOnExit,
+            dgMultiSelect,
+        })
 using TDBGridOptions = TSet<TDBGridOption>;
 inline const TDBGridOptions DefaultDBGridOptions{dgEditing,      dgTitles,        dgIndicator,
                                                  dgColumnResize, dgColLines,      dgRowLines,

@@ -33,12 +33,12 @@ using TColumnValues = TSet<TColumnValue>;
 
 // How the in-place editor offers help for a column: a pick list or lookup drop-down when there
 // is one (cbsAuto), an ellipsis button that fires OnEditButtonClick, or nothing.
-enum TColumnButtonStyle : Byte {
-    cbsAuto,
-    cbsEllipsis,
-    cbsNone,
-};
-FW_ENUM_INFO(TColumnButtonStyle, "cbsAuto", "cbsEllipsis", "cbsNone")
+FW_ENUM(TColumnButtonStyle, Byte,
+        {
+            cbsAuto,
+            cbsEllipsis,
+            cbsNone,
+        })
 
 enum TDBGridColumnsState : Byte {
     csDefault,

@@ -17,13 +17,13 @@ class TCustomDBGrid;
 class TDBGridInplaceEdit;
 
 // What the editor offers for the cell it edits.
-enum TEditStyle : Byte {
-    esSimple,   // the text alone
-    esEllipsis, // a button that runs the grid's EditButtonClick
-    esPickList, // a drop-down of the column's PickList
-    esDataList, // a drop-down of a lookup field's LookupDataSet
-};
-FW_ENUM_INFO(TEditStyle, "esSimple", "esEllipsis", "esPickList", "esDataList")
+FW_ENUM(TEditStyle, Byte,
+        {
+            esSimple,   // the text alone
+            esEllipsis, // a button that runs the grid's EditButtonClick
+            esPickList, // a drop-down of the column's PickList
+            esDataList, // a drop-down of a lookup field's LookupDataSet
+        })
 
 // The pick-list drop-down. Typed characters select the first line that starts with the text
 // typed so far (a pause of DropDownSearchTime starts a new text); Backspace and Esc start it again.

@@ -3,7 +3,7 @@
 
 #include "framework/core/keys.h"
 #include "framework/dbctrls/field_control.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/form.h"
 #include "framework/grids/inplace_edit.h"
 

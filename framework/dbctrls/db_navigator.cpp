@@ -5,7 +5,7 @@
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
 #include "framework/dbctrls/navigator_glyphs.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 
 namespace fw {
 

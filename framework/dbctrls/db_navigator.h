@@ -17,20 +17,19 @@
 
 namespace fw {
 
-enum TNavigateBtn : Byte {
-    nbFirst,
-    nbPrior,
-    nbNext,
-    nbLast,
-    nbInsert,
-    nbDelete,
-    nbEdit,
-    nbPost,
-    nbCancel,
-    nbRefresh,
-};
-FW_ENUM_INFO(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit",
-             "nbPost", "nbCancel", "nbRefresh")
+FW_ENUM(TNavigateBtn, Byte,
+        {
+            nbFirst,
+            nbPrior,
+            nbNext,
+            nbLast,
+            nbInsert,
+            nbDelete,
+            nbEdit,
+            nbPost,
+            nbCancel,
+            nbRefresh,
+        })
 using TButtonSet = TSet<TNavigateBtn>;
 inline constexpr int NavigateButtonCount = nbRefresh + 1;
 

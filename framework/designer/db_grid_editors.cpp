@@ -5,7 +5,7 @@
 #include "framework/data/dataset.h"
 #include "framework/dbctrls/db_grid.h"
 #include "framework/designer/property_registry.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/stdctrls/button.h"
 
 namespace fw {

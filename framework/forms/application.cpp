@@ -6,7 +6,6 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/clock.h"
 #include "framework/core/exceptions.h"
-#include "framework/forms/dialogs.h"
 #include "framework/forms/form.h"
 #include "framework/forms/hint_window.h"
 #include "framework/forms/screen.h"
@@ -197,15 +196,31 @@ void TApplication::HandleException(TObject* Sender) {
     }
 }
 
+namespace {
+
+TExceptionBox& ExceptionBox() {
+    static TExceptionBox box;
+    return box;
+}
+
+} // namespace
+
+void SetExceptionBox(TExceptionBox Box) {
+    ExceptionBox() = std::move(Box);
+}
+
 void TApplication::ShowException(const std::exception& E) {
     std::string text = E.what();
     if (!text.empty() && text.back() > '.') text += '.';
-    try {
-        MessageBox(text, FTitle, MB_OK | MB_ICONSTOP);
-    } catch (const std::exception& shown) {
-        // The box itself cannot be shown (nothing answers it headless): the last resort is stderr.
-        std::fprintf(stderr, "%s\n", text.c_str());
+    if (ExceptionBox()) {
+        try {
+            ExceptionBox()(text, FTitle);
+            return;
+        } catch (const std::exception&) {
+            // The box itself cannot be shown (nothing answers it headless): the last resort is stderr.
+        }
     }
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 } // namespace fw

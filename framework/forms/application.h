@@ -67,6 +67,7 @@ public:
 
     // Call inside a catch block: gives the exception to OnException, or shows it.
     void HandleException(TObject* Sender);
+    // Shows the message in the exception box; on stderr when there is none or it cannot be shown.
     void ShowException(const std::exception& E);
 
     // Work for the loop to do after the messages now pending (a released form is freed so).
@@ -119,5 +120,9 @@ private:
 };
 
 TApplication* Application();
+
+// How ShowException shows a message to the user; the message dialogs install their stop box.
+using TExceptionBox = std::function<void(const std::string& Text, const std::string& Title)>;
+void SetExceptionBox(TExceptionBox Box);
 
 } // namespace fw

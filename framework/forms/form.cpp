@@ -8,7 +8,7 @@
 #include "framework/core/sysutils.h"
 #include "framework/forms/application.h"
 #include "framework/forms/data_module.h"
-#include "framework/forms/dialogs.h"
+#include "framework/forms/modal_responder.h"
 #include "framework/forms/screen.h"
 
 namespace fw {

@@ -29,35 +29,34 @@ inline constexpr TModalResult mrAll = 8;
 inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
 
-enum TFormStyle : Byte {
-    fsNormal,
-    fsMDIChild,
-    fsMDIForm,
-    fsStayOnTop,
-};
-FW_ENUM_INFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
+FW_ENUM(TFormStyle, Byte,
+        {
+            fsNormal,
+            fsMDIChild,
+            fsMDIForm,
+            fsStayOnTop,
+        })
 
-enum TBorderIcon : Byte {
-    biSystemMenu,
-    biMinimize,
-    biMaximize,
-    biHelp,
-};
+FW_ENUM(TBorderIcon, Byte,
+        {
+            biSystemMenu,
+            biMinimize,
+            biMaximize,
+            biHelp,
+        })
 using TBorderIcons = TSet<TBorderIcon>;
-FW_ENUM_INFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
 
-enum TPosition : Byte {
-    poDesigned,
-    poDefault,
-    poDefaultPosOnly,
-    poDefaultSizeOnly,
-    poScreenCenter,
-    poDesktopCenter,
-    poMainFormCenter,
-    poOwnerFormCenter,
-};
-FW_ENUM_INFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-             "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+FW_ENUM(TPosition, Byte,
+        {
+            poDesigned,
+            poDefault,
+            poDefaultPosOnly,
+            poDefaultSizeOnly,
+            poScreenCenter,
+            poDesktopCenter,
+            poMainFormCenter,
+            poOwnerFormCenter,
+        })
 
 enum TCloseAction : Byte {
     caNone,

@@ -8,12 +8,13 @@
 
 #include "framework/backends/headless/headless_backend.h"
 #include "framework/core/clock.h"
-#include "framework/forms/dialogs.h"
+#include "framework/forms/modal_responder.h"
 
 #include <string>
 
 namespace fw {
 
+class TComponent;
 class TControl;
 class TCustomForm;
 

@@ -19,21 +19,21 @@
 
 namespace fw {
 
-enum TFontStyle : Byte {
-    fsBold,
-    fsItalic,
-    fsUnderline,
-    fsStrikeOut,
-};
+FW_ENUM(TFontStyle, Byte,
+        {
+            fsBold,
+            fsItalic,
+            fsUnderline,
+            fsStrikeOut,
+        })
 using TFontStyles = TSet<TFontStyle>;
-FW_ENUM_INFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 
-enum TFontPitch : Byte {
-    fpDefault,
-    fpVariable,
-    fpFixed,
-};
-FW_ENUM_INFO(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
+FW_ENUM(TFontPitch, Byte,
+        {
+            fpDefault,
+            fpVariable,
+            fpFixed,
+        })
 
 using TFontCharset = Byte;
 using TFontName = std::string;

@@ -9,45 +9,38 @@
 
 namespace fw {
 
-enum TPenStyle : Byte {
-    psSolid,
-    psDash,
-    psDot,
-    psDashDot,
-    psDashDotDot,
-    psClear,
-    psInsideFrame, // solid, and a wide outline stays inside the shape's rectangle
-};
-FW_ENUM_INFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
+FW_ENUM(TPenStyle, Byte,
+        {
+            psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear,
+            psInsideFrame, // solid, and a wide outline stays inside the shape's rectangle
+        })
 
 // How a pen pixel P combines with the pixel D already there.
-enum TPenMode : Byte {
-    pmBlack,
-    pmWhite,
-    pmNop,
-    pmNot, // not D: inverts
-    pmCopy,
-    pmNotCopy,
-    pmMergePenNot,
-    pmMaskPenNot,
-    pmMergeNotPen,
-    pmMaskNotPen,
-    pmMerge,
-    pmNotMerge,
-    pmMask,
-    pmNotMask,
-    pmXor,
-    pmNotXor,
-};
-FW_ENUM_INFO(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-             "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask",
-             "pmXor", "pmNotXor")
+FW_ENUM(TPenMode, Byte,
+        {
+            pmBlack,
+            pmWhite,
+            pmNop,
+            pmNot, // not D: inverts
+            pmCopy,
+            pmNotCopy,
+            pmMergePenNot,
+            pmMaskPenNot,
+            pmMergeNotPen,
+            pmMaskNotPen,
+            pmMerge,
+            pmNotMerge,
+            pmMask,
+            pmNotMask,
+            pmXor,
+            pmNotXor,
+        })
 
-enum TBrushStyle : Byte {
-    bsSolid,
-    bsClear,
-};
-FW_ENUM_INFO(TBrushStyle, "bsSolid", "bsClear")
+FW_ENUM(TBrushStyle, Byte,
+        {
+            bsSolid,
+            bsClear,
+        })
 
 // Applies a pen mode to the colour bits (0x00RRGGBB) of two pixels.
 std::uint32_t ApplyPenMode(TPenMode Mode, std::uint32_t Pen, std::uint32_t Destination);

@@ -47,26 +47,24 @@ template <class T> void MoveGridEntry(std::vector<T>& Items, int From, int To) {
         std::rotate(t, f, f + 1);
 }
 
-enum TGridOption : Byte {
-    goFixedVertLine,     // vertical lines between fixed cells
-    goFixedHorzLine,     // horizontal lines between fixed cells
-    goVertLine,          // vertical lines between data cells
-    goHorzLine,          // horizontal lines between data cells
-    goRangeSelect,       // Shift and dragging select a block
-    goDrawFocusSelected, // the focused cell is highlighted like the rest of the selection
-    goRowSizing,         // row heights change by dragging a line in the fixed columns
-    goColSizing,         // column widths change by dragging a line in the fixed rows
-    goRowMoving,         // rows move by dragging their fixed cell
-    goColMoving,         // columns move by dragging their fixed cell
-    goEditing,           // cells are edited in place
-    goTabs,              // Tab and Shift+Tab move between cells
-    goRowSelect,         // whole rows are selected
-    goAlwaysShowEditor,  // the editor is shown without Enter or F2
-    goThumbTracking,     // the grid follows the scroll thumb while it is dragged
-};
-FW_ENUM_INFO(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
-             "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing",
-             "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking")
+FW_ENUM(TGridOption, Byte,
+        {
+            goFixedVertLine,     // vertical lines between fixed cells
+            goFixedHorzLine,     // horizontal lines between fixed cells
+            goVertLine,          // vertical lines between data cells
+            goHorzLine,          // horizontal lines between data cells
+            goRangeSelect,       // Shift and dragging select a block
+            goDrawFocusSelected, // the focused cell is highlighted like the rest of the selection
+            goRowSizing,         // row heights change by dragging a line in the fixed columns
+            goColSizing,         // column widths change by dragging a line in the fixed rows
+            goRowMoving,         // rows move by dragging their fixed cell
+            goColMoving,         // columns move by dragging their fixed cell
+            goEditing,           // cells are edited in place
+            goTabs,              // Tab and Shift+Tab move between cells
+            goRowSelect,         // whole rows are selected
+            goAlwaysShowEditor,  // the editor is shown without Enter or F2
+            goThumbTracking,     // the grid follows the scroll thumb while it is dragged
+        })
 using TGridOptions = TSet<TGridOption>;
 
 // What the left button is doing since it went down on the grid.

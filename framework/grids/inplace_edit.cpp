@@ -1,8 +1,8 @@
 #include "framework/grids/inplace_edit.h"
 
+#include "framework/backends/backend.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/keys.h"
-#include "framework/forms/dialogs.h"
 #include "framework/grids/custom_grid.h"
 
 namespace fw {

@@ -6,23 +6,17 @@
 
 namespace fw {
 
-enum TBevelShape : Byte {
-    bsBox,
-    bsFrame,
-    bsTopLine,
-    bsBottomLine,
-    bsLeftLine,
-    bsRightLine,
-    bsSpacer, // draws nothing; takes room
-};
-FW_ENUM_INFO(TBevelShape, "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine",
-             "bsSpacer")
+FW_ENUM(TBevelShape, Byte,
+        {
+            bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine,
+            bsSpacer, // draws nothing; takes room
+        })
 
-enum TBevelStyle : Byte {
-    bsLowered,
-    bsRaised,
-};
-FW_ENUM_INFO(TBevelStyle, "bsLowered", "bsRaised")
+FW_ENUM(TBevelStyle, Byte,
+        {
+            bsLowered,
+            bsRaised,
+        })
 
 class TBevel : public TGraphicControl {
     FW_CLASS(TBevel, TGraphicControl)

@@ -8,21 +8,20 @@
 
 namespace fw {
 
-enum TBitBtnKind : Byte {
-    bkCustom,
-    bkOK,
-    bkCancel,
-    bkHelp,
-    bkYes,
-    bkNo,
-    bkClose,
-    bkAbort,
-    bkRetry,
-    bkIgnore,
-    bkAll,
-};
-FW_ENUM_INFO(TBitBtnKind, "bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
-             "bkRetry", "bkIgnore", "bkAll")
+FW_ENUM(TBitBtnKind, Byte,
+        {
+            bkCustom,
+            bkOK,
+            bkCancel,
+            bkHelp,
+            bkYes,
+            bkNo,
+            bkClose,
+            bkAbort,
+            bkRetry,
+            bkIgnore,
+            bkAll,
+        })
 
 class TBitBtn : public TButton {
     FW_CLASS(TBitBtn, TButton)

@@ -12,13 +12,13 @@
 
 namespace fw {
 
-enum TButtonLayout : Byte {
-    blGlyphLeft,
-    blGlyphRight,
-    blGlyphTop,
-    blGlyphBottom,
-};
-FW_ENUM_INFO(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
+FW_ENUM(TButtonLayout, Byte,
+        {
+            blGlyphLeft,
+            blGlyphRight,
+            blGlyphTop,
+            blGlyphBottom,
+        })
 
 enum TButtonState : Byte {
     bsUp,

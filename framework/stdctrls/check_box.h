@@ -7,12 +7,11 @@
 
 namespace fw {
 
-enum TCheckBoxState : Byte {
-    cbUnchecked,
-    cbChecked,
-    cbGrayed, // neither: a mixed or unknown value
-};
-FW_ENUM_INFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+FW_ENUM(TCheckBoxState, Byte,
+        {
+            cbUnchecked, cbChecked,
+            cbGrayed, // neither: a mixed or unknown value
+        })
 inline constexpr TCheckBoxState cbUnChecked = cbUnchecked;
 
 class TCustomCheckBox : public TButtonControl {

@@ -15,15 +15,14 @@ namespace fw {
 
 class TCustomEdit;
 
-enum TComboBoxStyle : Byte {
-    csDropDown,
-    csSimple,
-    csDropDownList,
-    csOwnerDrawFixed,
-    csOwnerDrawVariable,
-};
-FW_ENUM_INFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
-             "csOwnerDrawVariable")
+FW_ENUM(TComboBoxStyle, Byte,
+        {
+            csDropDown,
+            csSimple,
+            csDropDownList,
+            csOwnerDrawFixed,
+            csOwnerDrawVariable,
+        })
 
 class TCustomComboBox : public TCustomControl {
     FW_CLASS(TCustomComboBox, TCustomControl)

@@ -2,10 +2,10 @@
 // the clipboard; the EM_ messages; painting.
 #include "framework/stdctrls/edit.h"
 
+#include "framework/backends/backend.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
-#include "framework/forms/dialogs.h"
 #include "framework/graphics/device_context.h"
 #include "framework/graphics/edges.h"
 

@@ -19,12 +19,12 @@
 
 namespace fw {
 
-enum TEditCharCase : Byte {
-    ecNormal,
-    ecUpperCase,
-    ecLowerCase,
-};
-FW_ENUM_INFO(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
+FW_ENUM(TEditCharCase, Byte,
+        {
+            ecNormal,
+            ecUpperCase,
+            ecLowerCase,
+        })
 
 class TCustomEdit : public TWinControl {
     FW_CLASS(TCustomEdit, TWinControl)

@@ -8,12 +8,12 @@
 
 namespace fw {
 
-enum TTextLayout : Byte {
-    tlTop,
-    tlCenter,
-    tlBottom,
-};
-FW_ENUM_INFO(TTextLayout, "tlTop", "tlCenter", "tlBottom")
+FW_ENUM(TTextLayout, Byte,
+        {
+            tlTop,
+            tlCenter,
+            tlBottom,
+        })
 
 class TCustomLabel : public TGraphicControl {
     FW_CLASS(TCustomLabel, TGraphicControl)

@@ -20,12 +20,12 @@ namespace fw {
 
 class TCustomForm;
 
-enum TListBoxStyle : Byte {
-    lbStandard,
-    lbOwnerDrawFixed,    // the owner draws lines of ItemHeight
-    lbOwnerDrawVariable, // the owner draws lines OnMeasureItem sizes
-};
-FW_ENUM_INFO(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable")
+FW_ENUM(TListBoxStyle, Byte,
+        {
+            lbStandard,
+            lbOwnerDrawFixed,    // the owner draws lines of ItemHeight
+            lbOwnerDrawVariable, // the owner draws lines OnMeasureItem sizes
+        })
 
 enum TOwnerDrawStateMember : Byte {
     odSelected,

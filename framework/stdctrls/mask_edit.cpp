@@ -1,9 +1,9 @@
 #include "framework/stdctrls/mask_edit.h"
 
+#include "framework/backends/backend.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
-#include "framework/forms/dialogs.h"
 
 #include <cctype>
 

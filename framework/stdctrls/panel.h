@@ -7,13 +7,11 @@
 
 namespace fw {
 
-enum TBevelCut : Byte {
-    bvNone,
-    bvLowered,
-    bvRaised,
-    bvSpace, // as wide as a bevel, in the panel's colour
-};
-FW_ENUM_INFO(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
+FW_ENUM(TBevelCut, Byte,
+        {
+            bvNone, bvLowered, bvRaised,
+            bvSpace, // as wide as a bevel, in the panel's colour
+        })
 using TPanelBevel = TBevelCut;
 using TBevelWidth = int;
 using TBorderWidth = int;

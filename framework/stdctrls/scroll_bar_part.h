@@ -13,13 +13,13 @@
 namespace fw {
 
 // Which scroll bars a control shows.
-enum TScrollStyle : Byte {
-    ssNone,
-    ssHorizontal,
-    ssVertical,
-    ssBoth,
-};
-FW_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+FW_ENUM(TScrollStyle, Byte,
+        {
+            ssNone,
+            ssHorizontal,
+            ssVertical,
+            ssBoth,
+        })
 
 // The classic width of a vertical bar (and height of a horizontal one).
 inline constexpr int ScrollBarSize = 16;

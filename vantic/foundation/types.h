@@ -11,60 +11,59 @@
 
 namespace vantic {
 
-enum TxkGridColType : fw::Byte {
-    ctStandard,
-    ctCheckBox,
-    ctPickList,
-    ctLookup,
-    ctGraphic,
-    ctMemo,
-};
-FW_ENUM_INFO(TxkGridColType, "ctStandard", "ctCheckBox", "ctPickList", "ctLookup", "ctGraphic", "ctMemo")
+FW_ENUM(TxkGridColType, fw::Byte,
+        {
+            ctStandard,
+            ctCheckBox,
+            ctPickList,
+            ctLookup,
+            ctGraphic,
+            ctMemo,
+        })
 
 // The three-dimensional look of a caption.
-enum TTextStyle : fw::Byte {
-    tsRaised,   // light copy up-left, dark copy down-right
-    tsRecessed, // dark copy up-left, light copy down-right
-    tsShadow,   // one dark copy down-right
-    tsNormal,   // no copies
-};
-FW_ENUM_INFO(TTextStyle, "tsRaised", "tsRecessed", "tsShadow", "tsNormal")
+FW_ENUM(TTextStyle, fw::Byte,
+        {
+            tsRaised,   // light copy up-left, dark copy down-right
+            tsRecessed, // dark copy up-left, light copy down-right
+            tsShadow,   // one dark copy down-right
+            tsNormal,   // no copies
+        })
 
 // Face style of xkDrawButtonFace.
-enum TxkButtonStyle : fw::Byte {
-    bsWin32,
-    bsWin16,
-};
-FW_ENUM_INFO(TxkButtonStyle, "bsWin32", "bsWin16")
+FW_ENUM(TxkButtonStyle, fw::Byte,
+        {
+            bsWin32,
+            bsWin16,
+        })
 
 // How a picture is placed in a cell or image area.
-enum TxkDrawStyle : fw::Byte {
-    dsNone,
-    dsCenter,
-    dsStretch,
-};
-FW_ENUM_INFO(TxkDrawStyle, "dsNone", "dsCenter", "dsStretch")
+FW_ENUM(TxkDrawStyle, fw::Byte,
+        {
+            dsNone,
+            dsCenter,
+            dsStretch,
+        })
 
 // Type of the design-time About entry every component carries.
-enum TxkAboutInfo : fw::Byte {
-    aiVEVavadaComponents,
-};
-FW_ENUM_INFO(TxkAboutInfo, "aiVEVavadaComponents")
+FW_ENUM(TxkAboutInfo, fw::Byte,
+        {
+            aiVEVavadaComponents,
+        })
 
 // The nine caption positions of the panels.
-enum TxkPanelTextAlignment : fw::Byte {
-    ptaUpperLeft,
-    ptaUpperCenter,
-    ptaUpperRight,
-    ptaLeftJustify,
-    ptaCenter,
-    ptaRightJustify,
-    ptaLowerLeft,
-    ptaLowerCenter,
-    ptaLowerRight,
-};
-FW_ENUM_INFO(TxkPanelTextAlignment, "ptaUpperLeft", "ptaUpperCenter", "ptaUpperRight", "ptaLeftJustify",
-             "ptaCenter", "ptaRightJustify", "ptaLowerLeft", "ptaLowerCenter", "ptaLowerRight")
+FW_ENUM(TxkPanelTextAlignment, fw::Byte,
+        {
+            ptaUpperLeft,
+            ptaUpperCenter,
+            ptaUpperRight,
+            ptaLeftJustify,
+            ptaCenter,
+            ptaRightJustify,
+            ptaLowerLeft,
+            ptaLowerCenter,
+            ptaLowerRight,
+        })
 
 // Events of the run-time move and resize; Sender is the control itself.
 using TComponentDragEvent = fw::TNotifyEvent;

@@ -14,12 +14,12 @@
 
 namespace fixture {
 
-enum TShade : fw::Byte {
-    shLight,
-    shMedium,
-    shDark,
-};
-FW_ENUM_INFO(TShade, "shLight", "shMedium", "shDark")
+FW_ENUM(TShade, fw::Byte,
+        {
+            shLight,
+            shMedium,
+            shDark,
+        })
 using TShades = fw::TSet<TShade>;
 
 constexpr fw::TColor clRed = 0x000000FF;

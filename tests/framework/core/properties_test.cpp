@@ -134,6 +134,19 @@ TEST(Properties, EnumerationNamesAndValues) {
     EXPECT_EQ(EnumInfo(TShade{}).TypeName(), "TShade");
 }
 
+// Comments between the members and a missing trailing comma leave the table in step with the ordinals.
+FW_ENUM(TPitch, fw::Byte,
+        {ptLow /* first */, ptMid, // second
+         ptHigh})
+
+TEST(Properties, EnumerationTableFollowsTheDeclaration) {
+    const fw::TEnumInfo& info = EnumInfo(TPitch{});
+    ASSERT_EQ(info.Count(), 3);
+    EXPECT_EQ(info.Name(ptLow), "ptLow");
+    EXPECT_EQ(info.Name(ptMid), "ptMid");
+    EXPECT_EQ(info.Value("ptHigh"), ptHigh);
+}
+
 TEST(Properties, IntegerIdentifiersComeFromTheRegisteredMap) {
     RegisterFixtureClasses();
     std::string ident;

@@ -3,7 +3,7 @@
 // that insert, append and delete, leaving the grid, and the overridable call points.
 #include "tests/framework/dbctrls/db_grid_fixture.h"
 
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/grids/inplace_edit.h"
 
 #include <functional>

@@ -18,11 +18,7 @@ using Strings = std::vector<std::string>;
 
 // ---- classes the registrations are made for -----------------------------------------------------
 
-enum TShade : Byte {
-    shRed,
-    shGreen
-};
-FW_ENUM_INFO(TShade, "shRed", "shGreen")
+FW_ENUM(TShade, Byte, {shRed, shGreen})
 
 class TTestBox : public TPersistent {
     FW_CLASS(TTestBox, TPersistent)
@@ -143,12 +139,7 @@ TEST(PropertyEditorRegistry, MostSpecificRegistrationWins) {
 
 // ---- the standard editors ---------------------------------------------------------------------
 
-enum TLevel : Byte {
-    lvLow,
-    lvMid,
-    lvHigh
-};
-FW_ENUM_INFO(TLevel, "lvLow", "lvMid", "lvHigh")
+FW_ENUM(TLevel, Byte, {lvLow, lvMid, lvHigh})
 using TLevels = TSet<TLevel>;
 
 class TKindsHost : public TComponent {

@@ -1,5 +1,6 @@
 // Modal forms, message dialogs and boxes answered through the responder seam, closing rules, and
 // errors escaping handlers while the loop goes on.
+#include "framework/dialogs/dialogs.h"
 #include "tests/framework/controls/ui_fixture.h"
 
 namespace fw::test {

@@ -1,4 +1,4 @@
-#include "framework/forms/common_dialogs.h"
+#include "framework/dialogs/common_dialogs.h"
 #include "framework/stdctrls/edit.h"
 #include "framework/stdctrls/list_box.h"
 

@@ -1,4 +1,4 @@
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 
 #include "framework/backends/backend.h"
 #include "framework/controls/custom_controls.h"
@@ -13,11 +13,6 @@
 namespace fw {
 
 namespace {
-
-TModalResponder& Responder() {
-    static TModalResponder responder;
-    return responder;
-}
 
 struct TButtonInfo {
     const char* Name;
@@ -109,16 +104,6 @@ constexpr int IconSize = 32;
 
 } // namespace
 
-TModalResponder SetModalResponder(TModalResponder Value) {
-    TModalResponder previous = std::move(Responder());
-    Responder() = std::move(Value);
-    return previous;
-}
-
-void CallModalResponder(TCustomForm* Form) {
-    if (Responder()) Responder()(Form);
-}
-
 TCustomForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
     auto* form = new TForm(Application());
     try {
@@ -204,16 +189,18 @@ int ShowModalAndFree(TCustomForm* Form) {
 
 } // namespace
 
+// The application shows what nothing handled in a box with the stop icon.
+const bool ExceptionBoxInstalled = (SetExceptionBox([](const std::string& Text, const std::string& Title) {
+                                        MessageBox(Text, Title, MB_OK | MB_ICONSTOP);
+                                    }),
+                                    true);
+
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
     return ShowModalAndFree(CreateMessageDialog(Msg, DlgType, Buttons));
 }
 
 void ShowMessage(const std::string& Msg) {
     MessageDlg(Msg, mtCustom, {mbOK}, 0);
-}
-
-void MessageBeep(unsigned Type) {
-    Backend().Beep(Type);
 }
 
 int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {

@@ -31,26 +31,24 @@ public:
     virtual bool Execute() = 0;
 };
 
-enum TOpenOption : Byte {
-    ofReadOnly,
-    ofOverwritePrompt, // a save asks before it replaces a file
-    ofHideReadOnly,    // no read-only check box
-    ofNoChangeDir,
-    ofShowHelp,
-    ofNoValidate,
-    ofAllowMultiSelect,
-    ofExtensionDifferent, // set by Execute: the name's extension is not DefaultExt
-    ofPathMustExist,
-    ofFileMustExist,
-    ofCreatePrompt,
-    ofShareAware,
-    ofNoReadOnlyReturn,
-    ofNoTestFileCreate,
-};
+FW_ENUM(TOpenOption, Byte,
+        {
+            ofReadOnly,
+            ofOverwritePrompt, // a save asks before it replaces a file
+            ofHideReadOnly,    // no read-only check box
+            ofNoChangeDir,
+            ofShowHelp,
+            ofNoValidate,
+            ofAllowMultiSelect,
+            ofExtensionDifferent, // set by Execute: the name's extension is not DefaultExt
+            ofPathMustExist,
+            ofFileMustExist,
+            ofCreatePrompt,
+            ofShareAware,
+            ofNoReadOnlyReturn,
+            ofNoTestFileCreate,
+        })
 using TOpenOptions = TSet<TOpenOption>;
-FW_ENUM_INFO(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
-             "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist",
-             "ofFileMustExist", "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate")
 
 // Whether FileName matches Mask ('*' any run, '?' one character), compared without case.
 bool MatchesMask(const std::string& FileName, const std::string& Mask);

@@ -1,10 +1,10 @@
-#include "framework/forms/common_dialogs.h"
+#include "framework/dialogs/common_dialogs.h"
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/strings.h"
 #include "framework/core/sysutils.h"
-#include "framework/forms/dialogs.h"
+#include "framework/dialogs/dialogs.h"
 #include "framework/forms/form.h"
 #include "framework/stdctrls/button.h"
 #include "framework/stdctrls/check_box.h"

@@ -1,16 +1,15 @@
 // Message dialogs and message boxes, built as real forms with real buttons and shown modally.
 //
-// Tests answer every modal form through one seam: the modal responder, called with the form as
-// soon as it is shown, before its loop runs. It may click the form's buttons through the back end
-// (THeadlessDriver does that by name) or set the form's ModalResult. The buttons of a message
-// dialog are named "Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All", "NoToAll",
-// "YesToAll" and "Help"; its text is the control "Message".
+// Tests answer them as every modal form, through the modal responder (forms/modal_responder.h).
+// The buttons of a message dialog are named "Yes", "No", "OK", "Cancel", "Abort", "Retry",
+// "Ignore", "All", "NoToAll", "YesToAll" and "Help"; its text is the control "Message".
 #pragma once
 
+#include "framework/backends/backend.h"
 #include "framework/core/set.h"
 #include "framework/forms/form.h"
+#include "framework/forms/modal_responder.h"
 
-#include <functional>
 #include <string>
 
 namespace fw {
@@ -79,13 +78,5 @@ enum : int {
 };
 // A modal box with the buttons and icon of Flags; beeps as the icon says; answers the ID_ value.
 int MessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
-// The beep of a kind (0, the MB_ICON flags, or 0xFFFFFFFF for the simple one), through the back end.
-void MessageBeep(unsigned Type);
-
-using TModalResponder = std::function<void(TCustomForm* Form)>;
-// Installs the responder for modal forms; answers the one it replaces.
-TModalResponder SetModalResponder(TModalResponder Responder);
-// What ShowModal calls once the form is shown.
-void CallModalResponder(TCustomForm* Form);
 
 } // namespace fw
