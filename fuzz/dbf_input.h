@@ -1,7 +1,7 @@
 // The input of the .dbf fuzz targets: two bytes giving the table's length, the table, then its memo
 // file under the extension the target gives, both held in memory. The table is opened read-only,
-// every record, field and memo is read and scanned and the table is checked. Any outcome but a
-// crash, a hang or a sanitizer report is fine.
+// every record, field and memo is read and scanned, and the table is checked and salvaged. Any
+// outcome but a crash, a hang or a sanitizer report is fine.
 #pragma once
 
 #include "engine/driver.h"
@@ -53,6 +53,8 @@ inline int ReadTable(const std::uint8_t* Data, std::size_t Size, const char* Mem
     Table->ScanTexts(Sink, nullptr);
     std::vector<std::string> Problems;
     Table->Check(Problems);
+    fuzzfiles::TSalvageSink Salvaged;
+    Table->Salvage(Salvaged);
     return 0;
 }
 

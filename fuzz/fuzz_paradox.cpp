@@ -1,5 +1,6 @@
 // Fuzzes the Paradox reader: the input is split into a .db, a .mb and a .px held in memory; the
-// table is opened, every record and blob is read, the table is checked, scanned and written to.
+// table is opened, every record and blob is read, the table is checked, scanned, salvaged and
+// written to.
 // Any input may be refused with an error; none may crash, hang or read out of bounds.
 #include <cstring>
 #include <map>
@@ -67,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     table->ScanTexts(sink, nullptr);
     std::vector<std::string> problems;
     table->Check(problems);
+    fuzzfiles::TSalvageSink salvaged;
+    table->Salvage(salvaged);
     // A write on whatever was accepted: it may be refused, never crash.
     ClearRecord(desc.Fields, buffer.data(), desc.RecordBufferSize);
     std::uint32_t position = 0;

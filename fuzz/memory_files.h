@@ -2,6 +2,7 @@
 // over a name-to-bytes map, with mappings, and locks that always succeed.
 #pragma once
 
+#include "engine/driver.h"
 #include "engine/io/file.h"
 
 #include <algorithm>
@@ -88,6 +89,13 @@ public:
         for (const auto& [name, bytes] : Files) names.push_back(name);
         return names;
     }
+};
+
+// Takes every record a salvage offers, as a repair would.
+class TSalvageSink : public engine::TRecordVisitor {
+public:
+    bool Record(std::uint32_t, const std::uint8_t*, bool) override { return ++Records < 100000; }
+    std::uint32_t Records = 0;
 };
 
 } // namespace fuzzfiles

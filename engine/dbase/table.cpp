@@ -89,8 +89,11 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
         std::string MemoPath = MemoPathFor(FFiles, FPath, MemoKind);
         std::unique_ptr<io::TFile> MemoFile;
         if (FFiles.Open(MemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
-            return DBIERR_BLOBFILEMISSING;
-        if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo)) return Opened;
+            return NoteFailure(DBIERR_BLOBFILEMISSING,
+                               FPath + " has memo fields but its memo file " +
+                                   (MemoPath.empty() ? "is missing" : MemoPath + " cannot be opened"));
+        if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo))
+            return NoteFailure(Opened, MemoPath + " has no valid header block");
     }
 
     if (!WantWrite) {
