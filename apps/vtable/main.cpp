@@ -140,6 +140,7 @@ int Dump(TTableDriver& Table) {
         if (DBIResult Code = Table.ReadRecord(P, Buffer.data(), Deleted))
             return Fail(Code, "record " + std::to_string(P + 1));
         if (Deleted) continue;
+        std::string Line; // printed whole, so that a failure leaves no half record
         for (std::size_t I = 0; I < D.Fields.size(); ++I) {
             const FLDDesc& F = D.Fields[I];
             std::string Text;
@@ -153,9 +154,9 @@ int Dump(TTableDriver& Table) {
             } else {
                 Text = ToText(GetField(F, Buffer.data()));
             }
-            std::printf("%s%s", I ? "," : "", CsvField(Text).c_str());
+            Line += (I ? "," : "") + CsvField(Text);
         }
-        std::printf("\n");
+        std::printf("%s\n", Line.c_str());
     }
     return 0;
 }

@@ -267,7 +267,8 @@ DBIResult TDBaseTable::BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer
     if (IsFieldNull(Field, Buffer) || !FMemo) return DBIERR_NONE;
     std::uint32_t Block;
     std::memcpy(&Block, Buffer + Field.iOffset, 4);
-    return FMemo->Size(Block, Size);
+    if (DBIResult Code = FMemo->Size(Block, Size)) return NoteBadPointer(Code, Block);
+    return DBIERR_NONE;
 }
 
 DBIResult TDBaseTable::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset,
@@ -278,11 +279,16 @@ DBIResult TDBaseTable::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer
     std::uint32_t Block;
     std::memcpy(&Block, Buffer + Field.iOffset, 4);
     TBytes Data;
-    if (DBIResult Code = FMemo->Read(Block, Data)) return Code;
+    if (DBIResult Code = FMemo->Read(Block, Data)) return NoteBadPointer(Code, Block);
     if (Offset > Data.size()) return DBIERR_ENDOFBLOB;
     Read = std::min<std::uint32_t>(Length, std::uint32_t(Data.size() - Offset));
     if (Read) std::memcpy(Dest, Data.data() + Offset, Read);
     return DBIERR_NONE;
+}
+
+DBIResult TDBaseTable::NoteBadPointer(DBIResult Code, std::uint32_t Block) {
+    return NoteFailure(Code,
+                       "the memo pointer (block " + std::to_string(Block) + ") does not lead to a memo");
 }
 
 DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::uint32_t&)>& Records) {

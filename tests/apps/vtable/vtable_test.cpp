@@ -56,7 +56,13 @@ TEST(VtableFaults, DumpFailsOnAnUnreadableMemo) {
     WriteFile(Dir + "/t.dbt", EmptyDbt());
     const TRun Run = Vtable("dump", Dir + "/t.dbf");
     EXPECT_EQ(Run.Exit, 2);
-    EXPECT_NE(Run.Output.find("vtable: record 1, field NOTE: "), std::string::npos) << Run.Output;
+    // The message, and besides it only the header line: no half-printed record.
+    std::string Output = Run.Output;
+    const std::string Message = "vtable: record 1, field NOTE: Corrupt memo/BLOB file. The memo pointer "
+                                "(block 9) does not lead to a memo.\n";
+    const std::size_t At = Output.find(Message);
+    ASSERT_NE(At, std::string::npos) << Output;
+    EXPECT_EQ(Output.erase(At, Message.size()), "NOTE\n");
 }
 
 TEST(VtableFaults, PackRefusesADamagedTableAndRepairCopiesIt) {
