@@ -154,6 +154,11 @@ public:
     virtual DBIResult Delete(io::TFileSystem& Files, const std::string& Path) = 0;
 };
 
+// What a rewrite of a whole table that keeps its records (a pack) asks first: the table's Check,
+// and DBIERR_FILECORRUPT with the first finding noted (NoteFailure) when it finds anything, since
+// a rewrite keeps only what the damaged structure still reaches. A repair copies it instead.
+DBIResult CheckBeforeRewrite(TTableDriver& Table);
+
 // The kind for a table path by its extension; a path without one gets the dBASE kind.
 TDriverKind* DriverForPath(const std::string& Path);
 // The kind by name (szDBASE, szPARADOX, any case); null when unknown.

@@ -319,6 +319,7 @@ DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::ui
 DBIResult TDBaseTable::Pack(TProgress* Progress) {
     if (DBIResult Code = CheckWritable()) return Code;
     if (!FExclusive) return DBIERR_NEEDEXCLACCESS;
+    if (DBIResult Code = CheckBeforeRewrite(*this)) return Code;
     std::uint32_t Total = FCount;
     return Rewrite([&](io::TFile& Out, std::uint32_t& Written) -> DBIResult {
         std::vector<std::uint8_t> Chunk, Kept;

@@ -261,11 +261,7 @@ DBIResult TParadoxDriver::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buf
 
 DBIResult TParadoxDriver::Pack(TProgress* Progress) {
     // A pack keeps what the block chain reaches; on a damaged table that can be nothing at all.
-    std::vector<std::string> problems;
-    if (DBIResult r = Check(problems)) return r;
-    if (!problems.empty())
-        return NoteFailure(DBIERR_FILECORRUPT,
-                           "the table is damaged, so it is not packed: " + problems.front());
+    if (DBIResult r = CheckBeforeRewrite(*this)) return r;
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 

@@ -140,7 +140,7 @@ TEST(DBaseFaults, AMemoFileThatCannotTakeABlockRefusesTheWrite) {
     EXPECT_EQ(ReadFile(Dir + "/t.dbt"), Memo);
 }
 
-TEST(DBaseFaults, CheckFindsBadMemoPointersAndDecimals) {
+TEST(DBaseFaults, CheckFindsBadMemoPointersAndDecimalsAndPackRefuses) {
     const std::string Dir = ScratchDirectory(), Path = Dir + "/t.dbf";
     // Records 1 and 2 share block 1; 3 is garbage; 4 passes 32 bits; 5 lies past the file;
     // 6 and 7 are fine (blank, and block 2 alone).
@@ -169,6 +169,18 @@ TEST(DBaseFaults, CheckFindsBadMemoPointersAndDecimals) {
     EXPECT_TRUE(Mentions(Found, "record 4, field NOTE: the memo pointer is not a block number"));
     EXPECT_TRUE(Mentions(Found, "record 5, field NOTE: bad memo pointer (block 77)"));
     EXPECT_EQ(Found.size(), 5u) << testing::PrintToString(Found);
+
+    // A pack would carry the damage over; it refuses with the first finding.
+    Opened.Table.reset();
+    const std::vector<std::uint8_t> Before = ReadFile(Path);
+    Opened = Open(Path, dbiREADWRITE, dbiOPENEXCL);
+    ASSERT_EQ(Opened.Code, DBIERR_NONE);
+    ClearFailure();
+    EXPECT_EQ(Opened.Table->Pack(nullptr), DBIERR_FILECORRUPT);
+    EXPECT_NE(FailureMessage(DBIERR_FILECORRUPT).find("not packed: field AMT has 255 decimals"),
+              std::string::npos);
+    Opened.Table.reset();
+    EXPECT_EQ(ReadFile(Path), Before);
 }
 
 // The operating system (not the engine) refuses a read-only file's writes: a file system whose
