@@ -1,6 +1,8 @@
 // Sections: lexer, node and typing rules, parser, evaluation.
 #include "engine/index/expression.h"
 
+#include "engine/index/scanner.h"
+
 #include "engine/record.h"
 
 #include <algorithm>
@@ -50,16 +52,6 @@ struct TToken {
     double Number = 0;
 };
 
-bool IsNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsNameChar(char c) {
-    return IsNameStart(c) || IsDigit(c);
-}
-
 std::string Upper(std::string_view S) {
     std::string u(S);
     for (char& c : u)
@@ -69,36 +61,27 @@ std::string Upper(std::string_view S) {
 
 std::vector<TToken> Tokenize(std::string_view Text) {
     std::vector<TToken> tokens;
-    std::size_t i = 0;
-    auto add = [&](TTokenKind kind, std::size_t at, std::size_t length) {
-        tokens.push_back({kind, at, {}, 0});
-        i = at + length;
+    TScanner scan(Text);
+    auto add = [&](TTokenKind kind, std::size_t length) {
+        tokens.push_back({kind, scan.Start(), {}, 0});
+        scan.Take(length);
     };
-    while (true) {
-        while (i < Text.size() && (Text[i] == ' ' || Text[i] == '\t' || Text[i] == '\r' || Text[i] == '\n'))
-            ++i;
-        if (i >= Text.size()) break;
-        std::size_t at = i;
-        char c = Text[i];
-        char next = i + 1 < Text.size() ? Text[i + 1] : '\0';
-        if (IsNameStart(c)) {
-            while (i < Text.size() && IsNameChar(Text[i])) ++i;
-            tokens.push_back({tkName, at, Upper(Text.substr(at, i - at)), 0});
-        } else if (IsDigit(c) || (c == '.' && IsDigit(next))) {
-            while (i < Text.size() && IsDigit(Text[i])) ++i;
-            if (i < Text.size() && Text[i] == '.') ++i;
-            while (i < Text.size() && IsDigit(Text[i])) ++i;
-            tokens.push_back(
-                {tkNumber, at, {}, std::strtod(std::string(Text.substr(at, i - at)).c_str(), nullptr)});
+    while (scan.NextToken()) {
+        const std::size_t at = scan.Start();
+        const char c = scan.Peek();
+        const char next = scan.Peek(1);
+        if (scan.AtNameStart()) {
+            tokens.push_back({tkName, at, Upper(scan.TakeName()), 0});
+        } else if (scan.AtNumberStart()) {
+            const std::string digits(scan.TakeNumber(false));
+            tokens.push_back({tkNumber, at, {}, std::strtod(digits.c_str(), nullptr)});
         } else if (c == '\'' || c == '"' || c == '[') {
-            char close = c == '[' ? ']' : c;
-            std::size_t end = Text.find(close, i + 1);
-            if (end == std::string_view::npos) throw TSyntaxError(at, "Unterminated string");
-            tokens.push_back({tkString, at, std::string(Text.substr(i + 1, end - i - 1)), 0});
-            i = end + 1;
+            tokens.push_back({tkString, at, scan.TakeQuoted(c == '[' ? ']' : c, false, "string"), 0});
         } else if (c == '.') {
-            std::size_t end = Text.find('.', i + 1);
-            std::string word = end == std::string_view::npos ? "" : Upper(Text.substr(i + 1, end - i - 1));
+            // .AND., .T. and the like: the word up to the next point.
+            std::size_t end = 1;
+            while (at + end < Text.size() && scan.Peek(end) != '.') ++end;
+            const std::string word = at + end < Text.size() ? Upper(Text.substr(at + 1, end - 1)) : "";
             static const std::pair<const char*, TTokenKind> words[] = {
                 {"AND", tkAnd}, {"OR", tkOr},   {"NOT", tkNot}, {"T", tkTrue},
                 {"Y", tkTrue},  {"F", tkFalse}, {"N", tkFalse},
@@ -106,24 +89,23 @@ std::vector<TToken> Tokenize(std::string_view Text) {
             auto found =
                 std::find_if(std::begin(words), std::end(words), [&](auto& w) { return word == w.first; });
             if (found == std::end(words)) throw TSyntaxError(at, "Unknown operator");
-            add(found->second, at, end - at + 1);
+            add(found->second, end + 1);
         } else if (c == '=' && next == '=') {
-            add(tkExactEqual, at, 2);
+            add(tkExactEqual, 2);
         } else if ((c == '<' && next == '>') || (c == '!' && next == '=')) {
-            add(tkNotEqual, at, 2);
+            add(tkNotEqual, 2);
         } else if (c == '<' && next == '=') {
-            add(tkLessEqual, at, 2);
+            add(tkLessEqual, 2);
         } else if (c == '>' && next == '=') {
-            add(tkGreaterEqual, at, 2);
+            add(tkGreaterEqual, 2);
         } else {
             static constexpr std::string_view singles = "+-*/(),=#<>$!";
             static constexpr TTokenKind kinds[] = {tkPlus,    tkMinus,    tkStar,  tkSlash,    tkOpen,
                                                    tkClose,   tkComma,    tkEqual, tkNotEqual, tkLess,
                                                    tkGreater, tkContains, tkNot};
-            std::size_t k = singles.find(c);
-            if (k == std::string_view::npos)
-                throw TSyntaxError(at, std::string("Unexpected character '") + c + "'");
-            add(kinds[k], at, 1);
+            const std::size_t k = singles.find(c);
+            if (k == std::string_view::npos) scan.Unexpected();
+            add(kinds[k], 1);
         }
     }
     tokens.push_back({tkEnd, Text.size(), {}, 0});
@@ -495,9 +477,9 @@ double Val(std::string_view S) {
     while (i < S.size() && S[i] == ' ') ++i;
     std::size_t start = i;
     if (i < S.size() && (S[i] == '-' || S[i] == '+')) ++i;
-    while (i < S.size() && IsDigit(S[i])) ++i;
+    while (i < S.size() && TScanner::IsDigit(S[i])) ++i;
     if (i < S.size() && S[i] == '.') ++i;
-    while (i < S.size() && IsDigit(S[i])) ++i;
+    while (i < S.size() && TScanner::IsDigit(S[i])) ++i;
     return std::strtod(std::string(S.substr(start, i - start)).c_str(), nullptr);
 }
 

@@ -19,24 +19,28 @@ const bool Registered = (RegisterClasses({TDBNavigator::StaticClass()}), true);
 const TButtonSet AllButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
                             nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 
-const char* const ButtonNames[NavigateButtonCount] = {
-    "First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh",
-};
-const char* const DefaultHints[NavigateButtonCount] = {
-    "First record",  "Prior record", "Next record", "Last record", "Insert record",
-    "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data",
-};
 const char* const DeleteRecordQuestion = "Delete record?";
-const TButtonSet RepeatingButtons{nbPrior, nbNext};
 } // namespace
+
+const TNavButtonRow NavigatorRows[NavigateButtonCount] = {
+    {"First", "First record", "First", false, NavRules::NotAtStart},
+    {"Prior", "Prior record", "Prior", true, NavRules::NotAtStart},
+    {"Next", "Next record", "Next", true, NavRules::NotAtEnd},
+    {"Last", "Last record", "Last", false, NavRules::NotAtEnd},
+    {"Insert", "Insert record", "Insert", false, NavRules::CanInsert},
+    {"Delete", "Delete record", "Delete", false, NavRules::CanDelete},
+    {"Edit", "Edit record", "Edit", false, NavRules::CanEdit},
+    {"Post", "Post edit", "Post", false, NavRules::InEdit},
+    {"Cancel", "Cancel edit", "Cancel", false, NavRules::InEdit},
+    {"Refresh", "Refresh data", "Refresh", false, NavRules::WhileActive},
+};
 
 // ---- TNavButton -------------------------------------------------------------------------------
 
 TNavButton::TNavButton(TDBNavigator* Navigator, TNavigateBtn Index)
-    : TSpeedButton(Navigator), FNavigator(Navigator), FIndex(Index),
-      FRepeats(RepeatingButtons.Contains(Index)) {
-    SetName(ButtonNames[Index]);
-    DrawNavigatorGlyph(Glyph(), Index);
+    : TSpeedButton(Navigator), FNavigator(Navigator), FIndex(Index), FRepeats(NavigatorRows[Index].Repeats) {
+    SetName(NavigatorRows[Index].Name);
+    DrawNavigatorGlyph(Glyph(), NavigatorRows[Index].Glyph);
     OnClick = [this](TObject*) { FNavigator->BtnClick(FIndex); };
 }
 
@@ -192,10 +196,8 @@ void TDBNavigator::SetFlat(bool Value) {
 }
 
 void TDBNavigator::UpdateHints() {
-    for (int i = 0; i < NavigateButtonCount; ++i) {
-        const String own = i < FHints->Count() ? FHints->Strings(i) : String();
-        FButtons[i]->SetHint(own.empty() ? DefaultHints[i] : own);
-    }
+    for (int i = 0; i < NavigateButtonCount; ++i)
+        FButtons[i]->SetHint(NavButtonHint(NavigatorRows, i, FHints));
 }
 
 void TDBNavigator::Loaded() {
@@ -251,26 +253,18 @@ void TDBNavigator::BtnClick(TNavigateBtn Index) {
 }
 
 void TDBNavigator::DataChanged() {
-    const bool active = Enabled() && FDataLink->Active();
-    TDataSet* data = FDataLink->DataSet();
-    const bool up = active && !data->Bof();
-    const bool down = active && !data->Eof();
-    FButtons[nbFirst]->SetEnabled(up);
-    FButtons[nbPrior]->SetEnabled(up);
-    FButtons[nbNext]->SetEnabled(down);
-    FButtons[nbLast]->SetEnabled(down);
-    FButtons[nbDelete]->SetEnabled(active && data->CanModify() && !(data->Bof() && data->Eof()));
+    UpdateButtons(ntDataChange);
 }
 
 void TDBNavigator::EditingChanged() {
-    const bool active = Enabled() && FDataLink->Active();
-    const bool canModify = active && FDataLink->DataSet()->CanModify();
-    const bool editing = FDataLink->Editing();
-    FButtons[nbInsert]->SetEnabled(canModify);
-    FButtons[nbEdit]->SetEnabled(canModify && !editing);
-    FButtons[nbPost]->SetEnabled(canModify && editing);
-    FButtons[nbCancel]->SetEnabled(canModify && editing);
-    FButtons[nbRefresh]->SetEnabled(active);
+    UpdateButtons(ntEditingChange);
+}
+
+void TDBNavigator::UpdateButtons(TNavRuleTrigger Trigger) {
+    const TNavigatorState state = TNavigatorState::Of(Enabled(), *FDataLink);
+    for (int i = 0; i < NavigateButtonCount; ++i)
+        if (NavigatorRows[i].Enabling.Trigger == Trigger)
+            FButtons[i]->SetEnabled(NavigatorRows[i].Enabling.Enabled(state));
 }
 
 void TDBNavigator::ActiveChanged() {

@@ -8,6 +8,7 @@
 
 #include "framework/core/strings.h"
 #include "framework/data/data_link.h"
+#include "framework/dbctrls/nav_buttons.h"
 #include "framework/forms/timer.h"
 #include "framework/stdctrls/panel.h"
 #include "framework/stdctrls/speed_button.h"
@@ -32,6 +33,9 @@ FW_ENUM(TNavigateBtn, Byte,
         })
 using TButtonSet = TSet<TNavigateBtn>;
 inline constexpr int NavigateButtonCount = nbRefresh + 1;
+
+// The bar's buttons in button order.
+extern const TNavButtonRow NavigatorRows[NavigateButtonCount];
 
 using ENavClick = std::function<void(TObject* Sender, TNavigateBtn Button)>;
 
@@ -132,6 +136,8 @@ private:
     friend class TNavDataLink;
     friend class TNavButton;
 
+    // Enables the buttons whose rule follows Trigger.
+    void UpdateButtons(TNavRuleTrigger Trigger);
     void ArrangeButtons();
     // A press on a button makes it the focused one and, with TabStop, focuses the bar.
     void ButtonPressed(TNavigateBtn Index);

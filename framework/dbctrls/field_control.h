@@ -15,7 +15,7 @@ public:
     TFieldControl& operator=(const TFieldControl&) = delete;
 
     TDataSource* DataSource() const { return FDataLink->DataSource(); }
-    void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
+    virtual void SetDataSource(TDataSource* Value) { FDataLink->SetDataSource(Value); }
     const String& DataField() const { return FDataLink->FieldName(); }
     virtual void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
     bool ReadOnly() const { return FDataLink->ReadOnly(); }

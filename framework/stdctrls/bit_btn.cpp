@@ -3,7 +3,6 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/forms/form.h"
-#include "framework/graphics/edges.h"
 
 namespace fw {
 
@@ -111,24 +110,10 @@ void TBitBtn::Click() {
     inherited::Click();
 }
 
-void TBitBtn::Paint() {
-    TCanvas* c = Canvas();
-    TRect r = ClientRect();
-    if (IsActive()) {
-        c->Brush()->SetColor(clWindowFrame);
-        c->FrameRect(r);
-        r = InflateRect(r, -1, -1);
-    }
-    c->Brush()->SetColor(Color());
-    c->Brush()->SetStyle(bsSolid);
-    c->FillRect(r);
-    TRect edge = r;
-    DrawEdge(c, edge, Pressed() ? BDR_SUNKENOUTER | BDR_SUNKENINNER : EDGE_RAISED, BF_RECT);
-    c->Font()->Assign(Font());
+void TBitBtn::PaintContent(const TRect& Face) {
     const TPoint offset = Pressed() ? TPoint{1, 1} : TPoint{0, 0};
-    FGlyph.Draw(c, InflateRect(r, -2, -2), offset, Caption(), FLayout, FMargin, FSpacing,
+    FGlyph.Draw(Canvas(), InflateRect(Face, -2, -2), offset, Caption(), FLayout, FMargin, FSpacing,
                 Pressed() ? bsDown : bsUp, Enabled());
-    if (Focused()) c->DrawFocusRect(InflateRect(r, -3, -3));
 }
 
 } // namespace fw

@@ -47,7 +47,8 @@ public:
     static void Published(TPublisher<TBitBtn>& P);
 
 protected:
-    void Paint() override;
+    // The glyph and the caption, laid out by Layout, Margin and Spacing.
+    void PaintContent(const TRect& Face) override;
 
 private:
     void LoadKindGlyph();

@@ -165,11 +165,16 @@ void TButton::Paint() {
     TRect edge = r;
     DrawEdge(c, edge, FPressed ? BDR_SUNKENOUTER | BDR_SUNKENINNER : EDGE_RAISED, BF_RECT);
     c->Font()->Assign(Font());
+    PaintContent(r);
+    if (Focused()) c->DrawFocusRect(InflateRect(r, -3, -3));
+}
+
+void TButton::PaintContent(const TRect& Face) {
+    TCanvas* c = Canvas();
     if (!Enabled()) c->Font()->SetColor(clGrayText);
     c->Brush()->SetStyle(bsClear);
-    TRect text = FPressed ? OffsetRect(r, 1, 1) : r;
+    TRect text = FPressed ? OffsetRect(Face, 1, 1) : Face;
     c->DrawText(Caption(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (Focused()) c->DrawFocusRect(InflateRect(r, -3, -3));
 }
 
 } // namespace fw

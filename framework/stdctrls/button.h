@@ -31,7 +31,12 @@ public:
     static void Published(TPublisher<TButton>& P);
 
 protected:
+    // The face every push button shares: the default button's dark frame, the face colour, the
+    // raised or (pressed) sunken edge and the focus mark; what lies on it is PaintContent's.
     void Paint() override;
+    // Draws the caption (greyed while disabled) on Face, the area inside the edge, with the
+    // canvas font set to the button's.
+    virtual void PaintContent(const TRect& Face);
     void WMLButtonDown(TMessage& Message) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

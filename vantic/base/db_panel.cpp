@@ -2,7 +2,6 @@
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
-#include "vantic/foundation/data_sources.h"
 
 namespace vantic {
 
@@ -13,35 +12,39 @@ namespace {
 const bool Registered = (fw::RegisterClasses({TxkDBPanel::StaticClass()}), true);
 }
 
-TxkCustomDBPanel::TxkCustomDBPanel(fw::TComponent* AOwner)
-    : TxkCustomPanel(AOwner), FDataLink(new fw::TFieldDataLink), FBinding(FDataLink) {
-    FDataLink->OnDataChange = [this](fw::TObject* Sender) { DataChange(Sender); };
-    if (ComponentState().Contains(fw::csDesigning)) FDataLink->SetDataSource(xkFirstDataSource(AOwner));
+TxkCustomDBPanel::TxkCustomDBPanel(fw::TComponent* AOwner) : TxkCustomPanel(AOwner), TxkFieldBinding(this) {
+    BindAtDesignTime(AOwner);
 }
 
 void TxkCustomDBPanel::Destroy() {
-    FreeAndNil(FDataLink);
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
-void TxkCustomDBPanel::DataChange(fw::TObject* Sender) {
-    if (fw::TField* field = FDataLink->Field()) SetCaption(field->AsString());
+void TxkCustomDBPanel::Loaded() {
+    inherited::Loaded();
+    BindingLoaded();
 }
 
-void TxkCustomDBPanel::SetDataField(const std::string& Value) {
-    FBinding.SetDataField(Value);
+void TxkCustomDBPanel::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    BindingNotification(AComponent, Operation);
 }
 
-void TxkCustomDBPanel::SetDataSource(fw::TDataSource* Value) {
-    FBinding.SetDataSource(Value);
+void TxkCustomDBPanel::Dispatch(fw::TMessage& Message) {
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
+}
+
+void TxkCustomDBPanel::DataChange(fw::TObject*) {
+    if (fw::TField* field = Field()) SetCaption(field->AsString());
 }
 
 std::string TxkCustomDBPanel::GetDataField() {
-    return FBinding.DataField();
+    return DataField();
 }
 
 fw::TDataSource* TxkCustomDBPanel::GetDataSource() {
-    return FBinding.DataSource();
+    return DataSource();
 }
 
 void TxkDBPanel::Published(fw::TPublisher<TxkDBPanel>& P) {

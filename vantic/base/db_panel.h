@@ -1,5 +1,5 @@
-// TxkCustomDBPanel: a panel whose caption shows a field's value through a field data link.
-// TxkDBPanel publishes it.
+// TxkCustomDBPanel: a panel whose caption shows a field's value through a field data link (the
+// library's field binding). TxkDBPanel publishes it.
 #pragma once
 
 #include "vantic/base/field_binding.h"
@@ -7,7 +7,7 @@
 
 namespace vantic {
 
-class TxkCustomDBPanel : public TxkCustomPanel {
+class TxkCustomDBPanel : public TxkCustomPanel, public TxkFieldBinding {
     FW_CLASS(TxkCustomDBPanel, TxkCustomPanel)
 
 public:
@@ -15,21 +15,16 @@ public:
     explicit TxkCustomDBPanel(fw::TComponent* AOwner);
     void Destroy() override;
 
-    virtual void DataChange(fw::TObject* Sender);
-    virtual void SetDataField(const std::string& Value);
-    virtual void SetDataSource(fw::TDataSource* Value);
+    // The caption becomes the field's value; without a field it stays.
+    void DataChange(fw::TObject* Sender) override;
     virtual std::string GetDataField();
     virtual fw::TDataSource* GetDataSource();
 
-    fw::TFieldDataLink* DataLink() const { return FDataLink; }
-    fw::TField* Field() const { return FBinding.Field(); }
-
 protected:
     ~TxkCustomDBPanel() override = default;
-
-private:
-    fw::TFieldDataLink* FDataLink;
-    TxkFieldBinding FBinding;
+    void Loaded() override;
+    void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
+    void Dispatch(fw::TMessage& Message) override;
 };
 
 class TxkDBPanel : public TxkCustomDBPanel {

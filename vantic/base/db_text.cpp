@@ -2,7 +2,6 @@
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
-#include "vantic/foundation/data_sources.h"
 
 namespace vantic {
 
@@ -13,60 +12,46 @@ namespace {
 const bool Registered = (fw::RegisterClasses({TxkDBText::StaticClass()}), true);
 }
 
-TxkCustomDBText::TxkCustomDBText(fw::TComponent* AOwner)
-    : TxkCustomText(AOwner), FDataLink(new fw::TFieldDataLink), FBinding(FDataLink) {
+TxkCustomDBText::TxkCustomDBText(fw::TComponent* AOwner) : TxkCustomText(AOwner), TxkFieldBinding(this) {
     fw::TControlStyle style = ControlStyle();
     style.Include(fw::csReplicatable);
     SetControlStyle(style);
     setAutoSize(false);
-    FDataLink->OnDataChange = [this](fw::TObject* Sender) { DataChange(Sender); };
-    if (ComponentState().Contains(fw::csDesigning)) {
-        FDataLink->SetDataSource(nullptr);
-        SetDataSource(xkFirstDataSource(AOwner));
-    }
+    BindAtDesignTime(AOwner);
 }
 
 void TxkCustomDBText::Destroy() {
-    FreeAndNil(FDataLink);
+    ReleaseDataLink();
     inherited::Destroy();
 }
 
 std::string TxkCustomDBText::GetFieldText() {
-    fw::TField* field = FDataLink->Field();
+    fw::TField* field = Field();
     return field ? field->DisplayText() : std::string();
 }
 
 void TxkCustomDBText::DataChange(fw::TObject*) {
-    if (!FDataLink->FieldName().empty()) SetCaption(GetFieldText());
+    if (!DataField().empty()) SetCaption(GetFieldText());
 }
 
 std::string TxkCustomDBText::GetLabelText() {
-    if (FDataLink->Field() && ControlState().Contains(fw::csPaintCopy)) return GetFieldText();
+    if (Field() && ControlState().Contains(fw::csPaintCopy)) return GetFieldText();
     return Caption();
-}
-
-void TxkCustomDBText::SetDataSource(fw::TDataSource* Value) {
-    FBinding.SetDataSource(Value);
-    if (Value) Value->FreeNotification(this);
 }
 
 void TxkCustomDBText::Loaded() {
     inherited::Loaded();
+    BindingLoaded();
     if (ComponentState().Contains(fw::csDesigning)) DataChange(this);
 }
 
 void TxkCustomDBText::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
     inherited::Notification(AComponent, Operation);
-    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    BindingNotification(AComponent, Operation);
 }
 
 void TxkCustomDBText::Dispatch(fw::TMessage& Message) {
-    if (Message.Msg == fw::CM_GETDATALINK) {
-        Message.Result = reinterpret_cast<fw::LRESULT>(FDataLink);
-        return;
-    }
-    inherited::Dispatch(Message);
+    if (!AnswerDataLink(Message)) inherited::Dispatch(Message);
 }
 
 void TxkDBText::Published(fw::TPublisher<TxkDBText>& P) {

@@ -1,5 +1,5 @@
 // TxkCustomDBText: a three-dimensional label showing a field's display text through a field data
-// link. TxkDBText publishes it.
+// link (the library's field binding). TxkDBText publishes it.
 #pragma once
 
 #include "vantic/base/field_binding.h"
@@ -7,7 +7,7 @@
 
 namespace vantic {
 
-class TxkCustomDBText : public TxkCustomText {
+class TxkCustomDBText : public TxkCustomText, public TxkFieldBinding {
     FW_CLASS(TxkCustomDBText, TxkCustomText)
 
 public:
@@ -18,13 +18,7 @@ public:
     // The field's display text; empty without a field.
     virtual std::string GetFieldText();
     std::string FieldText() { return GetFieldText(); }
-    fw::TField* GetField() const { return FBinding.Field(); }
-
-    std::string DataField() const { return FBinding.DataField(); }
-    void SetDataField(const std::string& Value) { FBinding.SetDataField(Value); }
-    fw::TDataSource* DataSource() const { return FBinding.DataSource(); }
-    void SetDataSource(fw::TDataSource* Value);
-    fw::TFieldDataLink* DataLink() const { return FDataLink; }
+    fw::TField* GetField() const { return Field(); }
 
 protected:
     ~TxkCustomDBText() override = default;
@@ -32,12 +26,8 @@ protected:
     void Loaded() override;
     void Notification(fw::TComponent* AComponent, fw::TOperation Operation) override;
     void Dispatch(fw::TMessage& Message) override;
-
-private:
-    void DataChange(fw::TObject* Sender);
-
-    fw::TFieldDataLink* FDataLink;
-    TxkFieldBinding FBinding;
+    // With a field name, the caption becomes the field's text.
+    void DataChange(fw::TObject* Sender) override;
 };
 
 class TxkDBText : public TxkCustomDBText {

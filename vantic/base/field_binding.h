@@ -1,29 +1,59 @@
-// TxkFieldBinding: the DataSource and DataField logic the data-aware panel and label share. A
-// field name the active dataset lacks is kept pending and applied once at the next change of
-// data source (a form may set DataField before its DataSource is fixed up).
+// TxkFieldBinding: the data side of a library control on one field, written once. A control
+// inherits it beside its framework base, as it inherits TxkRunTimeLayout, and gets:
+//   - the framework's field-control base: the owned field link (its control is the control),
+//     DataSource, DataField, ReadOnly, Field, the answer to CM_GETDATALINK (AnswerDataLink) and,
+//     for the exit rule, fw::UpdateRecordOnExit(DataLink(), ...);
+//   - the link's notifications as the virtual handlers below (data, editing, active, update);
+//   - the pending-field rule: a field name the active dataset lacks is kept pending and applied
+//     once at the next SetDataSource, and taken as it stands once the stream is read (Loaded),
+//     so a form written back keeps the DataField it was read with;
+//   - free-notification from its data source, which it drops when the source is removed;
+//   - design-time binding to the form's first data source, or to the first one no other control
+//     of its class on the form uses.
+// The control routes Loaded, Notification, Dispatch and Destroy through BindingLoaded,
+// BindingNotification, AnswerDataLink and ReleaseDataLink (docs/architecture.md has the recipe).
 #pragma once
 
-#include "framework/data/data.h"
+#include "framework/dbctrls/field_control.h"
+#include "vantic/foundation/data_sources.h"
 
 #include <string>
 
 namespace vantic {
 
-class TxkFieldBinding {
+class TxkFieldBinding : public fw::TFieldControl {
 public:
-    explicit TxkFieldBinding(fw::TFieldDataLink* Link) : FLink(Link) {}
-
-    fw::TDataSource* DataSource() const { return FLink->DataSource(); }
-    const std::string& DataField() const { return FLink->FieldName(); }
-    fw::TField* Field() const { return FLink->Field(); }
+    void SetDataSource(fw::TDataSource* Value) override;
+    void SetDataField(const std::string& Value) override;
+    // A field name waiting for a data source whose dataset has it.
     bool Pending() const { return FPending; }
     const std::string& PendingField() const { return FPendingField; }
 
-    void SetDataSource(fw::TDataSource* Value);
-    void SetDataField(const std::string& Value);
+protected:
+    // Control is the control that inherits the binding.
+    explicit TxkFieldBinding(fw::TComponent* Control);
+    ~TxkFieldBinding() override = default;
+
+    // The link's notifications; Sender is the link.
+    virtual void DataChange(fw::TObject* Sender) {}
+    virtual void EditingChange(fw::TObject* Sender) {}
+    virtual void ActiveChange(fw::TObject* Sender) {}
+    virtual void UpdateData(fw::TObject* Sender) {}
+
+    // From the constructor: in the form designer on a form, the form's first data source.
+    void BindAtDesignTime(fw::TComponent* AOwner);
+    // The same with the first data source no other T on the form uses (see xkUnusedDataSource).
+    template <class T> void BindUnusedAtDesignTime(fw::TComponent* AOwner, const T* Self) {
+        if (Designing()) SetDataSource(xkUnusedDataSource(AOwner, Self));
+    }
+    // After the control's inherited Loaded: a pending field name becomes the field name.
+    void BindingLoaded();
+    // After the control's inherited Notification: the removed data source is dropped.
+    void BindingNotification(fw::TComponent* AComponent, fw::TOperation Operation);
 
 private:
-    fw::TFieldDataLink* FLink;
+    bool Designing() const { return FDataLink->Control()->ComponentState().Contains(fw::csDesigning); }
+
     bool FPending = false;
     std::string FPendingField;
 };

@@ -36,4 +36,15 @@ fw::TDataSource* xkNextDataSource(fw::TComponent* Form, int Index) {
     return last;
 }
 
+fw::TDataSource* xkUnusedDataSource(fw::TComponent* Form,
+                                    const std::function<bool(fw::TDataSource*)>& InUse) {
+    fw::TDataSource* source = xkFirstDataSource(Form);
+    for (int index = 1; source && InUse(source); ++index) {
+        fw::TDataSource* next = xkNextDataSource(Form, index);
+        if (next == source) break;
+        source = next;
+    }
+    return source;
+}
+
 } // namespace vantic

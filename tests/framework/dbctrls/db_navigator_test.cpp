@@ -3,6 +3,7 @@
 // hints, the even layout, the keyboard, the held-down repeat, streaming, and losing its data
 // source — on both table kinds.
 #include "framework/dbctrls/db_navigator.h"
+#include "framework/dbctrls/navigator_glyphs.h"
 
 #include "framework/core/reader.h"
 #include "framework/core/writer.h"
@@ -353,6 +354,42 @@ TEST_P(Navigator, ForgetsAFreedDataSource) {
     Nav->BtnClick(nbNext); // without a source there is no action, but OnClick still hears it
     EXPECT_EQ(Events, (Strings{"click nbNext"}));
     EXPECT_EQ(Name(), Order[0]);
+}
+
+TEST_P(Navigator, ABarOfItsOwnRowsReusesTheStateTheRulesAndTheHintRule) {
+    constexpr TNavEnablingRule NotEmpty{
+        [](const TNavigatorState& S) { return S.Active && !(S.Bof && S.Eof); }, ntDataChange};
+    const TNavButtonRow rows[] = {
+        {"Top", "To the top", "First", false, NavRules::NotAtStart},
+        {"Mark", "Keep the place", "Bookmark", false, NotEmpty},
+        {"Save", "Save it", "Post", false, NavRules::InEdit},
+    };
+    TDataLink link;
+    const auto enabled = [&](bool BarEnabled) {
+        const TNavigatorState state = TNavigatorState::Of(BarEnabled, link);
+        std::string shown;
+        for (const TNavButtonRow& row : rows) shown += row.Enabling.Enabled(state) ? row.Name[0] : '-';
+        return shown;
+    };
+    EXPECT_EQ(enabled(true), "---"); // no source
+    link.SetDataSource(Source);
+    EXPECT_EQ(enabled(true), "-M-");
+    Table->Next();
+    Table->Edit();
+    EXPECT_EQ(enabled(true), "TMS");
+    EXPECT_EQ(enabled(false), "---");
+    Table->Cancel();
+
+    TStringList hints;
+    hints.SetText("\nMine\n");
+    const std::string expected[] = {"To the top", "Mine", "Save it"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(NavButtonHint(rows, i, &hints), expected[i]) << i;
+
+    TBitmap glyph;
+    DrawNavigatorGlyph(&glyph, rows[1].Glyph); // a picture the framework does not have
+    EXPECT_TRUE(glyph.Empty());
+    DrawNavigatorGlyph(&glyph, rows[2].Glyph);
+    EXPECT_FALSE(glyph.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, Navigator, testing::Values(".dbf", ".db"));

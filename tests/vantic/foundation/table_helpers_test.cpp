@@ -1,6 +1,7 @@
 #include "vantic/foundation/data_sources.h"
 #include "vantic/foundation/table_helpers.h"
 
+#include "framework/dbctrls/db_navigator.h"
 #include "framework/forms/data_module.h"
 #include "framework/forms/form.h"
 #include "tests/framework/data/fixture.h"
@@ -160,6 +161,29 @@ TEST(DataSources, FormFirstThenTheScreensDataModules) {
     EXPECT_EQ(xkFirstDataSource(nullptr), nullptr);
     module->Free();
     for (int index : {0, 1, 5}) EXPECT_EQ(xkNextDataSource(form, index), onForm);
+    form->Free();
+}
+
+TEST(DataSources, AKindTakesTheFirstSourceNoneOfItsOthersUses) {
+    auto* form = new fw::TForm(nullptr);
+    auto* self = new fw::TDBNavigator(form);
+    EXPECT_EQ(xkUnusedDataSource(form, self), nullptr); // no source at all
+    fw::TDataSource* sources[3];
+    for (auto*& source : sources) source = new fw::TDataSource(form);
+    auto* other = new fw::TDBNavigator(form);
+    new fw::TDBNavigator(form);      // unbound: uses none
+    self->SetDataSource(sources[0]); // its own use does not count
+    struct Case {
+        fw::TDataSource* OtherUses;
+        fw::TDataSource* Expected;
+    };
+    for (const Case& k :
+         {Case{nullptr, sources[0]}, Case{sources[0], sources[1]}, Case{sources[1], sources[0]}})
+        EXPECT_EQ((other->SetDataSource(k.OtherUses), xkUnusedDataSource(form, self)), k.Expected);
+    // All in use: the last one, shared.
+    const auto allUsed = [&](fw::TDataSource*) { return true; };
+    EXPECT_EQ(xkUnusedDataSource(form, allUsed), sources[2]);
+    EXPECT_EQ(xkUnusedDataSource(nullptr, allUsed), nullptr);
     form->Free();
 }
 
