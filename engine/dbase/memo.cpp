@@ -129,7 +129,7 @@ DBIResult TMemoFile::Read(std::uint32_t Block, TBytes& Data) {
     return FKind == mkDbt3 ? ReadDbt3(Block, &Data, Bytes) : ReadSized(Block, &Data, Bytes);
 }
 
-DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Header) {
+DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Blocks, TPatch& Header) {
     if (FKind == mkFpt) return DBIERR_TABLEREADONLY;
     std::vector<std::uint8_t> Stored;
     if (FKind == mkDbt3) {
@@ -141,8 +141,8 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& He
         PutLE32(Stored.data() + 4, std::uint32_t(Data.size() + 8));
         Stored.insert(Stored.end(), Data.begin(), Data.end());
     }
-    std::uint32_t Blocks = std::uint32_t((Stored.size() + FBlockSize - 1) / FBlockSize);
-    Stored.resize(std::size_t(Blocks) * FBlockSize, 0);
+    std::uint32_t Count = std::uint32_t((Stored.size() + FBlockSize - 1) / FBlockSize);
+    Stored.resize(std::size_t(Count) * FBlockSize, 0);
     std::uint64_t End = 0;
     if (DBIResult Code = EndBlock(End)) return Code;
     // A next-free block past the end is a damaged header: writing there would leave a hole of
@@ -152,15 +152,15 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& He
                                                    std::to_string(FNextFree) + ") lies past its end (block " +
                                                    std::to_string(End) + ")");
     Block = std::uint32_t(std::max<std::uint64_t>({FNextFree, 1, End}));
-    if (std::uint64_t(Block) + Blocks > 0xFFFFFFFFu)
+    if (std::uint64_t(Block) + Count > 0xFFFFFFFFu)
         return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file is full: its block numbers would pass 32 bits");
-    if (DBIResult Result = FFile->Write(std::uint64_t(Block) * FBlockSize, Stored.data(), Stored.size()))
-        return Result;
-    if (DBIResult Result = FFile->Sync()) return Result;
+    Blocks.FileIndex = 1;
+    Blocks.Offset = std::uint64_t(Block) * FBlockSize;
+    Blocks.Bytes = std::move(Stored);
     Header.FileIndex = 1;
     Header.Offset = 0;
     Header.Bytes.resize(4);
-    PutLE32(Header.Bytes.data(), Block + Blocks);
+    PutLE32(Header.Bytes.data(), Block + Count);
     return DBIERR_NONE;
 }
 

@@ -17,7 +17,10 @@ public:
 
     DBIResult Write(std::uint64_t Offset, const void* Data, std::size_t Count) override {
         std::size_t Cut = 0;
-        if (FOwner.AllowWrite(Cut)) return FInner->Write(Offset, Data, Count);
+        if (FOwner.AllowWrite(Cut)) {
+            FOwner.Wrote(Count);
+            return FInner->Write(Offset, Data, Count);
+        }
         if (Cut > 0) FInner->Write(Offset, Data, std::min(Cut, Count));
         return DBIERR_WRITEERR;
     }

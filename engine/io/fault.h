@@ -3,6 +3,8 @@
 // bytes and then fails; every later write, truncate, sync, rename and remove fails too. Reads go
 // on working, so the test can then reopen through the real file system and check what survived.
 // FailSync models a device that refuses one flush and then carries on: only the Nth sync fails.
+// Without a failure set it only counts: the bytes written and the syncs, for tests and benchmarks
+// of the write cost.
 #pragma once
 
 #include "engine/io/file.h"
@@ -21,6 +23,8 @@ public:
     int Writes() const { return FWrites; }                                      // writes attempted so far
     bool Crashed() const { return FCrashed; }
     bool SyncFailed() const { return FSyncs >= FFailSyncAt && FFailSyncAt > 0; }
+    std::uint64_t BytesWritten() const { return FBytesWritten; }
+    int Syncs() const { return FSyncs; }
 
     DBIResult Open(const std::string& Path, unsigned Flags, std::unique_ptr<TFile>& File) override;
     DBIResult Rename(const std::string& From, const std::string& To) override;
@@ -32,6 +36,7 @@ public:
     bool AllowWrite(std::size_t& Cut);
     bool AllowSync() { return !FCrashed && ++FSyncs != FFailSyncAt; }
     bool Alive() const { return !FCrashed; }
+    void Wrote(std::size_t Bytes) { FBytesWritten += Bytes; }
 
 private:
     TFileSystem& FInner;
@@ -40,6 +45,7 @@ private:
     int FWrites = 0;
     bool FCrashed = false;
     int FFailSyncAt = 0;
+    std::uint64_t FBytesWritten = 0;
     int FSyncs = 0;
 };
 

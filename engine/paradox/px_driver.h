@@ -34,6 +34,8 @@ public:
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
     DBIResult Salvage(TRecordVisitor& Visitor) override;
+    DBIResult JoinTransaction(TTransaction& Transaction) override;
+    void LeaveTransaction(bool Committed) override;
 
     TPxTable& Table() { return *FTable; }
 

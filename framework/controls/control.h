@@ -9,6 +9,7 @@
 #include "framework/backends/backend.h"
 #include "framework/controls/create_params.h"
 #include "framework/controls/messages.h"
+#include "framework/core/alignment.h"
 #include "framework/core/component.h"
 #include "framework/core/events.h"
 #include "framework/core/geometry.h"
@@ -34,13 +35,6 @@ FW_ENUM(TAlign, Byte,
             alLeft,
             alRight,
             alClient,
-        })
-
-FW_ENUM(TAlignment, Byte,
-        {
-            taLeftJustify,
-            taRightJustify,
-            taCenter,
         })
 
 FW_ENUM(TControlStyleMember, Byte,
@@ -85,6 +79,23 @@ FW_ENUM(TDragMode, Byte,
             dmManual,
             dmAutomatic,
         })
+
+// The drag-and-drop events. The framework starts no drag of its own (DragMode and DragCursor are
+// kept for the controls that do); the events are published so that a form file naming handlers
+// for them loads and keeps them.
+FW_ENUM(TDragState, Byte,
+        {
+            dsDragEnter,
+            dsDragLeave,
+            dsDragMove,
+        })
+// What a drag carries; a start-drag handler may supply one.
+class TDragObject;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
 
 using TCaption = std::string;
 
@@ -232,6 +243,10 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     TNotifyEvent OnResize;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
 
 protected:
     ~TControl() override;

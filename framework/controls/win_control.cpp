@@ -3,6 +3,7 @@
 #include "framework/controls/system_metrics.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
+#include "framework/core/component_focus.h"
 #include "framework/core/keys.h"
 #include "framework/forms/form.h"
 #include "framework/forms/screen.h"
@@ -157,11 +158,15 @@ void TWinControl::Dispatch(TMessage& Message) {
 void TWinControl::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SETCURSOR:
-        if (FParent) {
-            Message.Result = FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam);
-        } else {
-            Backend().SetCursor(crArrow);
+        // The parents may choose first; otherwise the window under the pointer (WParam) shows
+        // its class cursor.
+        if (FParent && FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam)) {
             Message.Result = 1;
+        } else if (static_cast<HWND>(Message.WParam) == FHandle) {
+            Backend().SetCursor(FParams.WindowClass.Cursor);
+            Message.Result = 1;
+        } else {
+            Message.Result = 0;
         }
         break;
     case CM_CHILDKEY:
@@ -640,6 +645,19 @@ void TWinControl::PaintControls(HDC DC) {
 }
 
 // ---- focus ------------------------------------------------------------------------------------
+
+namespace {
+
+bool FocusWinControl(TComponent* Component) {
+    auto* control = dynamic_cast<TWinControl*>(Component);
+    if (!control || !control->CanFocus()) return false;
+    control->SetFocus();
+    return true;
+}
+
+const bool FocuserInstalled = (SetComponentFocuser(FocusWinControl), true);
+
+} // namespace
 
 bool TWinControl::CanFocus() const {
     TCustomForm* form = GetParentForm(this);

@@ -23,7 +23,8 @@ struct TRun {
 
 TRun Vtable(const std::string& Command, const std::string& Table) {
     TRun Run{-1, {}};
-    const std::string Line = std::string(VTABLE_PROGRAM) + " " + Command + " '" + Table + "' 2>&1";
+    std::string Line = VTABLE_PROGRAM;
+    Line.append(" ").append(Command).append(" '").append(Table).append("' 2>&1");
     if (FILE* Pipe = popen(Line.c_str(), "r")) {
         char Chunk[512];
         while (std::size_t N = fread(Chunk, 1, sizeof Chunk, Pipe)) Run.Output.append(Chunk, N);

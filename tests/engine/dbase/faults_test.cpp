@@ -83,9 +83,10 @@ TEST(DBaseFaults, FieldLengthsMustFitTheirKind) {
         if (Case.Opens) continue;
         // The message names the field, its kind and the length the kind takes.
         const std::string Message = FailureMessage(Opened.Code);
-        EXPECT_NE(Message.find("field F (type "s + Case.Type + ") has length " + std::to_string(Case.Length)),
-                  std::string::npos)
-            << What << ": " << Message;
+        std::string Expected = "field F (type ";
+        Expected += Case.Type;
+        Expected += ") has length " + std::to_string(Case.Length);
+        EXPECT_NE(Message.find(Expected), std::string::npos) << What << ": " << Message;
     }
 }
 
