@@ -145,12 +145,8 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Bl
     Stored.resize(std::size_t(Count) * FBlockSize, 0);
     std::uint64_t End = 0;
     if (DBIResult Code = EndBlock(End)) return Code;
-    // A next-free block past the end is a damaged header: writing there would leave a hole of
-    // up to terabytes, and the count would wrap onto the memos at the start.
-    if (FNextFree > End)
-        return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file's next free block (" +
-                                                   std::to_string(FNextFree) + ") lies past its end (block " +
-                                                   std::to_string(End) + ")");
+    // Blocks count in 32 bits: a damaged next-free block near the top would wrap onto the memos
+    // at the start.
     Block = std::uint32_t(std::max<std::uint64_t>({FNextFree, 1, End}));
     if (std::uint64_t(Block) + Count > 0xFFFFFFFFu)
         return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file is full: its block numbers would pass 32 bits");

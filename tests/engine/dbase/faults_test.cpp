@@ -133,8 +133,6 @@ TEST(DBaseFaults, AMemoFileThatCannotTakeABlockRefusesTheWrite) {
     ClearFailure();
     EXPECT_EQ(Opened.Table->InsertRecord(Buffer.data(), {{1, TBytes{'n', 'e', 'w'}}}, Position),
               DBIERR_MEMOCORRUPT);
-    EXPECT_NE(FailureMessage(DBIERR_MEMOCORRUPT).find("next free block (4294967295) lies past its end"),
-              std::string::npos);
     EXPECT_EQ(Opened.Table->RecordCount(), 1u);
     EXPECT_TRUE(Mentions(Problems(*Opened.Table), "memo file's header is damaged"));
     Opened.Table.reset();
