@@ -1,0 +1,32 @@
+// What the state and position displays publish: the framework panel's set, the caption's look and
+// the run-time move and resize (not avoidance, not the INI file).
+#pragma once
+
+#include "framework/stdctrls/panel.h"
+#include "framework/stdctrls/published_controls.h"
+#include "vantic/base/panel.h"
+
+namespace vantic {
+
+template <class C> void PublishDisplay(fw::TPublisher<C>& P) {
+    fw::PublishWinControl(P, fw::clBtnFace, false);
+    P.Enum("BevelInner", &fw::TCustomPanel::BevelInner, &fw::TCustomPanel::SetBevelInner, fw::bvNone);
+    P.Enum("BevelOuter", &fw::TCustomPanel::BevelOuter, &fw::TCustomPanel::SetBevelOuter, fw::bvRaised);
+    P.Int("BevelWidth", &fw::TCustomPanel::BevelWidth, &fw::TCustomPanel::SetBevelWidth, 1);
+    P.Int("BorderWidth", &fw::TCustomPanel::BorderWidth, &fw::TCustomPanel::SetBorderWidth, 0);
+    P.Enum("BorderStyle", &fw::TCustomPanel::BorderStyle, &fw::TCustomPanel::SetBorderStyle, fw::bsNone);
+    P.Event("OnResize", &fw::TControl::OnResize);
+    P.Enum("Alignment", &C::Alignment, &C::SetAlignment, ptaCenter).AlwaysStored();
+    P.Enum("TextStyle", &C::TextStyle, &C::SetTextStyle, tsRaised);
+    P.Color("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, fw::clBtnHighlight);
+    P.Color("ShadowColor", &C::ShadowColor, &C::SetShadowColor, fw::clBtnShadow);
+    P.Int("TextOffset", &C::TextOffset, &C::SetTextOffset, 1);
+    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
+    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
+    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
+    P.Event("OnComponentDragging", &C::OnComponentDragging);
+    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
+    P.Event("OnSizeChanged", &C::OnSizeChanged);
+}
+
+} // namespace vantic
