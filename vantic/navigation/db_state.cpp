@@ -15,7 +15,8 @@ const bool Registered = (fw::RegisterClasses({TxkDBState::StaticClass()}), true)
 }
 
 const std::array<const char*, 9> aStates = {
-    "Inactive", "Browse", "Edit", "Insert", "Set Key", "Calculating Fields", "Update New", "Update Old", "Filter",
+    "Inactive",           "Browse",     "Edit",       "Insert", "Set Key",
+    "Calculating Fields", "Update New", "Update Old", "Filter",
 };
 
 bool IsDefaultStateStrings(const fw::TStrings* List) {

@@ -24,8 +24,9 @@ protected:
         Status = Place<TxkDBStatusPanel>("Status", fw::Rect(0, 0, 300, 29));
     }
     ~Displays() override {
-        for (TxkCustomPanel* display : {static_cast<TxkCustomPanel*>(State), static_cast<TxkCustomPanel*>(RecPos),
-                                        static_cast<TxkCustomPanel*>(Status)})
+        for (TxkCustomPanel* display :
+             {static_cast<TxkCustomPanel*>(State), static_cast<TxkCustomPanel*>(RecPos),
+              static_cast<TxkCustomPanel*>(Status)})
             display->Free();
         People->Free();
     }
@@ -163,8 +164,9 @@ TEST_P(Displays, DisplaysLetGoOfARemovedDataSource) {
     EXPECT_EQ(State->Caption(), "Inactive");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Displays, ::testing::Values(".dbf", ".db"),
-                         [](const auto& Info) { return std::string(Info.param) == ".dbf" ? "dBASE" : "Paradox"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, Displays, ::testing::Values(".dbf", ".db"), [](const auto& Info) {
+    return std::string(Info.param) == ".dbf" ? "dBASE" : "Paradox";
+});
 
 struct TCaptionCase {
     const char* Full;
