@@ -3,7 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "vantic/foundation/data_sources.h"
-#include "vantic/navigation/display_published.h"
+#include "vantic/navigation/navigation_published.h"
 
 namespace vantic {
 

@@ -5,6 +5,9 @@
 // navigator's buttons. Their published classes are registered for form streaming at start-up.
 #pragma once
 
+#include "vantic/navigation/db_navigator.h"
 #include "vantic/navigation/db_record_pos.h"
 #include "vantic/navigation/db_state.h"
 #include "vantic/navigation/db_status_panel.h"
+#include "vantic/navigation/nav_edit_dialog.h"
+#include "vantic/navigation/visible_buttons.h"

@@ -1,5 +1,6 @@
-// What the state and position displays publish: the framework panel's set, the caption's look and
-// the run-time move and resize (not avoidance, not the INI file).
+// What the navigation components publish of the run-time layout mechanism and of the panel: the
+// move and resize, avoidance and the INI file, and (for the state and position displays) the
+// framework panel's set with the caption's look.
 #pragma once
 
 #include "framework/stdctrls/panel.h"
@@ -8,6 +9,23 @@
 
 namespace vantic {
 
+template <class C> void PublishMoveAndResize(fw::TPublisher<C>& P) {
+    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
+    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
+    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
+    P.Event("OnComponentDragging", &C::OnComponentDragging);
+    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
+    P.Event("OnSizeChanged", &C::OnSizeChanged);
+}
+
+template <class C> void PublishAvoidanceAndIni(fw::TPublisher<C>& P) {
+    P.Bool("Avoidance", &C::Avoidance, &C::SetAvoidance, false);
+    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
+    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
+    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
+}
+
+// The state and position displays: no avoidance, no INI file.
 template <class C> void PublishDisplay(fw::TPublisher<C>& P) {
     fw::PublishWinControl(P, fw::clBtnFace, false);
     P.Enum("BevelInner", &fw::TCustomPanel::BevelInner, &fw::TCustomPanel::SetBevelInner, fw::bvNone);
@@ -21,12 +39,7 @@ template <class C> void PublishDisplay(fw::TPublisher<C>& P) {
     P.Color("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, fw::clBtnHighlight);
     P.Color("ShadowColor", &C::ShadowColor, &C::SetShadowColor, fw::clBtnShadow);
     P.Int("TextOffset", &C::TextOffset, &C::SetTextOffset, 1);
-    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
-    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    P.Event("OnComponentDragging", &C::OnComponentDragging);
-    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
+    PublishMoveAndResize(P);
 }
 
 } // namespace vantic
