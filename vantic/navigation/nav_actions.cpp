@@ -186,8 +186,15 @@ void TxkDBNavigator::NavDupeRec() {
         table->Insert();
         std::memcpy(table->ActiveBuffer(), record.data(), record.size());
         for (size_t i = 0; i < blobs.size(); ++i) {
-            TStreamHolder target(table->CreateBlobStream(blobs[i], fw::bmWrite));
-            target->CopyFrom(sources[i].get(), 0);
+            // Freeing a write stream writes the record, which may fail: never from a destructor.
+            fw::TBlobStream* target = table->CreateBlobStream(blobs[i], fw::bmWrite);
+            try {
+                target->CopyFrom(sources[i].get(), 0);
+            } catch (...) {
+                target->Free();
+                throw;
+            }
+            target->Free();
         }
     } catch (...) {
         if (table->State() == fw::dsInsert) table->Cancel();
@@ -197,18 +204,40 @@ void TxkDBNavigator::NavDupeRec() {
     table->EnableControls();
 }
 
-// The kept bookmark belongs to one dataset: it goes when the record is gone, the data source
-// changes or the navigator does.
+namespace {
+
+// Whether the dataset stands on the record Bookmark names: a deleted record's bookmark may lead
+// to the next record, or (dBASE, before a pack) to the record marked deleted.
+bool StandsOn(fw::TDataSet* Data, const fw::TBookmark& Bookmark) {
+    if (Data->CompareBookmarks(Data->GetBookmark(), Bookmark) != 0) return false;
+    auto* engineData = dynamic_cast<fw::TBDEDataSet*>(Data);
+    if (!engineData) return true;
+    engine::RECProps props;
+    engineData->UpdateCursorPos();
+    const bool read = engine::DbiGetRecord(engineData->Handle(), engine::dbiNOLOCK, nullptr, &props) == 0;
+    engineData->CursorPosChanged();
+    return read && !props.bDeleteFlag;
+}
+
+} // namespace
+
+// The kept bookmark belongs to one dataset: it goes when it is used, when its record is gone
+// (the dataset stays where it was), when the data source changes and with the navigator.
 void TxkDBNavigator::BookmarkClick(TxkNavButton*) {
     fw::TDataSet* data = FDataLink->DataSet();
     if (!HasBookmark()) {
         FBookmark = data->GetBookmark();
         return;
     }
-    fw::TBookmark kept = std::move(FBookmark);
+    const fw::TBookmark kept = std::move(FBookmark);
     ReleaseBookmark();
-    if (!data->BookmarkValid(kept)) fw::DatabaseError(BookmarkGone);
-    data->GotoBookmark(kept);
+    const fw::TBookmark here = data->GetBookmark();
+    if (data->BookmarkValid(kept)) {
+        data->GotoBookmark(kept);
+        if (StandsOn(data, kept)) return;
+    }
+    if (!here.empty()) data->GotoBookmark(here);
+    fw::DatabaseError(BookmarkGone);
 }
 
 void TxkDBNavigator::ReleaseBookmark() {

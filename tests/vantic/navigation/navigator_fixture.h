@@ -38,7 +38,11 @@ protected:
         for (int i = 0; i < xkButtonCount; ++i) all.Include(static_cast<TxkButton>(i));
         return all;
     }
-    void Press(TxkButton Button) { Driver.Click(Nav->Buttons(Button)); }
+    // Presses far enough apart that no two make a double click.
+    void Press(TxkButton Button) {
+        Driver.Advance(fw::GetDoubleClickTime() + 1);
+        Driver.Click(Nav->Buttons(Button));
+    }
     // Presses a button whose action asks first, answering with the named button.
     void PressAnswering(TxkButton Button, const std::string& Answer) {
         fw::SetModalResponder(Driver.ClickOnOpen(Answer));
