@@ -34,13 +34,16 @@ endfunction()
 # vantic_library(<name> SOURCES <files>... DEPS <targets>...): a shared library, or an interface
 # one while a layer has no sources yet, so that targets above it link either way. Shared, because
 # classes and resources register themselves from static initializers: a static archive would drop
-# every object file the program does not reference, and with it those registrations.
+# every object file the program does not reference, and with it those registrations. For the same
+# reason a consumer links the library even when it calls none of its symbols (a program that only
+# reads form files naming its classes): the linker's as-needed default would drop it.
 function(vantic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE -Wl,--push-state,--no-as-needed $<TARGET_FILE:${name}> -Wl,--pop-state)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

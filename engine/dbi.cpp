@@ -309,6 +309,16 @@ DBIResult DbiRegisterCallBack(hDBICur, CBType ecbType, std::uintptr_t iClientDat
     return DBIERR_NONE;
 }
 
+DBIResult DbiGetCallBack(hDBICur, CBType ecbType, std::uintptr_t& iClientData, std::uint16_t& iCbBufLen,
+                         void*& pCbBuf, pfDBICallBack& pfCb) {
+    TGuard Guard(Engine().Lock);
+    auto Found = Engine().Callbacks.find(ecbType);
+    const TCallback Callback = Found == Engine().Callbacks.end() ? TCallback() : Found->second;
+    iClientData = Callback.ClientData, iCbBufLen = Callback.BufferLength;
+    pCbBuf = Callback.Buffer, pfCb = Callback.Function;
+    return DBIERR_NONE;
+}
+
 DBIResult DbiGetErrorString(DBIResult rslt, char* pszError) {
     if (!pszError) return DBIERR_INVALIDPARAM;
     std::snprintf(pszError, DBIMAXMSGLEN + 1, "%s", ErrorMessage(rslt).c_str());

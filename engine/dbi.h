@@ -67,6 +67,10 @@ DBIResult DbiGetDriverParams(const char* pszDriverType, std::vector<std::string>
 // DBIERR_USERABORT and leaves the table as it was.
 DBIResult DbiRegisterCallBack(hDBICur hCursor, CBType ecbType, std::uintptr_t iClientData,
                               std::uint16_t iCbBufLen, void* pCbBuf, pfDBICallBack pfCb);
+// The registration of a type, so that a caller can put its own in for one call and restore this
+// one after; no callback (and zeros) when none is registered.
+DBIResult DbiGetCallBack(hDBICur hCursor, CBType ecbType, std::uintptr_t& iClientData,
+                         std::uint16_t& iCbBufLen, void*& pCbBuf, pfDBICallBack& pfCb);
 
 // The message text of a result code, at most DBIMAXMSGLEN characters plus the NUL.
 DBIResult DbiGetErrorString(DBIResult rslt, char* pszError);

@@ -6,6 +6,7 @@
 #include "framework/core/class_impl.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace fw {
 
@@ -178,6 +179,9 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_CONTEXTMENU:
         WMContextMenu(Message);
         break;
+    case WM_MOUSEWHEEL:
+        WMMouseWheel(Message);
+        break;
     case CM_ENABLEDCHANGED:
         CMEnabledChanged(Message);
         break;
@@ -286,6 +290,26 @@ void TControl::WMContextMenu(TMessage& Message) {
         return;
     }
     if (FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+}
+
+void TControl::WMMouseWheel(TMessage& Message) {
+    const int delta = HiWord(static_cast<LPARAM>(Message.WParam));
+    const TPoint at{LoWord(Message.LParam), HiWord(Message.LParam)};
+    if (DoMouseWheel(KeysToShiftState(Message.WParam), delta, at))
+        Message.Result = 1;
+    else if (FParent)
+        Message.Result = FParent->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    FWheelAccumulator += WheelDelta;
+    while (std::abs(FWheelAccumulator) >= WHEEL_DELTA) {
+        const bool down = FWheelAccumulator < 0;
+        FWheelAccumulator += down ? WHEEL_DELTA : -WHEEL_DELTA;
+        handled = (down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos)) || handled;
+    }
+    return handled;
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

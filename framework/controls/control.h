@@ -242,6 +242,12 @@ protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The wheel: DoMouseWheel sees every turn (WheelDelta positive away from the user, MousePos on
+    // the screen) and gathers it; each whole notch becomes one DoMouseWheelUp or DoMouseWheelDown.
+    // True: handled; a turn nothing handles goes on to the parent.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) { return false; }
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) { return false; }
     virtual void Resize();
     virtual void Changed();
 
@@ -255,6 +261,7 @@ protected:
     virtual void WMMButtonUp(TMessage& Message);
     virtual void WMMouseMove(TMessage& Message);
     virtual void WMContextMenu(TMessage& Message);
+    virtual void WMMouseWheel(TMessage& Message);
     virtual void CMEnabledChanged(TMessage& Message);
     virtual void CMVisibleChanged(TMessage& Message);
     virtual void CMFontChanged(TMessage& Message);
@@ -296,6 +303,8 @@ protected:
 private:
     void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
     void DoMouseUp(TMessage& Message, TMouseButton Button);
+
+    int FWheelAccumulator = 0; // the part of a notch turned so far
 
     TAlign FAlign = alNone;
     bool FEnabled = true;

@@ -77,4 +77,13 @@ struct TCreateParams {
     std::string WinClassName;
 };
 
+// The styles of a single border as the platform gives them: a sunken client edge to a control with
+// the three-dimensional look, a line to one without.
+inline void AddSingleBorder(TCreateParams& Params, bool Ctl3D) {
+    if (Ctl3D)
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= WS_BORDER;
+}
+
 } // namespace fw

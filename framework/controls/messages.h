@@ -149,6 +149,9 @@ enum : LRESULT {
     DLGC_BUTTON = 0x2000,
 };
 
+// One notch of the wheel, in the units of WM_MOUSEWHEEL's delta (the high word of WParam).
+inline constexpr int WHEEL_DELTA = 120;
+
 // Scroll-bar codes of WM_HSCROLL and WM_VSCROLL (low word of WParam) and the bars.
 enum : Word {
     SB_LINEUP = 0,

@@ -110,6 +110,19 @@ void MouseControlDestroyed(TControl* Control) {
     if (s.PressTarget == Control) s.PressTarget = nullptr;
 }
 
+void RouteMouseWheel(TWinControl* TopLevel, const TBackendEvent& Event) {
+    const TPoint p{Event.X, Event.Y};
+    TControl* target = GetCaptureControl();
+    if (!target) target = InputTarget(FindControlAt(TopLevel, p));
+    if (!target || target->TopLevel() != TopLevel) return;
+    auto* receiver = dynamic_cast<TWinControl*>(target);
+    if (!receiver) receiver = target->Parent();
+    const TPoint at = TopLevel->ClientToScreen(p);
+    const WPARAM keys = ShiftStateToKeys(Event.Shift) |
+                        static_cast<WPARAM>(static_cast<Word>(static_cast<SmallInt>(Event.WheelDelta))) << 16;
+    SendMessage(receiver->Handle(), WM_MOUSEWHEEL, keys, MakeLParam(at.X, at.Y));
+}
+
 void RouteMouseLeave(TWinControl*) {
     SetMouseControl(nullptr);
 }

@@ -12,6 +12,9 @@ class TWinControl;
 
 // Event is in the top-level control's client coordinates.
 void RouteMouseEvent(TWinControl* TopLevel, const TBackendEvent& Event);
+// The wheel turned over the top-level window: WM_MOUSEWHEEL for the windowed control under the
+// pointer (or the one holding the capture), with the point in screen coordinates.
+void RouteMouseWheel(TWinControl* TopLevel, const TBackendEvent& Event);
 // The pointer left the top-level window.
 void RouteMouseLeave(TWinControl* TopLevel);
 // The control the pointer is over now (enabled or not); nullptr when none.

@@ -1,5 +1,6 @@
 #include "framework/controls/win_control.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/keys.h"
@@ -60,7 +61,8 @@ void TWinControl::MainWndProc(TMessage& Message) {
 }
 
 void TWinControl::WndProc(TMessage& Message) {
-    if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+    // The wheel's point is on the screen, and only windows take it.
+    if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) {
         // Mouse messages over a graphic child (or for the graphic child holding the capture) are its.
         TControl* capture = GetCaptureControl();
         TControl* child = nullptr;
@@ -319,7 +321,7 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateWindowHandle(const TCreateParams&) {
     FHandle = AllocateWindowHandle(this);
     Perform(WM_CREATE);
-    Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
+    NotifyMoved();
     Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
 }
 
@@ -364,13 +366,26 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FHandle) {
         WindowBoundsChanged();
         // Sent at once, so a handler that sizes the control again sees its own notice again.
-        if (moved) Perform(WM_MOVE, 0, MakeLParam(FLeft, FTop));
+        if (moved) NotifyMoved();
         if (sized) Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
     } else if (sized) {
         Realign();
         if (!FComponentState.Contains(csLoading)) Resize();
     }
     RequestAlign();
+}
+
+bool TWinControl::ScrollByWheel(bool Down) {
+    for (int i = 0; i < WheelScrollLines; ++i) Perform(WM_VSCROLL, Down ? SB_LINEDOWN : SB_LINEUP);
+    Perform(WM_VSCROLL, SB_ENDSCROLL);
+    return true;
+}
+
+void TWinControl::NotifyMoved() {
+    // As the platform reports it: where the client area starts, inside a child window's frame; a
+    // top-level window's bounds are its client area already.
+    const int frame = (FParams.Style & WS_CHILD) ? WindowFrameSize(FParams.Style, FParams.ExStyle) : 0;
+    Perform(WM_MOVE, 0, MakeLParam(FLeft + frame, FTop + frame));
 }
 
 void TWinControl::WMSize(TMessage&) {

@@ -121,6 +121,10 @@ protected:
     bool DoKeyUp(TMessage& Message);
     bool DoKeyPress(TMessage& Message);
 
+    // Scrolls as the platform's list boxes and edits take a notch of the wheel: WheelScrollLines
+    // lines through WM_VSCROLL. True, for the notch is handled.
+    bool ScrollByWheel(bool Down);
+
     // ---- layout
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void AdjustClientRect(TRect& Rect) {}
@@ -168,6 +172,8 @@ protected:
     std::vector<TControl*> FControls;
 
 private:
+    void NotifyMoved();
+
     std::vector<TWinControl*> FTabList;
     HWND FHandle = 0;
     TCreateParams FParams;

@@ -108,7 +108,7 @@ void TBDEDataSet::InternalClose() {
 }
 
 void TBDEDataSet::DestroyHandle() {
-    if (FHandle) DbiCloseCursor(FHandle);
+    if (FHandle) ReleaseCursor(FHandle);
     FHandle = 0;
 }
 
@@ -311,6 +311,14 @@ void TBDEDataSet::InternalDelete() {
 }
 
 void TBDEDataSet::InternalRefresh() {
+    // The order may have changed outside the dataset (an engine running it backwards), so whether
+    // a view shows the records is asked again.
+    if (UsesView() != FViewActive) {
+        FViewActive = !FViewActive;
+        FView.clear();
+        FViewIndex.clear();
+        FViewPos = -1;
+    }
     RebuildViewAtCursor();
 }
 

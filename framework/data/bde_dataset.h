@@ -29,8 +29,11 @@ class TBDEDataSet : public TDataSet {
 public:
     explicit TBDEDataSet(TComponent* AOwner);
 
-    // The engine cursor; 0 while closed.
-    engine::hDBICur Handle() const { return FHandle; }
+    // The cursor handle callers pass to the engine that shows the records: the engine cursor here,
+    // a work-area number for the work-area tables; 0 while closed.
+    virtual engine::hDBICur Handle() const { return FHandle; }
+    // The engine cursor the records come from, whatever Handle names.
+    engine::hDBICur CursorHandle() const { return FHandle; }
     const engine::CURProps& CursorProps() const { return FProps; }
     // The engine's description of a data field.
     const engine::FLDDesc& FieldDesc(const TField* Field) const;
@@ -48,6 +51,8 @@ protected:
     // Opens the engine cursor the dataset shows.
     virtual engine::hDBICur CreateHandle() = 0;
     virtual void DestroyHandle();
+    // Gives back the cursor CreateHandle opened; DestroyHandle calls it.
+    virtual void ReleaseCursor(engine::hDBICur Cursor) { engine::DbiCloseCursor(Cursor); }
     // Whether the records are shown through a view, and building it.
     virtual bool UsesView() const { return false; }
     virtual void BuildView(std::vector<TBookmark>& View) {}

@@ -790,6 +790,7 @@ void TDataSet::SetFilterOptions(TFilterOptions Value) {
 }
 
 bool TDataSet::RecordAccepted(const TRecordBuffer& Buffer) {
+    if (!CursorAccepts(Buffer)) return false;
     if (!FFiltered) return true;
     const TRecordBuffer* Saved = FScanBuffer;
     TDataSetState SavedState = FState;

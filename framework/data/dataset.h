@@ -241,6 +241,8 @@ protected:
     virtual engine::TBytes ReadBlobData(const TField* Field, TRecordBuffer& Buffer) = 0;
     // Whether the kind's own filter (the Filter text) accepts the record in Buffer.
     virtual bool FilterTextAccepts(const TRecordBuffer& Buffer) const = 0;
+    // A filter of the cursor itself (a work area's), in force whatever Filtered says.
+    virtual bool CursorAccepts(const TRecordBuffer& Buffer) const { return true; }
     virtual void FilterTextChanged() {}
     virtual bool IsFieldIndexed(const TField* Field) const { return false; }
 

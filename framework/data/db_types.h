@@ -83,13 +83,16 @@ FW_ENUM(TIndexOption, Byte,
         })
 using TIndexOptions = TSet<TIndexOption>;
 
-// Values above ttASCII are the extended engine's table kinds.
+// Values above ttASCII are the work-area engine's table kinds (framework/data/work_area_table.h).
 FW_ENUM(TTableType, Byte,
         {
             ttDefault,
             ttParadox,
             ttDBase,
             ttASCII,
+            ttClipper,
+            ttFoxPro,
+            ttKlonda,
         })
 
 enum TBlobStreamMode : Byte {

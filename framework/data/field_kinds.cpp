@@ -179,8 +179,10 @@ void TFloatField::SetAsFloatValue(double Value) {
 }
 
 String TFloatField::GetText(bool DisplayText) const {
-    if (!DisplayText || !(FCurrency || DataType() == ftCurrency)) return GetAsString(); // "" when null
+    if (!(FCurrency || DataType() == ftCurrency)) return GetAsString(); // "" when null
     if (GetData().IsNull()) return String();
+    // A money amount shows in the locale's currency format and edits as plain fixed-point digits.
+    if (DisplayText) return Format("%m", GetAsFloat());
     return Format("%.*f", Integer(FormatSettings().CurrencyDecimals), GetAsFloat());
 }
 

@@ -138,18 +138,23 @@ const char* TTable::DriverType() const {
     }
 }
 
-hDBICur TTable::CreateHandle() {
-    if (FTableName.empty()) DatabaseError("Missing TableName property");
+hDBICur TTable::OpenCursor() {
     hDBIDb Db = OpenDatabase();
     hDBICur Cursor = 0;
     Check(DbiOpenTable(Db, FTableName.c_str(), DriverType(), nullptr, nullptr, 0,
                        FReadOnly ? dbiREADONLY : dbiREADWRITE, FExclusive ? dbiOPENEXCL : dbiOPENSHARED,
                        Cursor));
+    return Cursor;
+}
+
+hDBICur TTable::CreateHandle() {
+    if (FTableName.empty()) DatabaseError("Missing TableName property");
+    hDBICur Cursor = OpenCursor();
     try {
         SwitchOrder(Cursor, FIndexName, FIndexFieldNames);
         ApplyRange(Cursor);
     } catch (...) {
-        DbiCloseCursor(Cursor);
+        ReleaseCursor(Cursor);
         throw;
     }
     return Cursor;
@@ -161,7 +166,7 @@ bool TTable::GetCanModify() const {
 
 void TTable::WithCursor(const std::function<void(hDBIDb Db, hDBICur Cursor)>& Action) {
     if (Active()) {
-        Action(DBHandle(), Handle());
+        Action(DBHandle(), CursorHandle());
         return;
     }
     TSession* Owner = DBSession();
@@ -196,12 +201,12 @@ void TTable::ChangeOrder(const String& IndexName, const String& FieldNames) {
     if (Active()) {
         CheckBrowseMode();
         GetFieldList(FieldNames);
-        SwitchOrder(Handle(), IndexName, FieldNames);
+        SwitchOrder(CursorHandle(), IndexName, FieldNames);
     }
     FIndexName = IndexName;
     FIndexFieldNames = FieldNames;
     if (!Active()) return;
-    ApplyRange(Handle());
+    ApplyRange(CursorHandle());
     ViewChanged();
 }
 
@@ -268,7 +273,7 @@ bool TTable::MasterActive() const {
 void TTable::MasterChanged() {
     if (!Active()) return;
     CheckBrowseMode();
-    ApplyRange(Handle());
+    ApplyRange(CursorHandle());
     ViewChanged();
 }
 
@@ -389,7 +394,7 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
     }
     if (Active()) {
         CheckBrowseMode();
-        Check(DbiAddIndex(DBHandle(), Handle(), nullptr, nullptr, Desc, nullptr));
+        Check(DbiAddIndex(DBHandle(), CursorHandle(), nullptr, nullptr, Desc, nullptr));
     } else {
         CheckOnDatabase(
             [&](hDBIDb Db) { return DbiAddIndex(Db, 0, FTableName.c_str(), DriverType(), Desc, nullptr); });
@@ -400,7 +405,7 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
 void TTable::DeleteIndex(const String& Name) {
     if (Active()) {
         CheckBrowseMode();
-        Check(DbiDeleteIndex(DBHandle(), Handle(), nullptr, nullptr, Name.c_str(), nullptr, 0));
+        Check(DbiDeleteIndex(DBHandle(), CursorHandle(), nullptr, nullptr, Name.c_str(), nullptr, 0));
         // The order or range may have stood on the index.
         ChangeOrder(SameText(FIndexName, Name) ? String() : FIndexName, FIndexFieldNames);
     } else {
@@ -414,7 +419,7 @@ void TTable::DeleteIndex(const String& Name) {
 void TTable::EmptyTable() {
     if (Active()) {
         CheckBrowseMode();
-        Check(DbiEmptyTable(DBHandle(), Handle(), nullptr, nullptr));
+        Check(DbiEmptyTable(DBHandle(), CursorHandle(), nullptr, nullptr));
         ViewChanged();
         First();
         return;

@@ -85,6 +85,8 @@ protected:
     ~TTable() override = default;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     engine::hDBICur CreateHandle() override;
+    // Opens the table's cursor; CreateHandle then puts it in the order and range asked for.
+    virtual engine::hDBICur OpenCursor();
     bool UsesView() const override;
     void BuildView(std::vector<TBookmark>& View) override;
     bool GetCanModify() const override;

@@ -182,6 +182,10 @@ protected:
     void WMSize(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
     void CMFontChanged(TMessage& Message) override;
+    // A notch of the wheel moves to the next or the prior record.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
     void CreateWnd() override;
 
     // The data column of a grid column (the indicator is -1), and back.

@@ -212,6 +212,18 @@ void TCustomDBGrid::DoExit() {
     inherited::DoExit();
 }
 
+bool TCustomDBGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (!DataActive()) return inherited::DoMouseWheelDown(Shift, MousePos);
+    FDataLink->DataSet()->MoveBy(1);
+    return true;
+}
+
+bool TCustomDBGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (!DataActive()) return inherited::DoMouseWheelUp(Shift, MousePos);
+    FDataLink->DataSet()->MoveBy(-1);
+    return true;
+}
+
 void TCustomDBGrid::WMVScroll(TMessage& Message) {
     if (!DataActive()) return;
     TDataSet* dataSet = FDataLink->DataSet();

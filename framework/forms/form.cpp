@@ -507,15 +507,10 @@ void TCustomForm::HandleBackendEvent(const TBackendEvent& Event) {
     case bekMouseLeave:
         RouteMouseLeave(this);
         break;
-    case bekMouseWheel: {
-        // The wheel turns what has the focus; the point is in screen coordinates.
-        const TPoint at = ClientToScreen({Event.X, Event.Y});
-        const WPARAM keys = ShiftStateToKeys(Event.Shift) |
-                            static_cast<WPARAM>(static_cast<Word>(static_cast<SmallInt>(Event.WheelDelta)))
-                                << 16;
-        if (Enabled()) SendMessage(KeyboardTarget()->Handle(), WM_MOUSEWHEEL, keys, MakeLParam(at.X, at.Y));
+    case bekMouseWheel:
+        SetKeyboardShiftState(Event.Shift * TShiftState{ssShift, ssCtrl, ssAlt});
+        if (Enabled()) RouteMouseWheel(this, Event);
         break;
-    }
     case bekKeyDown:
     case bekKeyUp:
         if (Event.Kind == bekKeyDown) Application()->CancelHint();

@@ -85,6 +85,12 @@ void THeadlessDriver::MouseUp(TControl* Control, int X, int Y, TMouseButton Butt
     ProcessMessages();
 }
 
+void THeadlessDriver::MouseWheel(TControl* Control, int Notches, TShiftState Shift) {
+    const TPoint p = Where(Control, Control->Width() / 2, Control->Height() / 2);
+    FBackend->MouseWheel(WindowOf(Control), p.X, p.Y, Notches, Shift);
+    ProcessMessages();
+}
+
 void THeadlessDriver::PressKey(TCustomForm* Form, Word Key, TShiftState Shift) {
     FBackend->PressKey(WindowOf(Form), Key, Shift);
     ProcessMessages();

@@ -41,6 +41,8 @@ public:
     void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
     void MouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
     void MouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    // Turns the wheel over the middle of Control: Notches positive away from the user.
+    void MouseWheel(TControl* Control, int Notches, TShiftState Shift = {});
     void PressKey(TCustomForm* Form, Word Key, TShiftState Shift = {});
     void TypeText(TCustomForm* Form, const std::string& Text);
     // Queues a click without handling it: what a modal responder does, for the modal loop to run.

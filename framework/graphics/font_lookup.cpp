@@ -187,8 +187,7 @@ TFaceChoice Lookup(const std::string& FaceName, bool Bold, bool Italic, Byte Pit
             choice.Family = choice.FixedPitch ? FF_MODERN : FF_SWISS;
             return choice;
         }
-        TFaceChoice standIn = FindScalable("Liberation Sans", Bold, Italic);
-        standIn.TrueType = false;
+        TFaceChoice standIn = FindRasterStandIn(Bold, Italic);
         if (!standIn.Files.empty()) return standIn;
     } else {
         TFaceChoice choice = FindScalable(alias ? alias->Family : FaceName, Bold, Italic);
@@ -200,6 +199,12 @@ TFaceChoice Lookup(const std::string& FaceName, bool Bold, bool Italic, Byte Pit
 }
 
 } // namespace
+
+TFaceChoice FindRasterStandIn(bool Bold, bool Italic) {
+    TFaceChoice choice = FindScalable("Liberation Sans", Bold, Italic);
+    choice.TrueType = false;
+    return choice;
+}
 
 TFaceChoice FindFace(const std::string& FaceName, bool Bold, bool Italic, Byte PitchAndFamily) {
     static std::map<std::tuple<std::string, bool, bool, Byte>, TFaceChoice> found;

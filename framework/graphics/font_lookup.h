@@ -44,5 +44,8 @@ struct TFaceChoice {
 // The face for a face name and style; PitchAndFamily steers the fallback for unknown names.
 // Raises EInvalidOperation when not even the fallback faces are installed.
 TFaceChoice FindFace(const std::string& FaceName, bool Bold, bool Italic, Byte PitchAndFamily);
+// The scalable face that draws a raster face where no bitmap strike of it serves (none installed,
+// or none of the asked height); it reports itself as not TrueType. No files when not installed.
+TFaceChoice FindRasterStandIn(bool Bold, bool Italic);
 
 } // namespace fw

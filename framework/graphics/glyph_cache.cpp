@@ -168,15 +168,18 @@ TFontFace& TFontFace::For(const TLogFont& LogFont) {
 }
 
 TFontFace::TFontFace(const TLogFont& LogFont) {
-    const TFaceChoice choice =
-        FindFace(LogFont.FaceName, LogFont.Weight >= FW_BOLD, LogFont.Italic, LogFont.PitchAndFamily);
+    const bool bold = LogFont.Weight >= FW_BOLD;
+    TFaceChoice choice = FindFace(LogFont.FaceName, bold, LogFont.Italic, LogFont.PitchAndFamily);
+    // A raster face comes out at the asked height: the heights its strikes lack are drawn scalable.
+    if (!choice.Scalable && !OpenBitmap(choice, LogFont)) {
+        choice = FindRasterStandIn(bold, LogFont.Italic);
+        if (choice.Files.empty())
+            throw EInvalidOperation("No usable bitmap strike for the face \"" + LogFont.FaceName + "\"");
+    }
     FScalable = choice.Scalable;
     FSynthesizeBold = choice.SynthesizeBold;
     FSynthesizeItalic = choice.SynthesizeItalic;
-    if (FScalable)
-        OpenScalable(choice, LogFont);
-    else
-        OpenBitmap(choice, LogFont);
+    if (FScalable) OpenScalable(choice, LogFont);
     FKerning = FT_HAS_KERNING(FFace.get());
 
     Byte pitchAndFamily = choice.Family;
@@ -187,7 +190,7 @@ TFontFace::TFontFace(const TLogFont& LogFont) {
     // Every byte is drawn through the Windows-1252 table, whatever character set was asked for.
     FMetric.tmCharSet = ANSI_CHARSET;
     const int angle = NormalAngle(LogFont.Escapement);
-    FTurned = FScalable && angle != 0;
+    FTurned = choice.TrueType && angle != 0;
     static constexpr double quarterCos[] = {1, 0, -1, 0};
     static constexpr double quarterSin[] = {0, 1, 0, -1};
     if (FTurned && angle % 900 == 0) {
@@ -249,7 +252,7 @@ void TFontFace::OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont)
     }
 }
 
-void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
+bool TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
     const int height = RequestedHeight(LogFont);
     int bestDistance = 0;
     int bestEm = 0;
@@ -267,7 +270,10 @@ void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
             bestEm = em;
         }
     }
-    if (!FFace) throw EInvalidOperation("No usable bitmap strike for the face \"" + LogFont.FaceName + "\"");
+    if (!FFace || bestDistance != 0) {
+        FFace.reset();
+        return false;
+    }
     const FT_Size_Metrics& m = FFace->size->metrics;
     FBoldAdvance = FSynthesizeBold ? 1 : 0;
     FMetric.tmAscent = static_cast<int>(m.ascender >> 6);
@@ -281,6 +287,7 @@ void TFontFace::OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont) {
     FLines.UnderlineThickness = 1;
     FLines.StrikeOutTop = FMetric.tmAscent - Nearest(m.y_ppem * 0.3);
     FLines.StrikeOutThickness = 1;
+    return true;
 }
 
 const TGlyph& TFontFace::Glyph(Byte Char) {

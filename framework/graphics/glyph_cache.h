@@ -59,7 +59,8 @@ public:
 
 private:
     void OpenScalable(const TFaceChoice& Choice, const TLogFont& LogFont);
-    void OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont);
+    // False, with nothing opened, when no strike has the asked height.
+    bool OpenBitmap(const TFaceChoice& Choice, const TLogFont& LogFont);
     void Rasterise(TGlyph& Glyph, Byte Char);
 
     struct TCloser {

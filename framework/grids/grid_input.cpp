@@ -2,6 +2,7 @@
 // bars.
 #include "framework/grids/custom_grid.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/keys.h"
 #include "framework/grids/inplace_edit.h"
 
@@ -34,7 +35,7 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_TABSTOP;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
-    if (FBorderStyle == bsSingle) Params.Style |= WS_BORDER;
+    if (FBorderStyle == bsSingle) AddSingleBorder(Params, Ctl3D());
     Params.WindowClass.Style |= CS_DBLCLKS;
 }
 
@@ -414,9 +415,21 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 // ---- scroll bars --------------------------------------------------------------------------------
 
+bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelDown(Shift, MousePos)) return true;
+    if (Row() < RowCount() - 1) SetRow(Row() + 1);
+    return true;
+}
+
+bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelUp(Shift, MousePos)) return true;
+    if (Row() > FixedRows()) SetRow(Row() - 1);
+    return true;
+}
+
 int TCustomGrid::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
-    return Ctl3D() ? 2 : 1;
+    return Ctl3D() ? SystemEdgeSize : SystemBorderSize;
 }
 
 bool TCustomGrid::VertBarShown() const {

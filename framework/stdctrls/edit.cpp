@@ -3,6 +3,7 @@
 #include "framework/stdctrls/edit.h"
 
 #include "framework/backends/backend.h"
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
@@ -48,6 +49,11 @@ void TCustomEdit::Destroy() {
     FCanvas = nullptr;
 }
 
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    if (FBorderStyle == bsSingle) AddSingleBorder(Params, Ctl3D());
+}
+
 void TCustomEdit::CreateWnd() {
     FCreating = true;
     inherited::CreateWnd();
@@ -86,6 +92,7 @@ void TCustomEdit::SetAutoSize(bool Value) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
     if (FBorderStyle == Value) return;
     FBorderStyle = Value;
+    RecreateWnd();
     AdjustHeight();
     Invalidate();
 }
@@ -353,7 +360,7 @@ int TCustomEdit::LineHeight() const {
 }
 
 TRect TCustomEdit::InsideBorder() const {
-    const int border = FBorderStyle == bsNone ? 0 : Ctl3D() ? 2 : 1;
+    const int border = FBorderStyle == bsNone ? 0 : Ctl3D() ? SystemEdgeSize : SystemBorderSize;
     return InflateRect(ClientRect(), -border, -border);
 }
 
@@ -440,6 +447,15 @@ int TCustomEdit::WordEndAfter(int Position) const {
 }
 
 // ---- keys, mouse and the clipboard -------------------------------------------------------------
+
+void TCustomEdit::Dispatch(TMessage& Message) {
+    inherited::Dispatch(Message);
+    // A single border is a sunken edge or a line by the look (CreateParams).
+    if (Message.Msg == CM_CTL3DCHANGED && FBorderStyle == bsSingle) {
+        RecreateWnd();
+        AdjustHeight();
+    }
+}
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {

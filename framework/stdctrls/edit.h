@@ -81,6 +81,8 @@ protected:
     };
 
     void DefaultHandler(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+    void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void PaintWindow(HDC DC) override;
     virtual void Change();

@@ -1,5 +1,6 @@
 #include "framework/stdctrls/list_box.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/clock.h"
@@ -175,9 +176,17 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 // ---- geometry -----------------------------------------------------------------------------------
 
+bool TCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
+}
+
 int TCustomListBox::BorderWidth() const {
     if (FBorderStyle != bsSingle) return 0;
-    return Ctl3D() ? 2 : 1;
+    return Ctl3D() ? SystemEdgeSize : SystemBorderSize;
 }
 
 TRect TCustomListBox::ItemArea() {

@@ -136,6 +136,8 @@ protected:
     void KeyPress(Char& Key) override;
     void Dispatch(TMessage& Message) override;
     void WMGetDlgCode(TMessage& Message) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     virtual void WMVScroll(TMessage& Message);
     void CMFontChanged(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;

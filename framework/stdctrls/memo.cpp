@@ -193,6 +193,14 @@ void TCustomMemo::Dispatch(TMessage& Message) {
     }
 }
 
+bool TCustomMemo::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TCustomMemo::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
+}
+
 void TCustomMemo::WMVScroll(TMessage& Message) {
     const Word code = static_cast<Word>(Message.WParam & 0xFFFF);
     const int thumb = static_cast<int>((Message.WParam >> 16) & 0xFFFF);

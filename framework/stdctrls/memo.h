@@ -73,6 +73,8 @@ protected:
     void WMLButtonDown(TMessage& Message) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
 
 private:
     bool HasVertBar() const { return FScrollBars == ssVertical || FScrollBars == ssBoth; }

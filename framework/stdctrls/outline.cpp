@@ -377,11 +377,28 @@ void TCustomOutline::DblClick() {
         Items(FSelected)->SetExpanded(!Items(FSelected)->Expanded());
 }
 
+int TCustomOutline::SelectedRow() {
+    const auto& shown = Shown();
+    return FSelected ? static_cast<int>(std::find(shown.begin(), shown.end(), FSelected) - shown.begin())
+                     : -1;
+}
+
+bool TCustomOutline::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelDown(Shift, MousePos)) return true;
+    SelectShown(SelectedRow() + 1);
+    return true;
+}
+
+bool TCustomOutline::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (inherited::DoMouseWheelUp(Shift, MousePos)) return true;
+    SelectShown(std::max(0, SelectedRow() - 1));
+    return true;
+}
+
 void TCustomOutline::KeyDown(Word& Key, TShiftState Shift) {
     inherited::KeyDown(Key, Shift);
     const auto& shown = Shown();
-    const int row =
-        FSelected ? static_cast<int>(std::find(shown.begin(), shown.end(), FSelected) - shown.begin()) : -1;
+    const int row = SelectedRow();
     TOutlineNode* n = FSelected ? Items(FSelected) : nullptr;
     switch (Key) {
     case VK_UP:

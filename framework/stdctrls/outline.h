@@ -94,6 +94,9 @@ protected:
     void DblClick() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
+    // A notch of the wheel selects the next or the previous shown item.
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void WMGetDlgCode(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     void DoEnter() override;
@@ -110,6 +113,8 @@ private:
     const std::vector<int>& Shown();
     void Changed();
     int Rows();
+    // The selected item's place among the shown ones; -1 when none is selected.
+    int SelectedRow();
     TRect ScrollBarRect();
     void SelectShown(int Row);
     void MakeVisible(int Index);

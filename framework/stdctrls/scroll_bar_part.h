@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/controls/control.h"
+#include "framework/controls/system_metrics.h"
 #include "framework/core/timers.h"
 #include "framework/graphics/canvas.h"
 
@@ -22,7 +23,7 @@ FW_ENUM(TScrollStyle, Byte,
         })
 
 // The classic width of a vertical bar (and height of a horizontal one).
-inline constexpr int ScrollBarSize = 16;
+inline constexpr int ScrollBarSize = SystemScrollBarSize;
 // A press held on an arrow or the trough repeats its code first after this many milliseconds,
 // then at the second interval.
 inline constexpr Cardinal ScrollRepeatDelay = 200;

@@ -127,6 +127,14 @@ void TScrollBox::WMHScroll(TMessage& Message) {
     UpdateScrollBars();
 }
 
+bool TScrollBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelDown(Shift, MousePos) || ScrollByWheel(true);
+}
+
+bool TScrollBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    return inherited::DoMouseWheelUp(Shift, MousePos) || ScrollByWheel(false);
+}
+
 void TScrollBox::WMVScroll(TMessage& Message) {
     UpdateScrollBars();
     inherited::WMVScroll(Message);

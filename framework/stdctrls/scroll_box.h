@@ -32,13 +32,15 @@ protected:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WMHScroll(TMessage& Message) override;
     void WMVScroll(TMessage& Message) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
 
 private:
-    int BorderWidth() const { return FBorderStyle == bsSingle ? 2 : 0; }
+    int BorderWidth() const { return FBorderStyle == bsSingle ? SystemEdgeSize : 0; }
     // With AutoScroll, the ranges that hold every child; then the bars' parts follow.
     void UpdateScrollBars();
     TRect BarRect(TScrollBarKind Kind) const;

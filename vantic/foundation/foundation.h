@@ -7,6 +7,7 @@
 
 #include "vantic/foundation/data_sources.h"
 #include "vantic/foundation/helpers.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/memory.h"
 #include "vantic/foundation/object_list.h"
 #include "vantic/foundation/table_helpers.h"

@@ -6,6 +6,7 @@
 #include "framework/core/events.h"
 #include "framework/core/properties.h"
 #include "framework/core/types.h"
+#include "framework/stdctrls/check_box.h"
 
 #include <array>
 
@@ -20,6 +21,12 @@ FW_ENUM(TxkGridColType, fw::Byte,
             ctGraphic,
             ctMemo,
         })
+
+// The check-box state is the framework's enumeration; the library spells its first member cbUnChecked.
+using fw::cbChecked;
+using fw::cbGrayed;
+using fw::cbUnChecked;
+using fw::TCheckBoxState;
 
 // The three-dimensional look of a caption.
 FW_ENUM(TTextStyle, fw::Byte,

@@ -119,6 +119,18 @@ void THeadlessBackend::MouseUp(TWindowId Window, int X, int Y, TMouseButton Butt
     PostMouse(bekMouseUp, Window, X, Y, Button, Shift);
 }
 
+void THeadlessBackend::MouseWheel(TWindowId Window, int X, int Y, int Notches, TShiftState Shift) {
+    MouseMove(Window, X, Y, Shift);
+    TBackendEvent e;
+    e.Kind = bekMouseWheel;
+    e.Window = Window;
+    e.X = X;
+    e.Y = Y;
+    e.WheelDelta = Notches * 120;
+    e.Shift = Shift;
+    Post(e);
+}
+
 void THeadlessBackend::Click(TWindowId Window, int X, int Y, TMouseButton Button, TShiftState Shift) {
     MouseMove(Window, X, Y, Shift);
     MouseDown(Window, X, Y, Button, Shift);

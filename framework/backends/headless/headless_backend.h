@@ -62,6 +62,8 @@ public:
     void MouseMove(TWindowId Window, int X, int Y, TShiftState Shift = {});
     void MouseDown(TWindowId Window, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
     void MouseUp(TWindowId Window, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    // Notches of the wheel with the pointer at (X, Y): positive away from the user.
+    void MouseWheel(TWindowId Window, int X, int Y, int Notches, TShiftState Shift = {});
     // Move, press and release at one point.
     void Click(TWindowId Window, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
     void KeyDown(TWindowId Window, Word Key, TShiftState Shift = {});

@@ -353,7 +353,8 @@ private:
         case SDL_MOUSEWHEEL:
             Out.Kind = bekMouseWheel;
             Out.Window = e.wheel.windowID;
-            Out.WheelDelta = e.wheel.y * 120;
+            // Natural scrolling reports the fingers' direction; the delta is the wheel's.
+            Out.WheelDelta = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
             Out.Shift = CurrentShift();
             SDL_GetMouseState(&Out.X, &Out.Y);
             return true;

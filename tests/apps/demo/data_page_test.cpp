@@ -65,7 +65,7 @@ TEST_F(DataPage, ShowsEverySampleRowInTheGrid) {
     const std::vector<std::string> descriptions = Painted("DESCRIPT");
     ASSERT_EQ(static_cast<int>(descriptions.size()), Grid()->VisibleRowCount());
     EXPECT_EQ(descriptions.front(), "Chain, 9-speed, 116 links");
-    EXPECT_EQ(Painted("PRICE").front(), "24.95");
+    EXPECT_EQ(Painted("PRICE").front(), "$24.95");
 
     const std::span<const Byte> rows = LoadResource(HInstance, "PARTS");
     const auto lines = std::count(rows.begin(), rows.end(), Byte('\n'));

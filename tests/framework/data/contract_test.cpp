@@ -3,6 +3,9 @@
 #include "tests/framework/data/fixture.h"
 #include "tests/framework/data/link_checker.h"
 
+#include "framework/core/settings.h"
+#include "plugins/jnv/jnv_table.h"
+
 #include <functional>
 #include <memory>
 
@@ -48,6 +51,16 @@ const TKind Kinds[] = {
          Detail->SetMasterSource(Source);
          Master->Open();
          return static_cast<TDBDataSet*>(Detail);
+     },
+     true},
+    {"WorkArea",
+     [](const std::string& D) {
+         // A table of the work-area engine, which the dataset loads from the plugin directory.
+         SetPluginDirectory(VANTIC_PLUGIN_DIR);
+         auto* Table = new jnv::TJnvTable(nullptr);
+         Table->SetDatabaseName(D);
+         Table->SetTableName(MakePeople(D, ".dbf"));
+         return static_cast<TDBDataSet*>(Table);
      },
      true},
     {"LiveQuery",

@@ -108,8 +108,43 @@ TEST_F(Fields, TextConvertsToEveryKindAndBack) {
     EXPECT_EQ(F("T")->AsDateTime(), EncodeTime(13, 45, 10, 0));
     F("DT")->SetAsDateTime(EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 0));
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", F("DT")->AsDateTime()), "2001-02-03 04:05:06");
-    F("C")->SetAsFloat(12.5);
-    EXPECT_EQ(F("C")->DisplayText(), "12.50");
+}
+
+TEST_F(Fields, MoneyShowsInTheLocaleCurrencyFormatAndEditsPlain) {
+    const TFormatSettings saved = FormatSettings();
+    struct {
+        const char* CurrencyString;
+        Byte CurrencyFormat, NegCurrFormat;
+        Char ThousandSeparator, DecimalSeparator;
+        double Value;
+        const char* Display;
+        const char* Edit;
+    } const Cases[] = {
+        {"$", 0, 0, ',', '.', 24.95, "$24.95", "24.95"},
+        {"$", 0, 0, ',', '.', -24.95, "($24.95)", "-24.95"},
+        {"$", 0, 1, ',', '.', -1234.5, "-$1,234.50", "-1234.50"},
+        {"DM", 3, 8, '.', ',', 1234.5, "1.234,50 DM", "1234,50"},
+        {"DM", 3, 8, '.', ',', -0.5, "-0,50 DM", "-0,50"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Display);
+        FormatSettings().CurrencyString = Case.CurrencyString;
+        FormatSettings().CurrencyFormat = Case.CurrencyFormat;
+        FormatSettings().NegCurrFormat = Case.NegCurrFormat;
+        FormatSettings().ThousandSeparator = Case.ThousandSeparator;
+        FormatSettings().DecimalSeparator = Case.DecimalSeparator;
+        F("C")->SetAsFloat(Case.Value);
+        EXPECT_EQ(F("C")->DisplayText(), Case.Display);
+        EXPECT_EQ(F("C")->Text(), Case.Edit);
+    }
+    FormatSettings() = saved;
+    auto* Float = static_cast<TFloatField*>(F("F"));
+    Float->SetAsFloat(2.5);
+    EXPECT_EQ(Float->DisplayText(), "2.5");
+    Float->SetCurrency(true); // a float field shown as money
+    EXPECT_EQ(Float->DisplayText(), "$2.50");
+    F("C")->Clear();
+    EXPECT_EQ(F("C")->DisplayText(), "");
 }
 
 TEST_F(Fields, BadTextRaisesAConversionError) {

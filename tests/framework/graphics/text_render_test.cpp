@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -74,22 +75,54 @@ TEST(TextMetrics, RasterFaceIsARealBitmapFaceWhenOneIsInstalled) {
         << "a bitmap font is expected to be installed (see scripts/install-deps.sh)";
 }
 
-TEST(TextMetrics, RasterFaceUsesTheNearestStrike) {
+// Whether a run of the font is drawn in the text colour alone, as a bitmap strike draws it.
+bool DrawsUnsmoothed(const TFont& Font) {
+    TSurface s(120, 60);
+    DrawTextRun(s, s.BoundsRect(), 2, 2, "Raster", Font, Red);
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.Pixel(x, y) != White && s.Pixel(x, y) != Red) return false;
+    return true;
+}
+
+TEST(TextMetrics, RasterFaceComesOutAtTheAskedHeight) {
     struct TCase {
         int Height;
-        int Em;
+        bool Strike; // the installed strikes have 11, 14, 17, 20, 25 and 34 pixels
     };
-    // The installed strikes are 11, 14, 17, 20, 25 and 34 pixels.
-    for (const TCase c :
-         {TCase{-11, 11}, {-12, 11}, {-13, 14}, {-15, 14}, {-16, 17}, {-21, 20}, {-100, 34}}) {
+    for (const TCase c : {TCase{-11, true},
+                          {-12, false},
+                          {-13, false},
+                          {-14, true},
+                          {-16, false},
+                          {-17, true},
+                          {-21, false},
+                          {-100, false}}) {
         TFont f;
         f.SetHeight(c.Height);
         const TTextMetric tm = GetTextMetrics(f);
-        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.Em) << c.Height;
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -c.Height) << c.Height;
+        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0) << c.Height;
+        EXPECT_EQ(DrawsUnsmoothed(f), c.Strike) << c.Height;
+        TFont trueType;
+        trueType.SetName("Arial");
+        trueType.SetHeight(c.Height);
+        EXPECT_LE(tm.tmHeight, GetTextMetrics(trueType).tmHeight) << c.Height;
     }
     TFont byCell;
     byCell.SetHeight(GetTextMetrics(TFont()).tmHeight); // a positive height asks for the cell
     EXPECT_EQ(GetTextMetrics(byCell).tmHeight, GetTextMetrics(TFont()).tmHeight);
+    EXPECT_TRUE(DrawsUnsmoothed(byCell));
+    byCell.SetHeight(13);
+    EXPECT_EQ(GetTextMetrics(byCell).tmHeight, 13);
+}
+
+TEST(RotatedText, RasterFacesStayLevelAtHeightsTheirStrikesLack) {
+    TFont f;
+    f.SetHeight(-13);
+    f.SetOrientation(900);
+    const TSize extent = TextExtent(f, "Level");
+    EXPECT_EQ(TextRunBounds(f, 10, 20, "Level"), Bounds(10, 20, extent.cx, extent.cy));
 }
 
 TEST(TextMetrics, HeightAscentDescentAndLeadingAgree) {
@@ -391,7 +424,7 @@ TEST(RotatedText, InkStaysInTheTurnedBoxAtAnyAngle) {
         DrawTextRun(sheet, sheet.BoundsRect(), ox, oy, text, f, 0xFF000080);
         ++row;
     }
-    sheet.SaveToPNG("text_rotated.png");
+    sheet.SaveToPNG((std::filesystem::temp_directory_path() / "vantic_text_rotated.png").string());
 }
 
 TEST(RotatedText, ManyAnglesOutgrowTheFaceCacheSafely) {
@@ -438,7 +471,7 @@ TEST(TextSheet, RendersEveryFaceLegibly) {
         EXPECT_GE(ink.Bottom, y + GetTextMetrics(f).tmAscent) << want.Name;
         y += GetTextMetrics(f).tmHeight + 4;
     }
-    sheet.SaveToPNG("text_sheet.png");
+    sheet.SaveToPNG((std::filesystem::temp_directory_path() / "vantic_text_sheet.png").string());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/core/reader.h"
 #include "framework/stdctrls/check_box.h"
 #include "framework/stdctrls/radio_button.h"
 
@@ -25,6 +26,15 @@ TEST_F(CheckBoxTest, StateOrdinalsAreTheClassicOnes) {
     EXPECT_EQ(0, cbUnchecked);
     EXPECT_EQ(1, cbChecked);
     EXPECT_EQ(2, cbGrayed);
+}
+
+TEST_F(CheckBoxTest, TheUnCheckedSpellingNamesTheSameState) {
+    static_assert(std::is_same_v<decltype(cbUnChecked), const TCheckBoxState>);
+    Box->SetState(cbChecked);
+    TComponent* read = ReadComponentFromText(
+        "object F: TForm\n  object B: TCheckBox\n    State = cbUnChecked\n  end\nend\n", nullptr);
+    EXPECT_EQ(cbUnChecked, static_cast<TCheckBox*>(read->FindComponent("B"))->State());
+    read->Free();
 }
 
 TEST_F(CheckBoxTest, ClicksCycleThroughTheStatesGrayedOnlyWhenAllowed) {

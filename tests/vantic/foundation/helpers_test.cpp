@@ -30,6 +30,9 @@ FW_IMPLEMENT_CLASS(Widget)
 
 namespace {
 
+// One enumeration: a library state is a framework state, whichever spelling names it.
+static_assert(std::is_same_v<TCheckBoxState, fw::TCheckBoxState> && cbUnChecked == fw::cbUnchecked);
+
 TEST(Helpers, ValueMatchComparesTrimmedItemsWithoutCase) {
     struct Case {
         const char* List;
