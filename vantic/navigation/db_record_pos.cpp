@@ -3,6 +3,7 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "vantic/foundation/data_sources.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/table_helpers.h"
 #include "vantic/navigation/navigation_published.h"
 
@@ -103,8 +104,16 @@ void TxkDBRecordPos::RefreshRecordCount() {
     RefreshCaption();
 }
 
+// A table of the extended engine counts in its work area; the others on their engine cursor.
 int TxkDBRecordPos::ThisRecNo() {
     fw::TDataSet* data = FDataLink->DataSet();
+    if (auto* table = dynamic_cast<fw::TTable*>(data); table && xkIsBrimex(table)) {
+        TJNVWorkArea area(table);
+        table->UpdateCursorPos();
+        const int number = xkRecNo();
+        table->CursorPosChanged();
+        return number;
+    }
     if (auto* engineData = dynamic_cast<fw::TBDEDataSet*>(data)) return xkGetRecNo(engineData);
     return data->RecNo();
 }
