@@ -3,6 +3,7 @@
 #include "framework/backends/backend.h"
 #include "framework/controls/create_params.h"
 #include "framework/controls/messages.h"
+#include "framework/controls/system_metrics.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
@@ -20,9 +21,6 @@ FW_IMPLEMENT_CLASS(TxkSpinEdit)
 
 namespace {
 const bool Registered = (fw::RegisterClasses({TxkSpinEdit::StaticClass()}), true);
-
-// The system's border height (SM_CYBORDER).
-constexpr int SystemBorderHeight = 1;
 } // namespace
 
 void TxkSpinEdit::Published(fw::TPublisher<TxkSpinEdit>& P) {
@@ -72,7 +70,7 @@ void TxkSpinEdit::SetEditRect() {
 }
 
 int TxkSpinEdit::GetMinHeight() {
-    return GetMinFontHeight(Font()) + 4 * SystemBorderHeight + 2;
+    return GetMinFontHeight(Font()) + 4 * fw::GetSystemMetrics(fw::SM_CYBORDER) + 2;
 }
 
 void TxkSpinEdit::WMSize(fw::TMessage& Message) {
