@@ -1,8 +1,9 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, a page of panels and a page over the sample parts table, opened
-// in real windows until the main one is closed; without a display each form is rendered headless
-// to a PNG and the demo says where it wrote it.
+// framework draws and does so far, a page of panels, a page over the sample parts table and a
+// navigation page over copies of it, opened in real windows until the main one is closed; without
+// a display each form is rendered headless to a PNG and the demo says where it wrote it.
 #include "apps/demo/data_page.h"
+#include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
@@ -197,12 +198,17 @@ int main() {
         TForm* data = demo::CreateDataPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
+        const std::string navigationDirectory = dataDirectory + "/navigation";
+        TForm* navigation = demo::CreateNavigationPage(Application(), navigationDirectory);
+        std::printf("The navigation page works on copies of it in %s.\n", navigationDirectory.c_str());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
+            navigation->Show();
             Application()->Run();
+            navigation->Free();
             data->Free();
             panels->Free();
             form->Free();
@@ -211,6 +217,8 @@ int main() {
         RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
+        RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
+        navigation->Free();
         data->Free();
         panels->Free();
         form->Free();
