@@ -3,6 +3,7 @@
 #include "engine/dbi.h"
 #include "framework/data/blob_stream.h"
 #include "framework/data/db_errors.h"
+#include "framework/data/field_kinds.h"
 #include "framework/dialogs/dialogs.h"
 #include "framework/forms/screen.h"
 #include "vantic/navigation/db_navigator.h"
@@ -165,8 +166,8 @@ void TxkDBNavigator::NavZap() {
     table->Refresh();
 }
 
-// Every blob field is copied through streams; the rest of the record, variable bytes included,
-// with the record buffer. A copy that fails takes the new record back.
+// Every blob field is copied from a stream on the source record; the rest of the record, variable bytes
+// included, with the record buffer. A copy that fails takes the new record back.
 void TxkDBNavigator::NavDupeRec() {
     auto* table = dynamic_cast<fw::TTable*>(FDataLink->DataSet());
     if (!table) return;
@@ -185,17 +186,9 @@ void TxkDBNavigator::NavDupeRec() {
     try {
         table->Insert();
         std::memcpy(table->ActiveBuffer(), record.data(), record.size());
-        for (size_t i = 0; i < blobs.size(); ++i) {
-            // Freeing a write stream writes the record, which may fail: never from a destructor.
-            fw::TBlobStream* target = table->CreateBlobStream(blobs[i], fw::bmWrite);
-            try {
-                target->CopyFrom(sources[i].get(), 0);
-            } catch (...) {
-                target->Free();
-                throw;
-            }
-            target->Free();
-        }
+        // Loaded through the field, so a refused value raises here and not from a stream's release.
+        for (size_t i = 0; i < blobs.size(); ++i)
+            fw::As<fw::TBlobField>(blobs[i])->LoadFromStream(sources[i].get());
     } catch (...) {
         if (table->State() == fw::dsInsert) table->Cancel();
         table->EnableControls();
