@@ -4,7 +4,10 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/core/keys.h"
+#include "framework/core/streams.h"
 #include "framework/stdctrls/published_controls.h"
+
+#include <vector>
 
 namespace vantic {
 
@@ -16,6 +19,19 @@ const bool Registered = (fw::RegisterClasses({TxkSpinButton::StaticClass()}), tr
 
 const char* const UpArrow = "XK_UPARROW";
 const char* const DownArrow = "XK_DOWNARROW";
+
+std::vector<fw::Byte> BitmapBytes(fw::TBitmap* Bitmap) {
+    fw::TMemoryStream stream;
+    Bitmap->SaveToStream(&stream);
+    return {stream.Memory(), stream.Memory() + stream.Size()};
+}
+
+// Whether Glyph holds the built-in arrow of that resource.
+bool IsArrow(fw::TBitmap* Glyph, const char* Resource) {
+    fw::TBitmap arrow;
+    arrow.LoadFromResourceName(fw::HInstance, Resource);
+    return BitmapBytes(Glyph) == BitmapBytes(&arrow);
+}
 
 void LoadArrow(fw::TBitmap* Glyph, fw::TBitmap* Value, const char* Resource) {
     if (Value)
@@ -64,9 +80,12 @@ void TxkTimerSpeedButton::Paint() {
 // ---- TxkSpinButton ----------------------------------------------------------------------------
 
 void TxkSpinButton::Published(fw::TPublisher<TxkSpinButton>& P) {
-    fw::PublishWinControlWithoutKeys(P, fw::clBtnFace, false);
-    P.Object("UpGlyph", &TxkSpinButton::UpGlyph, &TxkSpinButton::SetUpGlyph);
-    P.Object("DownGlyph", &TxkSpinButton::DownGlyph, &TxkSpinButton::SetDownGlyph);
+    fw::PublishWinControlWithoutKeys(P, fw::clWindow, false);
+    // The built-in arrows are the resources' and need not be stored.
+    P.Object("UpGlyph", &TxkSpinButton::UpGlyph, &TxkSpinButton::SetUpGlyph)
+        .StoredIf([](const TxkSpinButton& c) { return !IsArrow(c.UpGlyph(), UpArrow); });
+    P.Object("DownGlyph", &TxkSpinButton::DownGlyph, &TxkSpinButton::SetDownGlyph)
+        .StoredIf([](const TxkSpinButton& c) { return !IsArrow(c.DownGlyph(), DownArrow); });
     P.Component("FocusControl", &TxkSpinButton::FocusControl, &TxkSpinButton::SetFocusControl);
     P.Event("OnUpClick", &TxkSpinButton::OnUpClick);
     P.Event("OnDownClick", &TxkSpinButton::OnDownClick);

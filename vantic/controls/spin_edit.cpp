@@ -101,8 +101,9 @@ int TxkSpinEdit::Value() const {
     return fw::TryStrToInt(Text(), value) ? value : FMinValue;
 }
 
+// A value read from a form file is kept as it was written; leaving the edit brings it inside.
 void TxkSpinEdit::SetValue(int NewValue) {
-    SetText(fw::IntToStr(CheckValue(NewValue)));
+    SetText(fw::IntToStr(ComponentState().Contains(fw::csLoading) ? NewValue : CheckValue(NewValue)));
 }
 
 int TxkSpinEdit::SteppedValue(std::int64_t Delta) const {

@@ -29,7 +29,7 @@ public:
     void SetEditorEnabled(bool Value) { FEditorEnabled = Value; }
     // The text as a number; a text that is not an integer reads as MinValue.
     int Value() const;
-    // Shows the number brought inside the bounds.
+    // Shows the number brought inside the bounds (while loading, as the form file gives it).
     void SetValue(int NewValue);
     // Value inside the bounds; unchanged when MinValue equals MaxValue.
     int CheckValue(int NewValue) const;

@@ -25,17 +25,18 @@ template <class C> void PublishAvoidanceAndIni(fw::TPublisher<C>& P) {
     P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
 }
 
-// The state and position displays: no avoidance, no INI file.
+// The state and position displays: no avoidance, no INI file; a lowered inner bevel and a
+// recessed caption unless told otherwise.
 template <class C> void PublishDisplay(fw::TPublisher<C>& P) {
     fw::PublishWinControl(P, fw::clBtnFace, false);
-    P.Enum("BevelInner", &fw::TCustomPanel::BevelInner, &fw::TCustomPanel::SetBevelInner, fw::bvNone);
+    P.Enum("BevelInner", &fw::TCustomPanel::BevelInner, &fw::TCustomPanel::SetBevelInner, fw::bvLowered);
     P.Enum("BevelOuter", &fw::TCustomPanel::BevelOuter, &fw::TCustomPanel::SetBevelOuter, fw::bvRaised);
     P.Int("BevelWidth", &fw::TCustomPanel::BevelWidth, &fw::TCustomPanel::SetBevelWidth, 1);
     P.Int("BorderWidth", &fw::TCustomPanel::BorderWidth, &fw::TCustomPanel::SetBorderWidth, 0);
     P.Enum("BorderStyle", &fw::TCustomPanel::BorderStyle, &fw::TCustomPanel::SetBorderStyle, fw::bsNone);
     P.Event("OnResize", &fw::TControl::OnResize);
     P.Enum("Alignment", &C::Alignment, &C::SetAlignment, ptaCenter).AlwaysStored();
-    P.Enum("TextStyle", &C::TextStyle, &C::SetTextStyle, tsRaised);
+    P.Enum("TextStyle", &C::TextStyle, &C::SetTextStyle, tsRecessed);
     P.Color("HighlightColor", &C::HighlightColor, &C::SetHighlightColor, fw::clBtnHighlight);
     P.Color("ShadowColor", &C::ShadowColor, &C::SetShadowColor, fw::clBtnShadow);
     P.Int("TextOffset", &C::TextOffset, &C::SetTextOffset, 1);
