@@ -105,6 +105,7 @@ void TxkDBNavigator::Published(fw::TPublisher<TxkDBNavigator>& P) {
     P.Bool("TabStop", &fw::TWinControl::TabStop, &fw::TWinControl::SetTabStop, false);
     P.Bool("Visible", &fw::TControl::Visible, &fw::TControl::SetVisible, true);
     P.Event("OnDblClick", &fw::TControl::OnDblClick);
+    fw::PublishDragEvents(P);
     P.Event("OnEnter", &fw::TWinControl::OnEnter);
     P.Event("OnExit", &fw::TWinControl::OnExit);
     P.Event("OnResize", &fw::TControl::OnResize);

@@ -29,6 +29,7 @@ template <class C> void PublishAvoidanceAndIni(fw::TPublisher<C>& P) {
 // recessed caption unless told otherwise.
 template <class C> void PublishDisplay(fw::TPublisher<C>& P) {
     fw::PublishWinControl(P, fw::clBtnFace, false);
+    fw::PublishDragEvents(P);
     P.Enum("BevelInner", &fw::TCustomPanel::BevelInner, &fw::TCustomPanel::SetBevelInner, fw::bvLowered);
     P.Enum("BevelOuter", &fw::TCustomPanel::BevelOuter, &fw::TCustomPanel::SetBevelOuter, fw::bvRaised);
     P.Int("BevelWidth", &fw::TCustomPanel::BevelWidth, &fw::TCustomPanel::SetBevelWidth, 1);
