@@ -1,8 +1,10 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, a page of panels, a page over the sample parts table and a
-// navigation page over copies of it, opened in real windows until the main one is closed; without
-// a display each form is rendered headless to a PNG and the demo says where it wrote it.
+// framework draws and does so far, a page of panels, a page over the sample parts table, the
+// typed grid's page and a navigation page over copies of the parts table, opened in real windows
+// until the main one is closed; without a display each form is rendered headless to a PNG and
+// the demo says where it wrote it.
 #include "apps/demo/data_page.h"
+#include "apps/demo/grid_page.h"
 #include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
@@ -196,6 +198,7 @@ int main() {
         TForm* panels = demo::CreatePanelsPage(Application());
         const std::string dataDirectory = demo::DemoDataDirectory();
         TForm* data = demo::CreateDataPage(Application(), dataDirectory);
+        TForm* grid = demo::CreateGridPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
         const std::string navigationDirectory = dataDirectory + "/navigation";
@@ -206,9 +209,11 @@ int main() {
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
+            grid->Show();
             navigation->Show();
             Application()->Run();
             navigation->Free();
+            grid->Free();
             data->Free();
             panels->Free();
             form->Free();
@@ -217,6 +222,8 @@ int main() {
         RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
+        RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
+        grid->Free();
         RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
         navigation->Free();
         data->Free();
