@@ -75,6 +75,8 @@ public:
     TxkButtons GetVisibleButts() const { return FVisibleButtons->getButtons(); }
     void SetVisibleButts(TxkButtons Value);
     void SetVisible(TxkButtons Value) { SetVisibleButts(Value); }
+    using TxkCustomPanel::SetVisible; // the control's own, beside the buttons'
+
     int GetVisibleCount() const;
     fw::TStrings* Hints() const { return FHints; }
     void SetHints(fw::TStrings* Value);
