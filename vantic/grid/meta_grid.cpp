@@ -104,6 +104,7 @@ TxkDBMetaGrid::TxkDBMetaGrid(fw::TComponent* AOwner) : TxkCustomPanel(AOwner) {
     SetNavSize(DefaultNavSize);
     SetShowNavHints(false);
     SetNavAlign(naTop);
+    FNavigator->VisibleButtons()->SetDefaults(MetaGridButtons());
     FNavigator->SetVisibleButts(MetaGridButtons());
     if (ComponentState().Contains(fw::csDesigning)) SetDataSource(xkUnusedDataSource(AOwner, this));
 }
@@ -118,7 +119,7 @@ void TxkDBMetaGrid::Destroy() {
 void TxkDBMetaGrid::CreateWindowHandle(const fw::TCreateParams& Params) {
     inherited::CreateWindowHandle(Params);
     FGrid->SetAlign(fw::alClient);
-    FGrid->SetHeaderClick(false);
+    FGrid->SetHeaderClick(FHeaderClick);
     FGrid->OnColEnter = [this](fw::TObject*) {
         if (OnColEnter) OnColEnter(this);
     };
@@ -132,13 +133,12 @@ void TxkDBMetaGrid::CreateWindowHandle(const fw::TCreateParams& Params) {
     FStatusPanel->SetHeight(29);
     FStatusPanel->SetAlign(fw::alBottom);
     FStatusPanel->SetBevelInner(fw::bvLowered);
-    FNavigator->SetHeight(DefaultNavSize);
     FNavigator->SetEditDialogCaption("Record Edit Dialog");
     FNavigator->OnClick = [this](fw::TObject*, TxkEventButton Button, bool& bContinue) {
         if (OnNavClick) OnNavClick(this, Button, bContinue);
     };
     FNavigator->SetHints(FNavigator->Hints());
-    FNavigator->SetAlign(fw::alTop);
+    SetNavAlign(FNavAlign);
 }
 
 void TxkDBMetaGrid::SetDataSource(fw::TDataSource* Value) {
@@ -157,22 +157,15 @@ void TxkDBMetaGrid::UpdateRecsPerPage() {
     FNavigator->SetRecsPerPage(FGrid->ClientHeight() / FGrid->RowHeight());
 }
 
-TxkNavAlign TxkDBMetaGrid::NavAlign() const {
-    switch (FNavigator->Align()) {
-    case fw::alBottom:
-        return naBottom;
-    case fw::alLeft:
-        return naLeft;
-    case fw::alRight:
-        return naRight;
-    default:
-        return naTop;
-    }
-}
-
 void TxkDBMetaGrid::SetNavAlign(TxkNavAlign Value) {
+    FNavAlign = Value;
     FNavigator->SetAlign(NavAligns[Value]);
     ApplyNavSize();
+}
+
+void TxkDBMetaGrid::SetHeaderClick(bool Value) {
+    FHeaderClick = Value;
+    FGrid->SetHeaderClick(Value);
 }
 
 void TxkDBMetaGrid::SetNavSize(int Value) {

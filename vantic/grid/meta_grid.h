@@ -52,13 +52,13 @@ public:
     void SetGridTitleFont(fw::TFont* Value) { FGrid->SetTitleFont(Value); }
     fw::TDBGridOptions GridOptions() const { return FGrid->Options(); }
     void SetGridOptions(fw::TDBGridOptions Value) { FGrid->SetOptions(Value); }
-    bool HeaderClick() const { return FGrid->HeaderClick(); }
-    void SetHeaderClick(bool Value) { FGrid->SetHeaderClick(Value); }
+    bool HeaderClick() const { return FHeaderClick; }
+    void SetHeaderClick(bool Value);
     int RowHeight() const { return FGrid->RowHeight(); }
     // Also pages the navigator by the rows the grid now shows.
     void SetRowHeight(int Value);
 
-    TxkNavAlign NavAlign() const;
+    TxkNavAlign NavAlign() const { return FNavAlign; }
     void SetNavAlign(TxkNavAlign Value);
     // The navigator's height along the top or bottom, its width along a side.
     int NavSize() const { return FNavSize; }
@@ -132,6 +132,9 @@ private:
     TxkDBStatusPanel* FStatusPanel = nullptr;
     TxkDBNavigator* FNavigator = nullptr;
     int FNavSize = DefaultNavSize;
+    // Kept here, so that making the window applies what a form file set.
+    TxkNavAlign FNavAlign = naTop;
+    bool FHeaderClick = false;
 };
 
 } // namespace vantic

@@ -16,10 +16,14 @@ void TVisibleButtons::Published(fw::TPublisher<TVisibleButtons>& P) {
     for (int i = 0; i < xkButtonCount; ++i)
         P.Bool(fw::GetEnumName(static_cast<TxkEventButton>(i)).c_str(),
                fw::Indexed(i, &TVisibleButtons::getButton, &TVisibleButtons::setButton),
-               xkDefaultVisibleButtons.Contains(static_cast<TxkButton>(i)));
+               xkDefaultVisibleButtons.Contains(static_cast<TxkButton>(i)))
+            .NoDefault()
+            .StoredIf([i](const TVisibleButtons& c) {
+                return c.getButton(i) != c.Defaults().Contains(static_cast<TxkButton>(i));
+            });
 }
 
-TVisibleButtons::TVisibleButtons(fw::TControl* Owner) : FOwner(Owner) {
+TVisibleButtons::TVisibleButtons(fw::TControl* Owner) : FDefaults(xkDefaultVisibleButtons), FOwner(Owner) {
     for (int i = 0; i < xkButtonCount; ++i) FButtons.Include(static_cast<TxkButton>(i));
     beginupdate();
     for (int i = 0; i < xkButtonCount; ++i)

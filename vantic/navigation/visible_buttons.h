@@ -78,6 +78,10 @@ class TVisibleButtons : public fw::TPersistent {
 public:
     // Owner (may be none) hears XKItemChanged for each change made outside an update.
     explicit TVisibleButtons(fw::TControl* Owner);
+    // The set its owner starts with (xkDefaultVisibleButtons unless told): a form file holds the
+    // buttons that differ from it.
+    TxkButtons Defaults() const { return FDefaults; }
+    void SetDefaults(TxkButtons Value) { FDefaults = Value; }
     static void Published(fw::TPublisher<TVisibleButtons>& P);
 
     bool getButton(int Index) const { return FButtons.Contains(static_cast<TxkButton>(Index)); }
@@ -91,6 +95,7 @@ public:
 
 private:
     TxkButtons FButtons;
+    TxkButtons FDefaults;
     fw::TControl* FOwner;
     bool FUpdating = false;
 };

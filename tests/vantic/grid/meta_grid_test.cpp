@@ -61,8 +61,17 @@ TEST_F(MetaGrid, NavAlignAndNavSizePlaceTheNavigator) {
     EXPECT_EQ(Meta->NavAlign(), naLeft);
     Meta->SetNavAlign(naBottom);
     EXPECT_EQ(Meta->Navigator()->Height(), 40);
-    Meta->Navigator()->SetAlign(fw::alClient);
-    EXPECT_EQ(Meta->NavAlign(), naTop);
+}
+
+TEST_F(MetaGrid, MakingTheWindowKeepsTheNavAlignAndHeaderClickAFormFileGave) {
+    auto* meta = new TxkDBMetaGrid(Form);
+    meta->SetNavAlign(naRight);
+    meta->SetHeaderClick(true);
+    meta->SetParent(Form); // the window is made now
+    EXPECT_EQ(meta->Navigator()->Align(), fw::alRight);
+    EXPECT_EQ(meta->Navigator()->Width(), 25);
+    EXPECT_TRUE(meta->Grid()->HeaderClick());
+    meta->Free();
 }
 
 TEST_F(MetaGrid, TheNavigatorPagesByTheRowsTheGridShows) {
