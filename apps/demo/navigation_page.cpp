@@ -1,10 +1,10 @@
 #include "apps/demo/navigation_page.h"
 
 #include "apps/demo/sample_parts.h"
-#include "framework/dbctrls/db_grid.h"
 #include "framework/stdctrls/label.h"
 #include "framework/stdctrls/panel.h"
 #include "vantic/controls/db_spin_edit.h"
+#include "vantic/grid/meta_grid.h"
 #include "vantic/navigation/navigation.h"
 
 #include <filesystem>
@@ -72,10 +72,12 @@ fw::TTable* OpenTable(const std::string& Directory, const std::string& Name) {
     return table;
 }
 
-// One table's half of the page: navigator and displays along the top, the spin edit beside
-// them, the grid below and the status bar at the bottom.
-fw::TDBGrid* AddHalf(TNavigationPage* Page, fw::TTable* Table, const std::string& Prefix, fw::TAlign Align) {
-    auto* half = Put<fw::TPanel>(Page, Page, Prefix + "Half", fw::Bounds(0, 0, 10, 265));
+// One table's half of the page: the seventeen-button navigator, the state and position displays
+// and the spin edit along the top; below them a meta grid, whose own navigator pages by the rows
+// it shows and whose status bar names the table.
+vantic::TxkDBMetaGrid* AddHalf(TNavigationPage* Page, fw::TTable* Table, const std::string& Prefix,
+                               fw::TAlign Align) {
+    auto* half = Put<fw::TPanel>(Page, Page, Prefix + "Half", fw::Bounds(0, 0, 10, 268));
     half->SetAlign(Align);
     half->SetBevelOuter(fw::bvNone);
     half->SetCaption("");
@@ -107,13 +109,14 @@ fw::TDBGrid* AddHalf(TNavigationPage* Page, fw::TTable* Table, const std::string
     onHand->SetMaxValue(999);
     label->SetFocusControl(onHand);
 
-    auto* status = Put<vantic::TxkDBStatusPanel>(Page, half, Prefix + "Status", fw::Bounds(0, 0, 10, 29));
-    status->SetDataSource(source);
-    status->SetShowTableExt(true);
-    auto* grid = Put<fw::TDBGrid>(Page, half, Prefix + "Grid", fw::Bounds(6, 37, 820, 190));
-    grid->SetDataSource(source);
-    grid->SetTabOrder(0);
-    return grid;
+    auto* meta = Put<vantic::TxkDBMetaGrid>(Page, half, Prefix + "MetaGrid", fw::Bounds(6, 37, 820, 226));
+    meta->SetDataSource(source);
+    meta->SetShowTableExt(true);
+    meta->SetShowNavHints(true);
+    meta->SetNavAlign(vantic::naBottom);
+    meta->SetRowHeight(18);
+    meta->SetTabOrder(0);
+    return meta;
 }
 
 } // namespace
@@ -124,14 +127,14 @@ fw::TForm* CreateNavigationPage(fw::TComponent* Owner, const std::string& Direct
     try {
         page->SetName("NavigationPage");
         page->SetCaption("DB Vantic demo - navigation, status and spin controls");
-        page->SetClientSize(832, 530);
+        page->SetClientSize(832, 536);
         page->Font()->SetName("MS Sans Serif");
         page->Font()->SetHeight(-11);
         fw::TTable* dbase = page->Own(OpenPartsTable(Directory));
         if (!fs::exists(fs::path(Directory) / "parts.db")) CopyToParadox(dbase, Directory, "parts.db");
         fw::TTable* paradox = page->Own(OpenTable(Directory, "parts.db"));
         // The focus starts in a grid: entering the spin edit would start an edit.
-        page->SetActiveControl(AddHalf(page, dbase, "Dbase", fw::alTop));
+        page->SetActiveControl(AddHalf(page, dbase, "Dbase", fw::alTop)->Grid());
         AddHalf(page, paradox, "Paradox", fw::alClient);
     } catch (...) {
         page->Free();

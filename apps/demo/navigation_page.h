@@ -1,7 +1,7 @@
 // The demo's navigation page: the parts table twice, as a dBASE table and as a Paradox copy of it,
-// each under a navigator with all seventeen buttons, with a grid, the state and position displays,
-// a status bar and a spin edit on the stock on hand. Pack, zap and duplication work on the real
-// files, so the page works on copies kept in their own folder.
+// each under a navigator with all seventeen buttons, with the state and position displays, a spin
+// edit on the stock on hand and a meta grid (a grid with its own navigator and status bar). Pack,
+// zap and duplication work on the real files, so the page works on copies kept in their own folder.
 #pragma once
 
 #include "framework/forms/form.h"

@@ -141,6 +141,11 @@ void TxkDBMetaGrid::CreateWindowHandle(const fw::TCreateParams& Params) {
     SetNavAlign(FNavAlign);
 }
 
+void TxkDBMetaGrid::AlignControls(fw::TControl* AControl, fw::TRect& Rect) {
+    inherited::AlignControls(AControl, Rect);
+    UpdateRecsPerPage();
+}
+
 void TxkDBMetaGrid::SetDataSource(fw::TDataSource* Value) {
     FStatusPanel->SetDataSource(Value);
     FGrid->SetDataSource(Value);

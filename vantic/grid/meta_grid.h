@@ -121,6 +121,8 @@ public:
 protected:
     ~TxkDBMetaGrid() override = default;
     void CreateWindowHandle(const fw::TCreateParams& Params) override;
+    // Each new layout of the parts pages the navigator by the rows the grid now shows.
+    void AlignControls(fw::TControl* AControl, fw::TRect& Rect) override;
 
 private:
     // The navigator pages by the rows the grid shows; nothing before the parts exist or with no

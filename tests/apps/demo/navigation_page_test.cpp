@@ -3,11 +3,11 @@
 // and the buttons act on the half they belong to.
 #include "apps/demo/navigation_page.h"
 
-#include "framework/dbctrls/db_grid.h"
 #include "framework/forms/forms.h"
 #include "framework/forms/headless_driver.h"
 #include "tests/engine/core/scratch.h"
 #include "vantic/controls/db_spin_edit.h"
+#include "vantic/grid/meta_grid.h"
 #include "vantic/navigation/navigation.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,13 @@ TEST_F(NavigationPage, BothHalvesShowAllSeventeenButtonsOverTheirOwnKind) {
         EXPECT_EQ(Shown(half, "Position"), "1 / 51");
         EXPECT_EQ(Shown(half, "State"), "Browse");
     }
-    EXPECT_EQ(THeadlessDriver::Find<TxkDBStatusPanel>(Page, "DbaseStatus")->GetCaption(), "parts.dbf");
-    EXPECT_EQ(THeadlessDriver::Find<TxkDBStatusPanel>(Page, "ParadoxStatus")->GetCaption(), "parts.db");
+    EXPECT_EQ(THeadlessDriver::Find<TxkDBMetaGrid>(Page, "DbaseMetaGrid")->StatusPanel()->GetCaption(),
+              "parts.dbf");
+    EXPECT_EQ(THeadlessDriver::Find<TxkDBMetaGrid>(Page, "ParadoxMetaGrid")->StatusPanel()->GetCaption(),
+              "parts.db");
+    // The meta grid's navigator pages by the rows its grid shows.
+    auto* meta = THeadlessDriver::Find<TxkDBMetaGrid>(Page, "DbaseMetaGrid");
+    EXPECT_EQ(meta->Navigator()->RecsPerPage(), meta->Grid()->ClientHeight() / 18);
     EXPECT_EQ(Data("Paradox")->FieldByName("DESCRIPT")->AsString(),
               Data("Dbase")->FieldByName("DESCRIPT")->AsString());
 }
