@@ -1,11 +1,12 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
 // framework draws and does so far, a page of panels, a page over the sample parts table, the
-// typed grid's page and the page of data-aware controls, opened
-// in real windows until the main one is closed; without a display each form is rendered headless
-// to a PNG and the demo says where it wrote it.
+// typed grid's page, a navigation page over copies of the parts table and the page of data-aware
+// controls, opened in real windows until the main one is closed; without a display each form is
+// rendered headless to a PNG and the demo says where it wrote it.
 #include "apps/demo/controls_page.h"
 #include "apps/demo/data_page.h"
 #include "apps/demo/grid_page.h"
+#include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
@@ -202,15 +203,20 @@ int main() {
         TForm* controls = demo::CreateControlsPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
+        const std::string navigationDirectory = dataDirectory + "/navigation";
+        TForm* navigation = demo::CreateNavigationPage(Application(), navigationDirectory);
+        std::printf("The navigation page works on copies of it in %s.\n", navigationDirectory.c_str());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
             grid->Show();
+            navigation->Show();
             controls->Show();
             Application()->Run();
             controls->Free();
+            navigation->Free();
             grid->Free();
             data->Free();
             panels->Free();
@@ -224,6 +230,8 @@ int main() {
         RenderHeadless(controls, "vantic_demo_controls.png", "The page of data-aware controls:");
         controls->Free();
         grid->Free();
+        RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
+        navigation->Free();
         data->Free();
         panels->Free();
         form->Free();
