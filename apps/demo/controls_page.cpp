@@ -11,6 +11,7 @@
 #include "vantic/controls/db_memo.h"
 #include "vantic/controls/db_radio_group.h"
 #include "vantic/controls/db_rich_edit.h"
+#include "vantic/controls/db_spin_image.h"
 
 namespace demo {
 
@@ -143,6 +144,14 @@ const char* const PageText = R"(object ControlsPage: TForm
     Height = 105
     DataSource = RidersSource
     DataField = 'PHOTO'
+  end
+  object CardSpin: TxkDBSpinImage
+    Left = 168
+    Top = 262
+    Width = 150
+    Height = 67
+    DataSource = RidersSource
+    DataField = 'CARD'
   end
   object HelpLabel: TLabel
     Left = 8

@@ -8,6 +8,7 @@
 #include "tests/engine/core/scratch.h"
 #include "vantic/controls/db_check_box.h"
 #include "vantic/controls/db_lookup.h"
+#include "vantic/controls/db_spin_image.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ControlsPage, EveryControlShowsAFieldOfTheFirstRider) {
         page->Show();
         driver.ProcessMessages();
         for (const char* name : {"MemberBox", "MemberLed", "DisciplineGroup", "TownCombo", "TownList",
-                                 "RemarksMemo", "NotesRich", "Photo"}) {
+                                 "RemarksMemo", "NotesRich", "Photo", "CardSpin"}) {
             auto* control = dynamic_cast<fw::TFieldControl*>(page->FindComponent(name));
             ASSERT_NE(control, nullptr) << name;
             EXPECT_NE(control->Field(), nullptr) << name;
@@ -31,6 +32,7 @@ TEST(ControlsPage, EveryControlShowsAFieldOfTheFirstRider) {
         EXPECT_TRUE(fw::THeadlessDriver::Find<vantic::TxkDBCheckBox>(page, "MemberBox")->Checked());
         EXPECT_EQ(fw::THeadlessDriver::Find<vantic::TxkDBLookupComboBox>(page, "PartCombo")->Text(),
                   "Chain, 11-speed, 118 links");
+        EXPECT_EQ(fw::THeadlessDriver::Find<vantic::TxkDBSpinImage>(page, "CardSpin")->CellIndex(), 1);
         page->Free();
     }
 }
