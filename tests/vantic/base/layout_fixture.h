@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,8 +24,12 @@ class LayoutTest : public ::testing::Test {
 protected:
     LayoutTest() {
         FSavedWinDir = fw::WindowsDirectory();
-        WinDir = ::testing::TempDir() + "vantic_layout_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // One directory per test and process: typed tests share a name, and runs may overlap.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string unique =
+            std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(::getpid());
+        std::replace(unique.begin(), unique.end(), '/', '_');
+        WinDir = ::testing::TempDir() + "vantic_layout_" + unique;
         std::filesystem::remove_all(WinDir);
         std::filesystem::create_directories(WinDir);
         fw::SetWindowsDirectory(WinDir);
