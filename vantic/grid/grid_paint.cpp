@@ -4,8 +4,8 @@
 
 #include "framework/core/sysutils.h"
 #include "framework/graphics/edges.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/table_helpers.h"
-#include "vantic/grid/brimex_calls.h"
 
 namespace vantic {
 
@@ -113,14 +113,14 @@ bool TxkCustomDBGrid::OrderByColumn(fw::TColumn* Column) {
         // No index starts with the field.
     }
     const bool brimex = xkIsBrimex(table);
-    if (found < 0 && brimex && BrimexCalls().IsLoaded()) {
-        const int position = BrimexCalls().FindIndexForField(table, field->FieldName());
+    if (found < 0 && brimex && isJNVLoaded()) {
+        const int position = xkFindIndexForField(table, field->FieldName());
         if (position >= 1 && position <= defs->Count()) found = position - 1;
     }
     if (found < 0) return false;
     const std::string& name = defs->Items(found).Name;
     if (brimex && fw::SameText(name, table->IndexName())) {
-        BrimexCalls().IndexFlip(table);
+        TJNVWorkArea(table).IndexFlip();
         table->Refresh();
     } else {
         table->SetIndexName(name);
