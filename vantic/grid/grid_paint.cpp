@@ -34,6 +34,12 @@ void TxkCustomDBGrid::DrawCell(int ACol, int ARow, const fw::TRect& ARect, fw::T
     }
 }
 
+bool TxkCustomDBGrid::DrawCellFillsCell(int ACol, int ARow) const {
+    // Some kinds paint over the default fill (a picture column's field that holds no picture).
+    if (ARow >= TitleOffset() && ACol >= IndicatorOffset() && DataLink()->Active()) return false;
+    return inherited::DrawCellFillsCell(ACol, ARow);
+}
+
 void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& ARect,
                                    fw::TGridDrawState AState) {
     fw::TDBGridColumns* columns = Columns();
@@ -47,7 +53,7 @@ void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& AR
     canvas->Brush()->SetColor(gridColumn->Color());
     const bool current = DataRow == DataLink()->ActiveRecord();
     const fw::TActiveRecordScope row(DataLink(), DataRow);
-    fw::TField* field = gridColumn->Field();
+    fw::TField* field = FieldAt(DataCol);
     const std::string value = field ? field->DisplayText() : std::string();
     if (HighlightCell(DataCol, DataRow, value, AState)) {
         canvas->Brush()->SetColor(fw::clHighlight);
