@@ -399,6 +399,8 @@ TColumn* TCustomDBGrid::ColumnAt(int DataCol) const {
 }
 
 TField* TCustomDBGrid::FieldAt(int DataCol) const {
+    if (DataCol >= 0 && static_cast<std::size_t>(DataCol) < FPaintFields.size())
+        return FPaintFields[static_cast<std::size_t>(DataCol)];
     const TColumn* column = ColumnAt(DataCol);
     return column ? column->Field() : nullptr;
 }

@@ -187,7 +187,9 @@ protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
+    void Paint() override;
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    bool DrawCellFillsCell(int ACol, int ARow) const override;
     std::string GetEditMask(int ACol, int ARow) override;
     std::string GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const std::string& Value) override;
@@ -221,6 +223,9 @@ protected:
     void BeginUpdate();
     void EndUpdate();
     int UpdateLock() const { return FUpdateLock; }
+    // The column (and its field) of a data column; null past the columns.
+    TColumn* ColumnAt(int DataCol) const;
+    TField* FieldAt(int DataCol) const;
 
 private:
     friend class TGridDataLink;
@@ -230,9 +235,6 @@ private:
     friend class TDBGridInplaceEdit;
 
     bool DataActive() const;
-    // The column (and its field) of a data column; null past the columns.
-    TColumn* ColumnAt(int DataCol) const;
-    TField* FieldAt(int DataCol) const;
     static bool IsEditState(TDataSetState State) { return State == dsEdit || State == dsInsert; }
     TDataSet* DataSetOrNull() const { return FDataLink->DataSet(); }
     // The grid's columns and row height for that many data columns.
@@ -254,6 +256,8 @@ private:
     void FontsChanged();
 
     TGridDataLink* FDataLink;
+    // While painting: each column's field, found by name once for the paint instead of per cell.
+    std::vector<TField*> FPaintFields;
     mutable TDBGridColumns* FColumns = nullptr;
     TFont* FTitleFont;
     TBookmarkList FBookmarks{this};

@@ -79,6 +79,24 @@ void TCustomDBGrid::DrawIndicator(const TRect& Rect, int DataRow) {
     }
 }
 
+void TCustomDBGrid::Paint() {
+    FPaintFields.clear();
+    for (int i = 0; i < Columns()->Count(); ++i) FPaintFields.push_back(Columns()->Items(i)->Field());
+    try {
+        inherited::Paint();
+    } catch (...) {
+        FPaintFields.clear();
+        throw;
+    }
+    FPaintFields.clear();
+}
+
+bool TCustomDBGrid::DrawCellFillsCell(int ACol, int) const {
+    // A title or data cell is written opaque, or filled when no record stands on its row; only
+    // the indicator draws over the default fill.
+    return ColumnAt(RawToDataColumn(ACol)) != nullptr;
+}
+
 void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
     const int dataCol = RawToDataColumn(ACol);
     const int dataRow = ARow - FixedRows();
@@ -99,7 +117,7 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
         return;
     }
     const TActiveRecordScope row(FDataLink, dataRow);
-    TField* field = column->Field();
+    TField* field = FieldAt(dataCol);
     const String text = field ? field->DisplayText() : String();
     canvas->SetFont(column->Font());
     if (HighlightCell(dataCol, dataRow, text, AState)) {

@@ -106,6 +106,8 @@ protected:
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) = 0;
+    // Whether DrawCell covers every pixel of the cell, so that default drawing need not fill it first.
+    virtual bool DrawCellFillsCell(int ACol, int ARow) const { return false; }
     virtual std::string GetEditMask(int ACol, int ARow) { return {}; }
     virtual std::string GetEditText(int ACol, int ARow) { return {}; }
     virtual void SetEditText(int ACol, int ARow, const std::string& Value) {}

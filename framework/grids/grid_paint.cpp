@@ -155,7 +155,7 @@ void TCustomGrid::PaintCells(int FirstCol, int LastCol, int FirstRow, int LastRo
                     canvas->Brush()->SetColor(Color());
                 }
                 canvas->Brush()->SetStyle(bsSolid);
-                canvas->FillRect(where);
+                if (!DrawCellFillsCell(col, row)) canvas->FillRect(where);
             }
             DrawCell(col, row, where, state);
             if (FDefaultDrawing && fixed && lines3D) DrawEdge(canvas, where, BDR_RAISEDINNER, BF_RECT);

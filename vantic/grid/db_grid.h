@@ -89,6 +89,7 @@ protected:
     void Loaded() override;
     fw::TInplaceEdit* CreateEditor() override;
     void DrawCell(int ACol, int ARow, const fw::TRect& ARect, fw::TGridDrawState AState) override;
+    bool DrawCellFillsCell(int ACol, int ARow) const override;
     void LinkActive(bool Value) override;
     void Scroll(int Distance) override;
     void SetColumnAttributes() override;

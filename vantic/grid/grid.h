@@ -3,7 +3,6 @@
 // kept in an INI file, and a scroll thumb that stands for the record's place in the table.
 #pragma once
 
-#include "vantic/grid/brimex_calls.h"
 #include "vantic/grid/column_kinds.h"
 #include "vantic/grid/db_grid.h"
 #include "vantic/grid/grid_editors.h"

@@ -4,8 +4,8 @@
 
 #include "framework/core/sysutils.h"
 #include "framework/graphics/edges.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/table_helpers.h"
-#include "vantic/grid/brimex_calls.h"
 
 namespace vantic {
 
@@ -34,6 +34,12 @@ void TxkCustomDBGrid::DrawCell(int ACol, int ARow, const fw::TRect& ARect, fw::T
     }
 }
 
+bool TxkCustomDBGrid::DrawCellFillsCell(int ACol, int ARow) const {
+    // Some kinds paint over the default fill (a picture column's field that holds no picture).
+    if (ARow >= TitleOffset() && ACol >= IndicatorOffset() && DataLink()->Active()) return false;
+    return inherited::DrawCellFillsCell(ACol, ARow);
+}
+
 void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& ARect,
                                    fw::TGridDrawState AState) {
     fw::TDBGridColumns* columns = Columns();
@@ -47,7 +53,7 @@ void TxkCustomDBGrid::DrawDataCell(int DataCol, int DataRow, const fw::TRect& AR
     canvas->Brush()->SetColor(gridColumn->Color());
     const bool current = DataRow == DataLink()->ActiveRecord();
     const fw::TActiveRecordScope row(DataLink(), DataRow);
-    fw::TField* field = gridColumn->Field();
+    fw::TField* field = FieldAt(DataCol);
     const std::string value = field ? field->DisplayText() : std::string();
     if (HighlightCell(DataCol, DataRow, value, AState)) {
         canvas->Brush()->SetColor(fw::clHighlight);
@@ -113,14 +119,14 @@ bool TxkCustomDBGrid::OrderByColumn(fw::TColumn* Column) {
         // No index starts with the field.
     }
     const bool brimex = xkIsBrimex(table);
-    if (found < 0 && brimex && BrimexCalls().IsLoaded()) {
-        const int position = BrimexCalls().FindIndexForField(table, field->FieldName());
+    if (found < 0 && brimex && isJNVLoaded()) {
+        const int position = xkFindIndexForField(table, field->FieldName());
         if (position >= 1 && position <= defs->Count()) found = position - 1;
     }
     if (found < 0) return false;
     const std::string& name = defs->Items(found).Name;
     if (brimex && fw::SameText(name, table->IndexName())) {
-        BrimexCalls().IndexFlip(table);
+        TJNVWorkArea(table).IndexFlip();
         table->Refresh();
     } else {
         table->SetIndexName(name);

@@ -5,8 +5,8 @@
 #include "engine/dbi.h"
 #include "framework/core/sysutils.h"
 #include "framework/data/db_errors.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/table_helpers.h"
-#include "vantic/grid/brimex_calls.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void TxkCustomDBGrid::UpdateScrollBar() {
         } else if (table && xkIsParadox(table)) {
             pos = ParadoxScroll(table);
         } else if (table && xkIsBrimex(table)) {
-            if (BrimexCalls().IsLoaded()) {
+            if (isJNVLoaded()) {
                 pos = BrimexScroll(table);
             } else {
                 max = BrimexAbsentMax;
@@ -72,11 +72,11 @@ int TxkCustomDBGrid::ParadoxScroll(fw::TBDEDataSet* DataSet) {
 }
 
 int TxkCustomDBGrid::BrimexScroll(fw::TTable* Table) {
-    TxkBrimexPosition position;
-    if (!BrimexCalls().ReadPosition(Table, position)) return MiddlePos;
-    if (position.IndexOrd != 0) return std::min(ThumbOf(position.OrderPos) + 1, ThumbMax);
-    return position.RecCount > 0 ? ThumbOf(static_cast<double>(position.RecNo) / position.RecCount)
-                                 : MiddlePos;
+    TJNVWorkArea area(Table);
+    if (area.NotEngine()) return MiddlePos;
+    if (xkIndexOrd() != 0) return std::min(ThumbOf(xkOrderPosGet()) + 1, ThumbMax);
+    const int count = xkRecCount();
+    return count > 0 ? ThumbOf(static_cast<double>(xkRecNo()) / count) : MiddlePos;
 }
 
 int TxkCustomDBGrid::DefaultScroll() {
@@ -183,8 +183,7 @@ void TxkCustomDBGrid::dBaseThumb(fw::TTable* Table, int Pos) {
 }
 
 void TxkCustomDBGrid::BrimexThumb(fw::TTable* Table, int Pos) {
-    const TxkBrimexCalls& engine = BrimexCalls();
-    if (!engine.IsLoaded()) {
+    if (!isJNVLoaded()) {
         if (Pos == 3)
             Table->MoveBy(VisibleRowCount());
         else if (Pos == BrimexAbsentMax)
@@ -199,12 +198,18 @@ void TxkCustomDBGrid::BrimexThumb(fw::TTable* Table, int Pos) {
         Table->Last();
         return;
     }
-    TxkBrimexPosition position;
-    if (!engine.ReadPosition(Table, position)) return;
-    if (position.IndexOrd == 0)
-        engine.TableGo(Table, RecordAt(position.RecCount, Pos));
+    bool natural = false;
+    int count = 0;
+    {
+        TJNVWorkArea area(Table);
+        if (area.NotEngine()) return;
+        natural = xkIndexOrd() == 0;
+        count = xkRecCount();
+    }
+    if (natural)
+        xkTableGo(Table, RecordAt(count, Pos));
     else
-        engine.TableOrderPosSet(Table, Pos * ThumbFraction);
+        xkTableOrderPosSet(Table, Pos * ThumbFraction);
     Table->Refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/vantic/grid/grid_fixture.h"
 
 #include "framework/data/query.h"
+#include "vantic/foundation/jnv_binding.h"
 #include "vantic/foundation/table_helpers.h"
 
 namespace vantic::test {
@@ -9,7 +10,6 @@ namespace {
 class Scrolling : public GridTest {
 protected:
     Scrolling() : GridTest(200) {}
-    ~Scrolling() override { SetBrimexCalls({}); }
 
     int Thumb() {
         Driver.ProcessMessages();
@@ -124,95 +124,49 @@ TEST_P(Scrolling, DraggingTheThumbMovesWhereItIsLetGo) {
     EXPECT_GT(Thumb(), 30);
 }
 
-// The extended engine's calls answered by a fake engine over the table.
+// A table that claims the extended engine's kind in a program that never loads the engine: the
+// binding gives its neutral answers (the engine itself drives tests/vantic/grid/engine).
 class BrimexScrolling : public Scrolling {
 protected:
     BrimexScrolling() {
         Table->Close();
         Table->SetTableType(static_cast<fw::TTableType>(4));
         Table->Open();
-        TxkBrimexCalls calls;
-        calls.IsLoaded = [] { return true; };
-        calls.ReadPosition = [this](fw::TDataSet*, TxkBrimexPosition& P) {
-            P = Position;
-            return true;
-        };
-        calls.FindIndexForField = [this](fw::TDataSet*, const std::string& Field) {
-            Asked.push_back(Field);
-            return Field == "ID" ? 1 : 0;
-        };
-        calls.IndexFlip = [this](fw::TDataSet*) { Asked.push_back("flip"); };
-        calls.TableGo = [this](fw::TDataSet*, int RecNo) { Asked.push_back("go " + std::to_string(RecNo)); };
-        calls.TableOrderPosSet = [this](fw::TDataSet*, double F) {
-            Asked.push_back("pos " + std::to_string(static_cast<int>(F * 100 + 0.5)));
-        };
-        SetBrimexCalls(calls);
         Table->Next();
     }
-
-    TxkBrimexPosition Position{0, 250, 1000, 0};
-    Strings Asked;
 };
 
-TEST_P(BrimexScrolling, TheEnginesPositionGivesTheThumb) {
-    ASSERT_TRUE(xkIsBrimex(Table));
-    struct Case {
-        TxkBrimexPosition Position;
-        int Thumb;
-    };
-    const Case cases[] = {
-        {{0, 250, 1000, 0}, 25}, {{0, 5, 0, 0}, 49},   {{2, 0, 1000, 0.37}, 38},
-        {{2, 0, 1000, 1.0}, 99}, {{1, 0, 1000, 0}, 1}, {{0, 1000, 1000, 0}, 99},
-    };
-    for (const Case& c : cases) {
-        Position = c.Position;
-        Grid->Invalidate();
-        Table->Next();
-        Table->Prior();
-        EXPECT_EQ(Thumb(), c.Thumb) << c.Position.OrderPos << " " << c.Position.RecNo;
-    }
-}
-
-TEST_P(BrimexScrolling, ReleasingTheThumbAsksTheEngine) {
-    Release(50);
-    Position.IndexOrd = 3;
-    Release(37);
-    EXPECT_EQ(Asked, (Strings{"go 500", "pos 37"}));
-    Release(99);
-    EXPECT_TRUE(Table->Eof() || Id() == 200);
-}
-
 TEST_P(BrimexScrolling, WithoutTheEngineTheThumbHasFivePlaces) {
-    SetBrimexCalls({});
-    Table->Next();
+    ASSERT_TRUE(xkIsBrimex(Table));
+    ASSERT_FALSE(isJNVLoaded());
     EXPECT_EQ(ThumbMax(), 4);
     EXPECT_EQ(Thumb(), 2);
     const int before = Id();
-    Release(2);
-    EXPECT_EQ(Id(), before);
+    for (int pos : {0, 1, 2}) {
+        Release(pos);
+        EXPECT_EQ(Id(), before) << pos;
+    }
     Release(3);
     EXPECT_EQ(Id(), before + Grid->VisibleRowCount());
+    Release(4);
+    EXPECT_EQ(Id(), 200);
 }
 
-TEST_P(BrimexScrolling, TitleClicksFindTheEnginesIndexAndFlipItTheSecondTime) {
+TEST_P(BrimexScrolling, WithoutTheEngineTitleClicksUseOnlyTheTablesOwnIndexes) {
     Grid->SetHeaderClick(true);
-    Table->IndexDefs()->Update();
     ClickCell(ColumnOfField("FLAG"), 0);
     EXPECT_EQ(Table->IndexName(), "");
-    // The engine's order 1 is the first index definition.
-    Asked.clear();
     Driver.Advance(fw::GetDoubleClickTime() + 1);
-    ClickCell(ColumnOfField("ID"), 0);
-    const std::string first = Table->IndexDefs()->Items(0).Name;
-    EXPECT_EQ(Table->IndexName(), first);
+    ClickCell(ColumnOfField("NAME"), 0);
+    EXPECT_EQ(Table->IndexName(), "BYNAME");
+    // The second click asks the absent engine to flip the order, which leaves it as it was.
+    Table->First();
+    const int first = Id();
     Driver.Advance(fw::GetDoubleClickTime() + 1);
-    ClickCell(ColumnOfField("ID"), 0);
-    EXPECT_EQ(Asked.back(), "flip");
-}
-
-TEST_P(BrimexScrolling, TheRealEngine) {
-    GTEST_SKIP() << "the extended engine binding (vantic/foundation, plugins/jnv) is not on this branch: the "
-                    "grid reaches it through SetBrimexCalls once it lands";
+    ClickCell(ColumnOfField("NAME"), 0);
+    Table->First();
+    EXPECT_EQ(Table->IndexName(), "BYNAME");
+    EXPECT_EQ(Id(), first);
 }
 
 // ---- mouse and run-time layout ------------------------------------------------------------------
