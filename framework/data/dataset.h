@@ -283,6 +283,9 @@ private:
     Integer GetNextRecords();
     Integer GetPriorRecords();
     void SetCurrentRecord(Integer Index);
+    // Resync without telling the links.
+    void ResyncWindow(TResyncMode Mode);
+    void RememberEnds();
     void BeginInsertAppend();
     void EndInsertAppend();
     void FinishEdit();
@@ -310,6 +313,11 @@ private:
     bool FBOF = true;
     bool FEOF = true;
     bool FModified = false;
+    // The ends and the record when the edit or insert began.
+    struct TEditEnds {
+        bool Bof = false, Eof = false;
+        TBookmark Bookmark;
+    } FEditEnds;
     bool FFound = false;
     Integer FDisableCount = 0;
     TDataSetState FDisableState = dsInactive;
