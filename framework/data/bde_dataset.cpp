@@ -21,6 +21,11 @@ std::string Key(const TBookmark& Bookmark) {
 
 TBDEDataSet::TBDEDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 
+void TBDEDataSet::Published(TPublisher<TBDEDataSet>& P) {
+    P.Event("OnUpdateError", &TBDEDataSet::OnUpdateError);
+    P.Event("OnUpdateRecord", &TBDEDataSet::OnUpdateRecord);
+}
+
 FW_IMPLEMENT_CLASS(TBDEDataSet)
 
 TFieldType TBDEDataSet::FieldTypeOf(const FLDDesc& Desc, const char* TableType) {
@@ -81,15 +86,11 @@ void TBDEDataSet::InternalOpen() {
         FDescs.assign(FProps.iFields, FLDDesc());
         Check(DbiGetFieldDescs(FHandle, FDescs.data()));
         FPostRecord = std::make_unique<std::vector<Byte>>(FProps.iRecBufSize);
-        FViewActive = UsesView();
+        FViewActive = ShowsView();
         FView.clear();
         FViewIndex.clear();
         FViewPos = -1;
-        if (FViewActive) {
-            BuildView(FView);
-            for (std::size_t I = 0; I < FView.size(); ++I)
-                FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
-        }
+        if (FViewActive) MakeView();
     } catch (...) {
         DestroyHandle();
         throw;
@@ -105,6 +106,7 @@ void TBDEDataSet::InternalClose() {
     FRetiredRecords.clear();
     FPostRecord.reset();
     FFilter.reset();
+    FUpdates.Clear();
 }
 
 void TBDEDataSet::DestroyHandle() {
@@ -143,13 +145,10 @@ void TBDEDataSet::ScanRecords(const std::function<void(const std::vector<Byte>&,
 void TBDEDataSet::ViewChanged() {
     if (!IsCursorOpen()) return;
     CheckBrowseMode();
-    FViewActive = UsesView();
+    FViewActive = ShowsView();
     FView.clear();
     FViewIndex.clear();
-    if (FViewActive) {
-        BuildView(FView);
-        for (std::size_t I = 0; I < FView.size(); ++I) FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
-    }
+    if (FViewActive) MakeView();
     FViewPos = -1;
     ReorderRecords();
 }
@@ -158,10 +157,7 @@ void TBDEDataSet::RebuildViewAtCursor() {
     if (!FViewActive) return;
     TBookmark Current(FProps.iBookMarkSize);
     bool OnRecord = DbiGetBookMark(FHandle, Current.data()) == DBIERR_NONE;
-    FView.clear();
-    FViewIndex.clear();
-    BuildView(FView);
-    for (std::size_t I = 0; I < FView.size(); ++I) FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
+    MakeView();
     FViewPos = -1;
     if (OnRecord) SeatView(Current);
 }
@@ -169,7 +165,48 @@ void TBDEDataSet::RebuildViewAtCursor() {
 void TBDEDataSet::SeatView(const TBookmark& Bookmark) {
     auto Found = FViewIndex.find(Key(Bookmark));
     FViewPos = Found == FViewIndex.end() ? static_cast<Integer>(FView.size()) : Found->second;
-    if (Found != FViewIndex.end()) Check(DbiSetToBookMark(FHandle, Bookmark.data()));
+    const TCachedUpdate* Held = FUpdates.Find(Bookmark);
+    if (Found != FViewIndex.end() && !(Held && Held->Status == usInserted))
+        Check(DbiSetToBookMark(FHandle, Bookmark.data()));
+}
+
+namespace {
+
+TUpdateRecordType RecordTypeOf(TUpdateStatus Status) {
+    switch (Status) {
+    case usModified:
+        return rtModified;
+    case usInserted:
+        return rtInserted;
+    case usDeleted:
+        return rtDeleted;
+    default:
+        return rtUnmodified;
+    }
+}
+
+} // namespace
+
+void TBDEDataSet::MakeView() {
+    FView.clear();
+    FViewIndex.clear();
+    if (UsesView())
+        BuildView(FView);
+    else
+        ScanRecords(
+            [this](const std::vector<Byte>&, const TBookmark& Bookmark) { FView.push_back(Bookmark); });
+    if (CachedUpdates()) {
+        // What was applied is stored now, and the scan shows it as it is.
+        std::erase_if(FView, [this](const TBookmark& Bookmark) {
+            const TCachedUpdate* Held = FUpdates.Find(Bookmark);
+            return !FUpdateRecordTypes.Contains(
+                RecordTypeOf(Held && !Held->Applied ? Held->Status : usUnmodified));
+        });
+        if (FUpdateRecordTypes.Contains(rtInserted))
+            for (const TCachedUpdate* Held : FUpdates.InOrder())
+                if (Held->Status == usInserted && !Held->Applied) FView.push_back(Held->Bookmark);
+    }
+    for (std::size_t I = 0; I < FView.size(); ++I) FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
 }
 
 DBIResult TBDEDataSet::ReadFromView(TRecordBuffer& Buffer, TGetMode GetMode, RECProps& Props) {
@@ -179,6 +216,10 @@ DBIResult TBDEDataSet::ReadFromView(TRecordBuffer& Buffer, TGetMode GetMode, REC
     if (FViewPos < 0) return DBIERR_BOF;
     if (FViewPos >= Count) return DBIERR_EOF;
     const TBookmark& Bookmark = FView[static_cast<std::size_t>(FViewPos)];
+    if (const TCachedUpdate* Held = FUpdates.Find(Bookmark); Held && !Held->Applied) {
+        Buffer.Data = Held->New;
+        return DBIERR_NONE;
+    }
     if (DBIResult Code = DbiSetToBookMark(FHandle, Bookmark.data())) return Code;
     return DbiGetRecord(FHandle, dbiNOLOCK, Buffer.Data.data(), &Props);
 }
@@ -206,8 +247,12 @@ TGetResult TBDEDataSet::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode) {
             if (FViewActive && (Code == DBIERR_RECDELETED || Code == DBIERR_NOCURRREC)) continue;
             Check(Code);
         }
-        Buffer.Bookmark.resize(FProps.iBookMarkSize);
-        Check(DbiGetBookMark(FHandle, Buffer.Bookmark.data()));
+        if (FViewActive) {
+            Buffer.Bookmark = FView[static_cast<std::size_t>(FViewPos)];
+        } else {
+            Buffer.Bookmark.resize(FProps.iBookMarkSize);
+            Check(DbiGetBookMark(FHandle, Buffer.Bookmark.data()));
+        }
         Buffer.Flag = bfCurrent;
         if (FViewActive)
             Buffer.RecNo = FViewPos + 1;
@@ -253,16 +298,18 @@ void TBDEDataSet::InternalInitRecord(TRecordBuffer& Buffer) {
 }
 
 void TBDEDataSet::InternalEdit() {
-    // The record is locked for the edit, so another cursor or process cannot change it meanwhile.
+    // The record is locked for the edit, so another cursor or process cannot change it meanwhile;
+    // a held change locks nothing until it is applied.
+    if (CachedUpdates()) return;
     Check(DbiGetRecord(FHandle, dbiWRITELOCK, nullptr, nullptr));
 }
 
 void TBDEDataSet::InternalCancel() {
-    DbiRelRecordLock(FHandle, false);
+    if (!CachedUpdates()) DbiRelRecordLock(FHandle, false);
 }
 
-void TBDEDataSet::WriteBlobs(std::uint8_t* Record) {
-    for (const auto& [FieldNo, Bytes] : EditedBlobs()) {
+void TBDEDataSet::WriteBlobs(std::uint8_t* Record, const std::map<Integer, engine::TBytes>& Blobs) {
+    for (const auto& [FieldNo, Bytes] : Blobs) {
         auto Field = static_cast<std::uint16_t>(FieldNo);
         Check(DbiOpenBlob(FHandle, Record, Field, dbiREADWRITE));
         DBIResult Code = DbiTruncateBlob(FHandle, Record, Field, 0);
@@ -274,46 +321,54 @@ void TBDEDataSet::WriteBlobs(std::uint8_t* Record) {
     }
 }
 
-void TBDEDataSet::InternalPost() {
-    TRecordBuffer& Active = Buffer(ActiveRecord());
-    if (State() == dsEdit) UpdateCursorPos();
+DBIResult TBDEDataSet::WriteRecord(const std::vector<Byte>& Data,
+                                   const std::map<Integer, engine::TBytes>& Blobs, bool Modify) {
     std::vector<Byte>& Record = *FPostRecord;
-    std::memcpy(Record.data(), Active.Data.data(), Record.size());
+    std::memcpy(Record.data(), Data.data(), Record.size());
     DBIResult Code = DBIERR_NONE;
     try {
-        WriteBlobs(Record.data());
+        WriteBlobs(Record.data(), Blobs);
     } catch (const EDBEngineError& E) {
         Code = E.ErrorCode();
     }
     if (!Code)
-        Code = State() == dsEdit ? DbiModifyRecord(FHandle, Record.data(), true)
-                                 : DbiInsertRecord(FHandle, dbiNOLOCK, Record.data());
+        Code = Modify ? DbiModifyRecord(FHandle, Record.data(), true)
+                      : DbiInsertRecord(FHandle, dbiNOLOCK, Record.data());
     if (Code) {
         FRetiredRecords.push_back(std::move(FPostRecord));
         FPostRecord = std::make_unique<std::vector<Byte>>(FProps.iRecBufSize);
-        CursorPosChanged();
-        throw EDBEngineError(Code);
     }
+    return Code;
+}
+
+void TBDEDataSet::InternalPost() {
+    if (State() == dsEdit) UpdateCursorPos();
+    if (CachedUpdates()) {
+        HoldPost();
+        return;
+    }
+    DBIResult Code = WriteRecord(Buffer(ActiveRecord()).Data, EditedBlobs(), State() == dsEdit);
     CursorPosChanged();
+    if (Code) throw EDBEngineError(Code);
     RebuildViewAtCursor();
 }
 
 void TBDEDataSet::InternalDelete() {
-    Check(DbiDeleteRecord(FHandle, nullptr));
+    if (CachedUpdates())
+        HoldDelete();
+    else
+        Check(DbiDeleteRecord(FHandle, nullptr));
     if (!FViewActive) return;
     // The view closes over the deleted record; the cursor stays where it was in the order.
     Integer Pos = FViewPos;
-    FView.clear();
-    FViewIndex.clear();
-    BuildView(FView);
-    for (std::size_t I = 0; I < FView.size(); ++I) FViewIndex[Key(FView[I])] = static_cast<Integer>(I);
+    MakeView();
     FViewPos = std::min(Pos, static_cast<Integer>(FView.size()));
 }
 
 void TBDEDataSet::InternalRefresh() {
     // The order may have changed outside the dataset (an engine running it backwards), so whether
     // a view shows the records is asked again.
-    if (UsesView() != FViewActive) {
+    if (ShowsView() != FViewActive) {
         FViewActive = !FViewActive;
         FView.clear();
         FViewIndex.clear();
@@ -338,6 +393,11 @@ void TBDEDataSet::SetFieldData(TField* Field, TRecordBuffer& Buffer, const engin
 }
 
 engine::TBytes TBDEDataSet::ReadBlobData(const TField* Field, TRecordBuffer& Buffer) {
+    if (const TCachedUpdate* Held = FUpdates.Find(Buffer.Bookmark); Held && !Held->Applied) {
+        auto Blob = Held->Blobs.find(Field->FieldNo());
+        if (Blob != Held->Blobs.end()) return Blob->second;
+        if (Held->Status == usInserted) return {};
+    }
     auto FieldNo = static_cast<std::uint16_t>(Field->FieldNo());
     std::uint8_t* Record = Buffer.Data.data();
     Check(DbiOpenBlob(FHandle, Record, FieldNo, dbiREADONLY));
@@ -401,6 +461,7 @@ bool TBDEDataSet::IsSequenced() {
 bool TBDEDataSet::BookmarkValid(const TBookmark& Bookmark) {
     if (!FHandle || Bookmark.size() != FProps.iBookMarkSize) return false;
     if (FViewActive && !FViewIndex.contains(Key(Bookmark))) return false;
+    if (const TCachedUpdate* Held = FUpdates.Find(Bookmark); Held && Held->Status == usInserted) return true;
     CursorPosChanged();
     return DbiSetToBookMark(FHandle, Bookmark.data()) == DBIERR_NONE &&
            DbiGetRecord(FHandle, dbiNOLOCK, nullptr, nullptr) == DBIERR_NONE;

@@ -12,6 +12,7 @@
 #include "engine/dbi.h"
 #include "framework/data/dataset.h"
 #include "framework/data/filter_condition.h"
+#include "framework/data/update_cache.h"
 
 #include <memory>
 #include <optional>
@@ -22,12 +23,19 @@ namespace fw {
 
 class TDatabase;
 class TSession;
+class TBDEDataSet;
+
+using TUpdateRecordEvent =
+    std::function<void(TDataSet* DataSet, TUpdateKind UpdateKind, TUpdateAction& UpdateAction)>;
+using TUpdateErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TUpdateKind UpdateKind,
+                                             TUpdateAction& UpdateAction)>;
 
 class TBDEDataSet : public TDataSet {
     FW_CLASS(TBDEDataSet, TDataSet)
 
 public:
     explicit TBDEDataSet(TComponent* AOwner);
+    static void Published(TPublisher<TBDEDataSet>& P);
 
     // The cursor handle callers pass to the engine that shows the records: the engine cursor here,
     // a work-area number for the work-area tables; 0 while closed.
@@ -46,6 +54,22 @@ public:
     bool IsSequenced() override;
     bool BookmarkValid(const TBookmark& Bookmark) override;
     Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override;
+
+    // Cached updates. With CachedUpdates set, Post and Delete hold the change, and browsing shows
+    // the held records (a held insert after the stored records, a held delete gone) as
+    // UpdateRecordTypes selects. ApplyUpdates writes what is held, in the order it was made, through
+    // OnUpdateRecord when set; a failure goes to OnUpdateError, whose action decides. CommitUpdates
+    // then forgets what was applied; CancelUpdates and RevertRecord drop held changes unwritten.
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    void RevertRecord();
+    bool UpdatesPending() const override { return FUpdates.Pending(); }
+    TUpdateStatus UpdateStatus() override;
+    TUpdateRecordTypes UpdateRecordTypes() const { return FUpdateRecordTypes; }
+    void SetUpdateRecordTypes(TUpdateRecordTypes Value);
+    TUpdateRecordEvent OnUpdateRecord;
+    TUpdateErrorEvent OnUpdateError;
 
 protected:
     // Opens the engine cursor the dataset shows.
@@ -86,11 +110,28 @@ protected:
     engine::TBytes ReadBlobData(const TField* Field, TRecordBuffer& Buffer) override;
     bool FilterTextAccepts(const TRecordBuffer& Buffer) const override;
     void FilterTextChanged() override { FFilter.reset(); }
+    engine::TValue GetOldFieldValue(const TField* Field) const override;
 
 private:
+    friend class TDatabase;
+    bool ShowsView() const { return UsesView() || CachedUpdates(); }
+    // Builds the view: the kind's, or the cursor's records in its order, with what is held.
+    void MakeView();
+    // Applies what is held; false when a handler aborted.
+    bool ApplyHeld();
+    // Applies one held change; false when a handler aborted.
+    bool ApplyOne(TCachedUpdate& Entry);
+    void WriteHeld(const TCachedUpdate& Entry, TUpdateKind Kind);
+    // Held changes that were applied inside a rolled-back transaction are held again.
+    void ForgetApplied();
+    void HoldPost();
+    void HoldDelete();
+    std::vector<Byte> StoredRecord(const TBookmark& Bookmark);
+    engine::DBIResult WriteRecord(const std::vector<Byte>& Data,
+                                  const std::map<Integer, engine::TBytes>& Blobs, bool Modify);
     engine::DBIResult ReadFromView(TRecordBuffer& Buffer, TGetMode GetMode, engine::RECProps& Props);
     void SeatView(const TBookmark& Bookmark);
-    void WriteBlobs(std::uint8_t* Record);
+    void WriteBlobs(std::uint8_t* Record, const std::map<Integer, engine::TBytes>& Blobs);
     void RebuildViewAtCursor();
 
     engine::hDBICur FHandle = 0;
@@ -105,6 +146,9 @@ private:
     std::unique_ptr<std::vector<Byte>> FPostRecord;
     std::vector<std::unique_ptr<std::vector<Byte>>> FRetiredRecords;
     mutable std::unique_ptr<TFilterCondition> FFilter; // compiled on first use
+    TUpdateCache FUpdates;
+    TUpdateRecordTypes FUpdateRecordTypes{rtModified, rtInserted, rtUnmodified};
+    const TCachedUpdate* FApplying = nullptr; // the held change OnUpdateRecord and OnUpdateError see
 };
 
 class TDBDataSet : public TBDEDataSet {

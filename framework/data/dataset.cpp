@@ -379,6 +379,11 @@ void TDataSet::UpdateCursorPos() {
 }
 
 void TDataSet::Resync(TResyncMode Mode) {
+    ResyncWindow(Mode);
+    DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::ResyncWindow(TResyncMode Mode) {
     TRecordBuffer& Spare = *FBuffers[FRecordCount];
     if (Mode.Contains(rmExact)) {
         CursorPosChanged();
@@ -386,7 +391,6 @@ void TDataSet::Resync(TResyncMode Mode) {
     } else if (GetRecord(Spare, gmCurrent) != grOK && GetRecord(Spare, gmNext) != grOK &&
                GetRecord(Spare, gmPrior) != grOK) {
         ClearBuffers();
-        DataEvent(deDataSetChange, 0);
         return;
     }
     Integer Count = Mode.Contains(rmCenter) ? (FBufferCount - 1) / 2 : FActiveRecord;
@@ -395,7 +399,6 @@ void TDataSet::Resync(TResyncMode Mode) {
     while (Count > 0 && GetPriorRecord()) --Count;
     GetNextRecords();
     GetPriorRecords();
-    DataEvent(deDataSetChange, 0);
 }
 
 void TDataSet::ReorderRecords() {
@@ -503,6 +506,7 @@ void TDataSet::Edit() {
     CheckBrowseMode();
     if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
     Fire(BeforeEdit, this);
+    RememberEnds();
     UpdateCursorPos();
     InternalEdit();
     SetState(dsEdit);
@@ -515,6 +519,11 @@ void TDataSet::BeginInsertAppend() {
     if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
     Fire(BeforeInsert, this);
     Fire(BeforeScroll, this);
+    RememberEnds();
+}
+
+void TDataSet::RememberEnds() {
+    FEditEnds = {FBOF, FEOF, GetBookmark()};
 }
 
 void TDataSet::EndInsertAppend() {
@@ -544,8 +553,6 @@ void TDataSet::Insert() {
     Buffer.Flag = FRecordCount == 0 ? bfBOF : bfInserted;
     if (FRecordCount < FBufferCount) ++FRecordCount;
     FCurrentRecord = -1;
-    // The inserted record sits between records, at neither end; Post and Cancel resync.
-    FBOF = FEOF = false;
     CalculateFields(Buffer);
     EndInsertAppend();
 }
@@ -604,7 +611,13 @@ void TDataSet::Cancel() {
     if (FState == dsEdit) InternalCancel();
     FEditedBlobs.clear();
     SetState(dsBrowse);
-    Resync({});
+    ResyncWindow({});
+    // Back on the record the edit began on, the dataset is at the ends it was at then.
+    if (!FEditEnds.Bookmark.empty() && GetBookmark() == FEditEnds.Bookmark) {
+        FBOF = FEditEnds.Bof;
+        FEOF = FEditEnds.Eof;
+    }
+    DataEvent(deDataSetChange, 0);
     Fire(AfterCancel, this);
 }
 

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -192,11 +193,13 @@ public:
     TBlobStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode);
 
     // Updates ---------------------------------------------------------------------------------------
-    // Whether changes are held for ApplyUpdates; settable while closed. This layer writes every
-    // posted change at once, so no update is ever pending.
+    // Whether posted changes are held for ApplyUpdates rather than written; settable while closed.
+    // The kinds that hold them (TBDEDataSet) say what is held.
     bool CachedUpdates() const { return FCachedUpdates; }
     void SetCachedUpdates(bool Value);
-    bool UpdatesPending() const { return false; }
+    virtual bool UpdatesPending() const { return false; }
+    // What is held for the current record.
+    virtual TUpdateStatus UpdateStatus() { return usUnmodified; }
     TUpdateMode UpdateMode() const { return FUpdateMode; }
     void SetUpdateMode(TUpdateMode Value) { FUpdateMode = Value; }
 
@@ -245,6 +248,8 @@ protected:
     virtual bool CursorAccepts(const TRecordBuffer& Buffer) const { return true; }
     virtual void FilterTextChanged() {}
     virtual bool IsFieldIndexed(const TField* Field) const { return false; }
+    // The field's value before the change being made or held; here, the value it shows.
+    virtual engine::TValue GetOldFieldValue(const TField* Field) const { return GetFieldValue(Field); }
 
     // For kinds ------------------------------------------------------------------------------------
     bool RecordAccepted(const TRecordBuffer& Buffer);
@@ -254,6 +259,10 @@ protected:
     // Modified blobs of the record being edited, by field number; written by InternalPost.
     const std::map<Integer, engine::TBytes>& EditedBlobs() const { return FEditedBlobs; }
     TRecordBuffer& Buffer(Integer Index) { return *FBuffers[Index]; }
+    // Fields read Buffer (null: the current record again) until the next call; returns the one before.
+    const TRecordBuffer* ShowRecord(const TRecordBuffer* Buffer) {
+        return std::exchange(FScanBuffer, Buffer);
+    }
     void DataEvent(TDataEvent Event, std::intptr_t Info);
     // Re-reads the records after a change of order or range, keeping the current record if it is
     // still there, and tells the links.
@@ -283,6 +292,9 @@ private:
     Integer GetNextRecords();
     Integer GetPriorRecords();
     void SetCurrentRecord(Integer Index);
+    // Resync without telling the links.
+    void ResyncWindow(TResyncMode Mode);
+    void RememberEnds();
     void BeginInsertAppend();
     void EndInsertAppend();
     void FinishEdit();
@@ -310,6 +322,11 @@ private:
     bool FBOF = true;
     bool FEOF = true;
     bool FModified = false;
+    // The ends and the record when the edit or insert began.
+    struct TEditEnds {
+        bool Bof = false, Eof = false;
+        TBookmark Bookmark;
+    } FEditEnds;
     bool FFound = false;
     Integer FDisableCount = 0;
     TDataSetState FDisableState = dsInactive;

@@ -73,6 +73,41 @@ FW_ENUM(TUpdateMode, Byte,
             upWhereKeyOnly,
         })
 
+// Cached updates: what a held change is, which held records are shown, and what is done with one
+// being applied.
+FW_ENUM(TUpdateStatus, Byte,
+        {
+            usUnmodified,
+            usModified,
+            usInserted,
+            usDeleted,
+        })
+
+FW_ENUM(TUpdateKind, Byte,
+        {
+            ukModify,
+            ukInsert,
+            ukDelete,
+        })
+
+FW_ENUM(TUpdateAction, Byte,
+        {
+            uaFail,    // the apply stops with the error
+            uaAbort,   // the apply stops silently
+            uaSkip,    // the change stays held; the apply goes on
+            uaRetry,   // the change is tried again
+            uaApplied, // the handler applied it
+        })
+
+FW_ENUM(TUpdateRecordType, Byte,
+        {
+            rtModified,
+            rtInserted,
+            rtDeleted,
+            rtUnmodified,
+        })
+using TUpdateRecordTypes = TSet<TUpdateRecordType>;
+
 FW_ENUM(TIndexOption, Byte,
         {
             ixPrimary,

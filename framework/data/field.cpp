@@ -133,6 +133,11 @@ bool TField::CanModify() const {
     return !FReadOnly && FFieldKind == fkData && FDataSet && FDataSet->CanModify();
 }
 
+engine::TValue TField::OldValue() const {
+    if (FFieldKind != fkData || !FDataSet) return GetData();
+    return FDataSet->GetOldFieldValue(this);
+}
+
 bool TField::IsIndexField() const {
     return FDataSet && FFieldKind == fkData && FDataSet->IsFieldIndexed(this);
 }

@@ -85,6 +85,9 @@ public:
     void SetAsDateTime(TDateTime Value) { SetAsDateTimeValue(Value); }
     // The value in the engine's logical form (null when the field is null).
     engine::TValue Value() const { return GetData(); }
+    // Before and after the change being made or held (cached updates): the stored value, and the new.
+    engine::TValue OldValue() const;
+    engine::TValue NewValue() const { return GetData(); }
     void SetValue(const engine::TValue& Value) { SetData(Value); }
     virtual void Clear() { SetData(engine::TValue()); }
 

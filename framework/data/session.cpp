@@ -319,6 +319,31 @@ void TDatabase::Rollback() {
         if (DataSet->State() == dsBrowse) DataSet->Refresh();
 }
 
+void TDatabase::ApplyUpdates(const std::vector<TDBDataSet*>& DataSets) {
+    for (TDBDataSet* DataSet : DataSets)
+        if (DataSet->Database() != this)
+            DatabaseError("Dataset '" + DataSet->Name() + "' is not in database '" + FDatabaseName + "'");
+    auto Undo = [&] {
+        Rollback();
+        for (TDBDataSet* DataSet : DataSets) DataSet->ForgetApplied();
+    };
+    StartTransaction();
+    bool Done = true;
+    try {
+        for (TDBDataSet* DataSet : DataSets)
+            if (!(Done = DataSet->ApplyHeld())) break;
+    } catch (...) {
+        Undo();
+        throw;
+    }
+    if (!Done) {
+        Undo();
+        return;
+    }
+    Commit();
+    for (TDBDataSet* DataSet : DataSets) DataSet->CommitUpdates();
+}
+
 bool TDatabase::InTransaction() const {
     bool Active = false;
     return Connected() && engine::DbiGetTranInfo(FHandle, Active) == engine::DBIERR_NONE && Active;

@@ -119,6 +119,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // Applies the cached updates of DataSets, datasets of this database, in one transaction, then
+    // commits them in each; a failure or an abort rolls all back and leaves every change held.
+    void ApplyUpdates(const std::vector<TDBDataSet*>& DataSets);
     bool KeepConnection() const { return FKeepConnection; }
     void SetKeepConnection(bool Value) { FKeepConnection = Value; }
     bool LoginPrompt() const { return FLoginPrompt; }

@@ -232,23 +232,20 @@ void TTable::GetIndexNames(TStrings* List) {
 }
 
 Integer TTable::KeySize() const {
-    return Active() ? CursorProps().iKeySize : 0;
+    CURProps Props;
+    return Active() && DbiGetCursorProps(CursorHandle(), Props) == DBIERR_NONE ? Props.iKeySize : 0;
 }
 
 bool TTable::ExpIndex() const {
-    Integer I = FIndexName.empty() ? -1 : FIndexDefs.IndexOf(FIndexName);
-    return I >= 0 && FIndexDefs.Items(I).Options.Contains(ixExpression);
-}
-
-String TTable::KeyFieldNames() const {
-    if (!FIndexFieldNames.empty()) return FIndexFieldNames;
-    Integer I = FIndexDefs.IndexOf(FIndexName);
-    return I >= 0 ? FIndexDefs.Items(I).Fields : String();
+    IDXDesc Current;
+    return Active() && DbiGetIndexDesc(CursorHandle(), 0, Current) == DBIERR_NONE && Current.bExpIdx;
 }
 
 bool TTable::IsFieldIndexed(const TField* Field) const {
-    String Keys = ";" + UpperCase(KeyFieldNames()) + ";";
-    return Keys.find(";" + UpperCase(Field->FieldName()) + ";") != String::npos;
+    // Sorted by a view, the fields sorted by are the key of the order shown.
+    const std::vector<String> Keys = FInIndexOrder ? FKeyFields : SplitFieldNames(FIndexFieldNames);
+    return std::any_of(Keys.begin(), Keys.end(),
+                       [Field](const String& Name) { return SameText(Name, Field->FieldName()); });
 }
 
 // ---- master and detail -------------------------------------------------------------------------------
@@ -395,6 +392,8 @@ void TTable::AddIndex(const String& Name, const String& Fields, TIndexOptions Op
     if (Active()) {
         CheckBrowseMode();
         Check(DbiAddIndex(DBHandle(), CursorHandle(), nullptr, nullptr, Desc, nullptr));
+        // The new index may give the order a view sorts by now.
+        if (!FInIndexOrder) ChangeOrder(FIndexName, FIndexFieldNames);
     } else {
         CheckOnDatabase(
             [&](hDBIDb Db) { return DbiAddIndex(Db, 0, FTableName.c_str(), DriverType(), Desc, nullptr); });

@@ -100,7 +100,6 @@ private:
     const char* DriverType() const;
     bool MasterActive() const;
     void MasterChanged();
-    String KeyFieldNames() const;
     // The detail's fields that hold the master's values: the leading IndexFieldNames, or else the
     // fields named as MasterFields.
     std::vector<String> LinkFieldNames() const;

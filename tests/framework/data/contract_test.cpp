@@ -28,6 +28,14 @@ TTable* PeopleTable(const std::string& Directory, const char* Extension) {
 const TKind Kinds[] = {
     {"dBASE", [](const std::string& D) { return PeopleTable(D, ".dbf"); }, true},
     {"Paradox", [](const std::string& D) { return PeopleTable(D, ".db"); }, true},
+    {"CachedUpdates",
+     [](const std::string& D) {
+         // Held changes are browsed through the dataset's own view of the records.
+         TTable* Table = PeopleTable(D, ".db");
+         Table->SetCachedUpdates(true);
+         return static_cast<TDBDataSet*>(Table);
+     },
+     true},
     {"Query",
      [](const std::string& D) {
          MakePeople(D, ".dbf");

@@ -118,7 +118,7 @@ TEST_P(Tables, CheckBrowseModePostsOnlyAModifiedRecord) {
     EXPECT_EQ(Table->RecordCount(), 5);
 }
 
-TEST_P(Tables, InsertingAndEndingAnEditLeaveBothEndsUnreachedUntilTheNextMove) {
+TEST_P(Tables, BothEndsFollowEveryStateChange) {
     Table->Open();
     auto Rename = [](TTable* T) { T->FieldByName("NAME")->SetAsString("Renamed"); };
     struct Case {
@@ -127,32 +127,39 @@ TEST_P(Tables, InsertingAndEndingAnEditLeaveBothEndsUnreachedUntilTheNextMove) {
         bool Bof, Eof;
     } const Cases[] = {
         {"opened", [](TTable*) {}, true, false},
-        {"inserting at the first", [](TTable* T) { T->Insert(); }, false, false},
-        {"insert cancelled", [](TTable* T) { T->Cancel(); }, false, false},
+        // Inserting and editing keep the ends; a cancel that comes back to the record restores them.
+        {"inserting at the first", [](TTable* T) { T->Insert(); }, true, false},
+        {"insert cancelled", [](TTable* T) { T->Cancel(); }, true, false},
         {"prior from there", [](TTable* T) { T->Prior(); }, true, false},
-        {"edit cancelled at the first", [](TTable* T) { T->Edit(), T->Cancel(); }, false, false},
-        {"first again", [](TTable* T) { T->First(); }, true, false},
+        {"editing at the first", [](TTable* T) { T->Edit(); }, true, false},
+        {"edit cancelled", [](TTable* T) { T->Cancel(); }, true, false},
+        // A post resyncs: the record may have moved, so neither end is reached.
         {"edit posted at the first", [&](TTable* T) { T->Edit(), Rename(T), T->Post(); }, false, false},
         {"last", [](TTable* T) { T->Last(); }, false, true},
-        {"inserting at the last", [](TTable* T) { T->Insert(); }, false, false},
+        {"inserting at the last", [](TTable* T) { T->Insert(); }, false, true},
         {"insert posted", [](TTable* T) { T->FieldByName("ID")->SetAsInteger(8), T->Post(); }, false, false},
         {"last again", [](TTable* T) { T->Last(); }, false, true},
         // An appended record follows the last one.
         {"appending", [](TTable* T) { T->Append(); }, false, true},
-        {"append cancelled", [](TTable* T) { T->Cancel(); }, false, false},
+        {"append cancelled", [](TTable* T) { T->Cancel(); }, false, true},
         {"next from there", [](TTable* T) { T->Next(); }, false, true},
         {"append posted", [](TTable* T) { T->Append(), T->FieldByName("ID")->SetAsInteger(9), T->Post(); },
          false, false},
+        {"first", [](TTable* T) { T->First(); }, true, false},
+        {"deleted at the first", [](TTable* T) { T->Delete(); }, false, false},
         // Nothing passes the filter: the cancelled insert leaves no record to stand on.
         {"empty", [](TTable* T) { T->SetFilter("ID > 1000"), T->SetFiltered(true); }, true, true},
-        {"inserting into it", [](TTable* T) { T->Insert(); }, false, false},
+        {"inserting into it", [](TTable* T) { T->Insert(); }, true, true},
         {"that insert cancelled", [](TTable* T) { T->Cancel(); }, true, true},
     };
+    TCheckingLink Navigator(Source, 1);
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         C.Do(Table);
         EXPECT_EQ(Table->Bof(), C.Bof);
         EXPECT_EQ(Table->Eof(), C.Eof);
+        // A link reads the ends when it hears of the change.
+        EXPECT_EQ(Navigator.Bof, C.Bof);
     }
 }
 
@@ -187,6 +194,20 @@ TEST_P(Tables, OnValidateReadsTheNewValueAndARefusalKeepsTheOld) {
     Table->Open();
     EXPECT_EQ(Name(), "Zoe");
     EXPECT_EQ(Table->FieldByName("AMOUNT")->AsFloat(), 12.5);
+}
+
+TEST_P(Tables, ClearingAnEditedBlobEmptiesItForThePost) {
+    Table->Open();
+    TField* Notes = Table->FieldByName("NOTES");
+    Table->Edit();
+    Notes->SetAsString("Typed, not posted");
+    Notes->Clear();
+    EXPECT_TRUE(Notes->IsNull());
+    EXPECT_EQ(Notes->AsString(), "");
+    Table->Post();
+    Table->Close();
+    Table->Open();
+    EXPECT_TRUE(Table->FieldByName("NOTES")->IsNull());
 }
 
 TEST_P(Tables, ActiveRecordReadsABufferedRowWithoutMoving) {

@@ -25,13 +25,22 @@ public:
     // "Record", "Record(FIELD)", "Layout", "UpdateData", "CheckBrowse", "Focus(FIELD)".
     std::vector<std::string> Take() { return std::exchange(FLog, {}); }
     int Failures() const { return FFailures; }
+    // The dataset's BOF when the link last heard of a new position or window, as a navigator reads it.
+    bool Bof = true;
 
 protected:
-    void ActiveChanged() override { Note("Active"); }
+    void ActiveChanged() override {
+        Note("Active");
+        if (Active()) Bof = DataSet()->Bof();
+    }
     void EditingChanged() override { Note("Editing"); }
-    void DataSetChanged() override { Note("Changed"); }
+    void DataSetChanged() override {
+        Note("Changed");
+        Bof = DataSet()->Bof();
+    }
     void DataSetScrolled(fw::Integer Distance) override {
         Note("Scrolled(" + std::to_string(Distance) + ")");
+        Bof = DataSet()->Bof();
         ExpectWithinWindow("Scrolled");
     }
     void RecordChanged(fw::TField* Field) override {

@@ -192,6 +192,43 @@ TEST(IndexDefs, AddedIndexesAreListedSwitchedToAndDeleted) {
     EXPECT_THROW(Table->Open(), EDBEngineError) << "IndexName still names the deleted index";
 }
 
+TEST(IndexDefs, KeyFactsReadTheCursorsCurrentIndex) {
+    std::string Directory = ScratchDirectory();
+    // Nobody asked for the index definitions: the cursor's primary key still marks its field.
+    TOwned<TTable> Keyed(TableOn(Directory, MakePeople(Directory, ".db")));
+    Keyed->Open();
+    EXPECT_TRUE(Keyed->FieldByName("ID")->IsIndexField());
+    EXPECT_FALSE(Keyed->FieldByName("NAME")->IsIndexField());
+
+    TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".dbf")));
+    Table->AddIndex("BYUPPER", "UPPER(NAME)", {ixExpression});
+    Table->AddIndex("BYID", "ID", {});
+    Table->SetExclusive(true);
+    Table->Open();
+    EXPECT_EQ(Table->KeySize(), 0);
+    EXPECT_FALSE(Table->ExpIndex());
+    Table->SetIndexName("BYUPPER");
+    EXPECT_TRUE(Table->ExpIndex());
+    Table->SetIndexName("BYID");
+    EXPECT_FALSE(Table->ExpIndex());
+    EXPECT_TRUE(Table->FieldByName("ID")->IsIndexField());
+
+    // Sorted by a view until an index gives the order: then the cursor takes it.
+    auto CursorIndexed = [&] {
+        engine::CURProps Props;
+        EXPECT_EQ(engine::DbiGetCursorProps(Table->CursorHandle(), Props), engine::DBIERR_NONE);
+        return Props.bIndexed;
+    };
+    Table->SetIndexFieldNames("AMOUNT");
+    EXPECT_FALSE(CursorIndexed());
+    Table->AddIndex("BYAMOUNT", "AMOUNT", {});
+    EXPECT_TRUE(CursorIndexed());
+    EXPECT_TRUE(Table->FieldByName("AMOUNT")->IsIndexField());
+    EXPECT_FALSE(Table->FieldByName("ID")->IsIndexField());
+    Table->Last();
+    EXPECT_EQ(Table->FieldByName("NAME")->AsString(), "Eve");
+}
+
 TEST(TableOperations, EmptyTableAndExclusiveOpens) {
     std::string Directory = ScratchDirectory();
     TOwned<TTable> Table(TableOn(Directory, MakePeople(Directory, ".db")));

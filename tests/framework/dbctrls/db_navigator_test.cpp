@@ -98,8 +98,9 @@ TEST_P(Navigator, EnablesEachButtonForTheStateAndPosition) {
         {"editing", [](TTable* t) { t->Edit(); }, "FPNLID-SCR"},
         {"after cancel", [](TTable* t) { t->Cancel(); }, "FPNLIDE--R"},
         {"at the last record", [](TTable* t) { t->Last(); }, "FP--IDE--R"},
-        {"inserting", [](TTable* t) { t->Insert(); }, "FPNLID-SCR"},
-        {"after cancelling the insert", [](TTable* t) { t->Cancel(); }, "FPNLIDE--R"},
+        // Inserting keeps the ends; cancelling comes back to the last record, still at the end.
+        {"inserting", [](TTable* t) { t->Insert(); }, "FP--ID-SCR"},
+        {"after cancelling the insert", [](TTable* t) { t->Cancel(); }, "FP--IDE--R"},
         {"back at the first", [](TTable* t) { t->First(); }, "--NLIDE--R"},
         {"closed", [](TTable* t) { t->Close(); }, "----------"},
         {"read-only", [](TTable* t) { t->SetReadOnly(true), t->Open(); }, "--NL-----R"},
