@@ -33,7 +33,8 @@ TEST_P(NavigatorActions, ButtonsAreEnabledForTheStateAndPosition) {
         {"middle", [&] { Table->Next(); }, "FPUDNLIXE--RB-KZA"},
         {"last record", [&] { Table->Last(); }, "FPU---IXE--RB-KZA"},
         {"editing", [&] { Table->Edit(); }, "FPU---IX-SCRB-KZA"},
-        {"inserting", [&] { Table->Cancel(), Table->Insert(); }, "FPUDNLIX-SCRB-KZA"},
+        // Inserting at the last record keeps EOF: Next and Last stay off.
+        {"inserting", [&] { Table->Cancel(), Table->Insert(); }, "FPU---IX-SCRB-KZA"},
         {"navigator disabled", [&] { Table->Cancel(), Nav->SetEnabled(false); }, "-----------------"},
         {"closed", [&] { Nav->SetEnabled(true), Table->Close(); }, "-----------------"},
         {"empty", [&] { Table->EmptyTable(), Table->Open(); }, "------I-E--R--KZ-"},
