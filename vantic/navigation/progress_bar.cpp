@@ -66,6 +66,7 @@ std::string ReportMessage(const engine::CBPROGRESSDesc& Report) {
 
 TxkDBProgressBar::TxkDBProgressBar(fw::TComponent* AOwner) : TxkCustomPanel(AOwner) {
     LiveBars().push_back(this);
+    SetAllowResize(false);
     SetWidth(150);
     SetHeight(25);
     SetAlignment(ptaRightJustify);
@@ -165,7 +166,8 @@ void TxkDBProgressBar::SetProgressLabel(TxkDBText* Value) {
     FProgressLabel = Value;
     if (!Value) return;
     Value->FreeNotification(this);
-    Value->SetCaption(Caption());
+    // A streamed reference keeps the label's streamed caption.
+    if (!ComponentState().Contains(fw::csLoading)) Value->SetCaption(Caption());
 }
 
 void TxkDBProgressBar::Notification(fw::TComponent* AComponent, fw::TOperation Operation) {
@@ -191,7 +193,7 @@ void TxkDBProgressBar::Cancel() {
     FCancelled = true;
 }
 
-void TxkDBProgressBar::SetEnabled(bool Value) {
+void TxkDBProgressBar::SetHookEnabled(bool Value) {
     FHookingEnabled = Value;
     if (Value)
         SetHook();
@@ -201,7 +203,6 @@ void TxkDBProgressBar::SetEnabled(bool Value) {
 
 void TxkDBProgressBar::CreateWindowHandle(const fw::TCreateParams& Params) {
     inherited::CreateWindowHandle(Params);
-    SetAllowResize(false);
     FBar->SetBevelInner(fw::bvRaised);
     FBar->SetBorderStyle(fw::bsSingle);
     FBar->SetCtl3D(false);

@@ -59,8 +59,8 @@ public:
     // The inner panel that grows with the progress.
     fw::TPanel* Bar() const { return FBar; }
 
-    // Hooking on: SetHook; off: ClearHook.
-    void SetEnabled(bool Value);
+    // Hooking on: SetHook; off: ClearHook. (Not SetEnabled, which is the control's enabled state.)
+    void SetHookEnabled(bool Value);
     bool HookingEnabled() const { return FHookingEnabled; }
     void SetHook();
     void ClearHook();

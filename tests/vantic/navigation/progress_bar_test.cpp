@@ -86,7 +86,7 @@ TEST_F(ProgressBar, ALabelDroppedBesideItBecomesTheProgressLabel) {
 
 TEST_F(ProgressBar, EngineReportsMoveTheBarAndPassTheMessage) {
     auto* label = Place<TxkDBText>("Label", fw::Rect(10, 50, 160, 70));
-    Bar->SetEnabled(true);
+    Bar->SetHookEnabled(true);
     ASSERT_EQ(RegisteredBar(), Id(Bar));
     std::uintptr_t data = 0;
     std::uint16_t length = 0;
@@ -131,12 +131,12 @@ TEST_F(ProgressBar, TheExtendedEnginesKeyDownReportsAreDecodedAndSwallowed) {
 TEST_F(ProgressBar, HookedBarsStackAndOnlyTheCurrentOneUnregisters) {
     auto* second = Place<TxkDBProgressBar>("Second", fw::Rect(10, 50, 160, 75));
     EXPECT_EQ(RegisteredBar(), 0u);
-    Bar->SetEnabled(true);
-    second->SetEnabled(true);
+    Bar->SetHookEnabled(true);
+    second->SetHookEnabled(true);
     EXPECT_EQ(RegisteredBar(), Id(second));
-    Bar->SetEnabled(false); // not the current one: the second keeps the reports
+    Bar->SetHookEnabled(false); // not the current one: the second keeps the reports
     EXPECT_EQ(RegisteredBar(), Id(second));
-    Bar->SetEnabled(true);
+    Bar->SetHookEnabled(true);
     EXPECT_EQ(RegisteredBar(), Id(Bar));
     Bar->Free(); // hands back to the bar below
     EXPECT_EQ(RegisteredBar(), Id(second));
@@ -154,7 +154,7 @@ protected:
         Table->Open();
         Cancel = Place<fw::TButton>("CancelButton", fw::Rect(200, 10, 280, 35));
         Cancel->OnClick = [this](fw::TObject*) { Bar->Cancel(); };
-        Bar->SetEnabled(true);
+        Bar->SetHookEnabled(true);
     }
     ~ProgressOperation() override { Table->Free(); }
 
