@@ -90,8 +90,8 @@ void TxkDBKeyCombo::Published(fw::TPublisher<TxkDBKeyCombo>& P) {
     P.Event("OnMeasureItem", &TCustomComboBox::OnMeasureItem);
     P.Bool("AllowDrag", &TxkDBKeyCombo::AllowDrag, &TxkDBKeyCombo::SetAllowDrag, false);
     P.Bool("AllowResize", &TxkDBKeyCombo::AllowResize, &TxkDBKeyCombo::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &TxkDBKeyCombo::AlwaysOnTopDuringDrag, &TxkDBKeyCombo::SetAlwaysOnTopDuringDrag,
-           true);
+    P.Bool("AlwaysOnTopDuringDrag", &TxkDBKeyCombo::AlwaysOnTopDuringDrag,
+           &TxkDBKeyCombo::SetAlwaysOnTopDuringDrag, true);
     P.Bool("Avoidance", &TxkDBKeyCombo::Avoidance, &TxkDBKeyCombo::SetAvoidance, false);
     P.Bool("IniAutoLoad", &TxkDBKeyCombo::GetIniAutoLoad, &TxkDBKeyCombo::SetIniAutoLoad, false);
     P.Bool("IniAutoSave", &TxkDBKeyCombo::GetIniAutoSave, &TxkDBKeyCombo::SetIniAutoSave, false);

@@ -72,7 +72,9 @@ TxkDBProgressBar::TxkDBProgressBar(fw::TComponent* AOwner) : TxkCustomPanel(AOwn
     SetAlignment(ptaRightJustify);
     SetBevelInner(fw::bvLowered);
     SetBorderWidth(1);
-    OnKeyDown = [this](fw::TObject* Sender, fw::Word& Key, fw::TShiftState Shift) { HookKeyDown(Sender, Key, Shift); };
+    OnKeyDown = [this](fw::TObject* Sender, fw::Word& Key, fw::TShiftState Shift) {
+        HookKeyDown(Sender, Key, Shift);
+    };
     FBar = new fw::TPanel(this);
     FBar->SetParent(this);
     FBar->SetColor(FBarColor);
@@ -88,9 +90,8 @@ void TxkDBProgressBar::Destroy() {
 
 void TxkDBProgressBar::Published(fw::TPublisher<TxkDBProgressBar>& P) {
     P.Enum("Align", &fw::TControl::Align, &fw::TControl::SetAlign, fw::alNone);
-    P.Color("Color", &fw::TControl::Color, &fw::TControl::SetColor, fw::clBtnFace).StoredIf([](const auto& c) {
-        return !c.ParentColor();
-    });
+    P.Color("Color", &fw::TControl::Color, &fw::TControl::SetColor, fw::clBtnFace)
+        .StoredIf([](const auto& c) { return !c.ParentColor(); });
     P.Bool("Enabled", &fw::TControl::Enabled, &fw::TControl::SetEnabled, true);
     P.Object("Font", &fw::TControl::Font, &fw::TControl::SetFont).StoredIf([](const auto& c) {
         return !c.ParentFont();
@@ -99,7 +100,8 @@ void TxkDBProgressBar::Published(fw::TPublisher<TxkDBProgressBar>& P) {
     P.Enum("TextStyle", &TxkDBProgressBar::TextStyle, &TxkDBProgressBar::SetTextStyle, tsRaised);
     P.Color("HighlightColor", &TxkDBProgressBar::HighlightColor, &TxkDBProgressBar::SetHighlightColor,
             fw::clBtnHighlight);
-    P.Color("ShadowColor", &TxkDBProgressBar::ShadowColor, &TxkDBProgressBar::SetShadowColor, fw::clBtnShadow);
+    P.Color("ShadowColor", &TxkDBProgressBar::ShadowColor, &TxkDBProgressBar::SetShadowColor,
+            fw::clBtnShadow);
     P.Int("TextOffset", &TxkDBProgressBar::TextOffset, &TxkDBProgressBar::SetTextOffset, 1);
     P.Bool("AllowDrag", &TxkDBProgressBar::AllowDrag, &TxkDBProgressBar::SetAllowDrag, false);
     P.Bool("AllowResize", &TxkDBProgressBar::AllowResize, &TxkDBProgressBar::SetAllowResize, false);
@@ -112,10 +114,12 @@ void TxkDBProgressBar::Published(fw::TPublisher<TxkDBProgressBar>& P) {
     P.Event("OnComponentPositionChanged", &TxkDBProgressBar::OnComponentPositionChanged);
     P.Event("OnResize", &fw::TControl::OnResize);
     P.Event("OnSizeChanged", &TxkDBProgressBar::OnSizeChanged);
-    P.Enum("About", &TxkDBProgressBar::About, &TxkDBProgressBar::SetAbout, aiVEVavadaComponents).NeverStored();
+    P.Enum("About", &TxkDBProgressBar::About, &TxkDBProgressBar::SetAbout, aiVEVavadaComponents)
+        .NeverStored();
     P.Int("Progress", &TxkDBProgressBar::Progress, &TxkDBProgressBar::SetProgress, 25);
     P.Enum("Orientation", &TxkDBProgressBar::Orientation, &TxkDBProgressBar::SetOrientation, pboHorizontal);
-    P.Color("BarColor", &TxkDBProgressBar::BarColor, &TxkDBProgressBar::SetBarColor, fw::clBtnFace).AlwaysStored();
+    P.Color("BarColor", &TxkDBProgressBar::BarColor, &TxkDBProgressBar::SetBarColor, fw::clBtnFace)
+        .AlwaysStored();
     P.Bool("AutoReset", &TxkDBProgressBar::AutoReset, &TxkDBProgressBar::SetAutoReset, true);
     P.Component("ProgressLabel", &TxkDBProgressBar::ProgressLabel, &TxkDBProgressBar::SetProgressLabel);
     P.Event("OnPercentChange", &TxkDBProgressBar::OnPercentChange);
@@ -184,7 +188,8 @@ void TxkDBProgressBar::Notification(fw::TComponent* AComponent, fw::TOperation O
 
 void TxkDBProgressBar::AdoptJoinedLabel() {
     fw::TComponent* joined = std::exchange(FJoiningComponent, nullptr);
-    if (joined && !FProgressLabel && fw::Is<TxkDBText>(joined)) SetProgressLabel(static_cast<TxkDBText*>(joined));
+    if (joined && !FProgressLabel && fw::Is<TxkDBText>(joined))
+        SetProgressLabel(static_cast<TxkDBText*>(joined));
 }
 
 void TxkDBProgressBar::Cancel() {

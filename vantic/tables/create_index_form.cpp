@@ -159,7 +159,8 @@ void TfrmCreateIndexDlg::sgFieldsDblClick(fw::TObject*) {
         return;
     }
     sgFields->SetCells(MarkColumn, row, sgFields->Cells(MarkColumn, row) == KeyMark ? "" : KeyMark);
-    if (edTagName->Text().empty()) edTagName->SetText(sgFields->Cells(NameColumn, row).substr(0, TagNameFromField));
+    if (edTagName->Text().empty())
+        edTagName->SetText(sgFields->Cells(NameColumn, row).substr(0, TagNameFromField));
     BuildExpression();
     EnableBtnOK();
 }
@@ -220,7 +221,8 @@ void TfrmCreateIndexDlg::AddIndexToTable(fw::TTable* Table) {
     desc.bExpIdx = !fw::IsValidIdent(expression);
     desc.iFldsInKey = desc.bExpIdx ? 0 : 1;
     // A plain index names its field by number too: the engine keys it by aiKeyFld.
-    if (!desc.bExpIdx) desc.aiKeyFld[0] = static_cast<std::uint16_t>(Table->FieldByName(expression)->FieldNo());
+    if (!desc.bExpIdx)
+        desc.aiKeyFld[0] = static_cast<std::uint16_t>(Table->FieldByName(expression)->FieldNo());
     CopyInto(desc.szKeyExp, expression, "The index expression");
     desc.bMaintained = cbPrimary->Checked() || cbMaintained->Checked();
     if (desc.bMaintained) {

@@ -20,10 +20,12 @@ std::string Sized(const char* Name, int Size, int Decimals) {
 
 std::string TypeClause(const TxkFieldSpec& F) {
     static const std::map<std::string, std::string> fixed = {
-        {"Auto Inc", " AUTOINC"},   {"Binary", " BLOB(10,2)"},     {"Logical", " BOOLEAN"},
-        {"Currency", " CURRENCY"},  {"Date", " DATE"},             {"Fmt. Memo", " BLOB(10,3)"},
-        {"Graphic", " BLOB(10,5)"}, {"Long Integer", " INTEGER"},  {"Memo", " BLOB(10,1)"},
-        {"OLE", " BLOB(10,4)"},     {"Short", " SMALLINT"},        {"Time", " TIME"},
+        {"Auto Inc", " AUTOINC"},    {"Binary", " BLOB(10,2)"},
+        {"Logical", " BOOLEAN"},     {"Currency", " CURRENCY"},
+        {"Date", " DATE"},           {"Fmt. Memo", " BLOB(10,3)"},
+        {"Graphic", " BLOB(10,5)"},  {"Long Integer", " INTEGER"},
+        {"Memo", " BLOB(10,1)"},     {"OLE", " BLOB(10,4)"},
+        {"Short", " SMALLINT"},      {"Time", " TIME"},
         {"TimeStamp", " TIMESTAMP"},
     };
     if (F.Type == "Alpha" || F.Type == "Character") return Sized("CHAR", F.Size);
@@ -60,7 +62,8 @@ std::string FieldSpecError(const std::string& TableKind, int Number, const TxkFi
     if (!known) return "Unrecognised Field Type: " + F.Type;
     const TxkBounds size = SizeBoundsFor(F.Type);
     if (F.Size < size.Min || F.Size > size.Max)
-        return row + ": the size must be from " + std::to_string(size.Min) + " to " + std::to_string(size.Max) + ".";
+        return row + ": the size must be from " + std::to_string(size.Min) + " to " +
+               std::to_string(size.Max) + ".";
     const TxkBounds decimals = DecimalsBoundsFor(F.Size);
     if (F.Decimals < decimals.Min || F.Decimals > decimals.Max)
         return row + ": the decimals must be from 0 to " + std::to_string(decimals.Max) + ".";

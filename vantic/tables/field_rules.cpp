@@ -7,8 +7,8 @@ namespace vantic {
 namespace {
 
 const std::vector<std::string> ParadoxTypes = {
-    "Alpha", "Number", "Currency", "Short", "Long Integer", "BCD",     "Date",   "Time",  "TimeStamp",
-    "Memo",  "Fmt. Memo", "Graphic", "OLE", "Logical",     "Auto Inc", "Binary", "Bytes",
+    "Alpha", "Number",    "Currency", "Short", "Long Integer", "BCD",      "Date",   "Time",  "TimeStamp",
+    "Memo",  "Fmt. Memo", "Graphic",  "OLE",   "Logical",      "Auto Inc", "Binary", "Bytes",
 };
 const std::vector<std::string> DbaseTypes = {"Character", "Float", "Number", "Date",
                                              "Logical",   "Memo",  "OLE",    "Binary"};
@@ -24,7 +24,8 @@ bool Offers(const std::string& TableKind, const std::string& Type) {
 TxkTypeRule ParadoxRule(const std::string& Type) {
     if (Type == "Date") return {8, false, false, true};
     if (Type == "Logical") return {1, false, false, true};
-    if (Type == "Alpha" || Type == "Number" || Type == "BCD" || Type == "Bytes") return {{}, true, false, true};
+    if (Type == "Alpha" || Type == "Number" || Type == "BCD" || Type == "Bytes")
+        return {{}, true, false, true};
     return {{}, false, false, Offers(ParadoxKind, Type)};
 }
 
@@ -73,7 +74,8 @@ fw::Char FilterNameKey(const std::string& TableKind, const std::string& Name, fw
 }
 
 std::string SizeHint(TxkBounds Bounds) {
-    return "Specify a field size from " + std::to_string(Bounds.Min) + " to " + std::to_string(Bounds.Max) + ".";
+    return "Specify a field size from " + std::to_string(Bounds.Min) + " to " + std::to_string(Bounds.Max) +
+           ".";
 }
 
 std::string NameHint(const std::string& TableKind) {

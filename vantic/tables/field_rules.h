@@ -47,8 +47,8 @@ fw::Char FilterNameKey(const std::string& TableKind, const std::string& Name, fw
 // The hints the rows show.
 std::string SizeHint(TxkBounds Bounds);
 std::string NameHint(const std::string& TableKind);
-inline const std::string DecimalsHint =
-    "Specify the number of digits after the decimal point. This value must be from 0 to the field length minus two.";
+inline const std::string DecimalsHint = "Specify the number of digits after the decimal point. This value "
+                                        "must be from 0 to the field length minus two.";
 inline const std::string TypeHint = "Select a field type from the drop down list.";
 
 } // namespace vantic

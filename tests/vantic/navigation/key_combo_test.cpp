@@ -50,7 +50,10 @@ TEST_F(KeyCombo, ListsEachKindsIndexesWithTheirDetails) {
     } cases[] = {
         {".dbf", false, {"(None)"}},
         {".dbf", true, {"(None)", "BYNAME : NAME : [Case]", "BYAMOUNT : AMOUNT : [Unique][Descend]"}},
-        {".db", true, {"Primary Index : ID : [Unique]", "BYNAME : NAME : [Case]", "BYAMOUNT : AMOUNT : [Unique][Descend]"}},
+        {".db",
+         true,
+         {"Primary Index : ID : [Unique]", "BYNAME : NAME : [Case]",
+          "BYAMOUNT : AMOUNT : [Unique][Descend]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Extension) + (c.Indexed ? " indexed" : ""));

@@ -188,7 +188,8 @@ TEST_P(ProgressOperation, ReportsReachTheBarAndACancelClickAbortsIt) {
     EXPECT_EQ(Run(GetParam(), "CANCELLED"), engine::DBIERR_USERABORT);
     EXPECT_EQ(cancels, 1);
     Table->IndexDefs()->Update();
-    EXPECT_EQ(Table->IndexDefs()->Count(), GetParam() ? 1 : 0) << "the first build stays, the second left nothing";
+    EXPECT_EQ(Table->IndexDefs()->Count(), GetParam() ? 1 : 0)
+        << "the first build stays, the second left nothing";
     Table->Close();
     Table->SetExclusive(false);
     Table->Open();

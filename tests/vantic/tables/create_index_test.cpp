@@ -17,7 +17,9 @@ protected:
         Dialog = new TxkCreateIndexDialog(Form);
         Source = new fw::TDataSource(Form);
         Dialog->SetDataSource(Source);
-        fw::Application()->OnException = [this](fw::TObject*, const fw::Exception& E) { Errors.push_back(E.Message()); };
+        fw::Application()->OnException = [this](fw::TObject*, const fw::Exception& E) {
+            Errors.push_back(E.Message());
+        };
     }
     ~CreateIndex() override {
         fw::SetModalResponder(nullptr);
@@ -90,7 +92,7 @@ TEST_F(CreateIndex, TheGridListsTheFieldsAndMarksTheOnesNoIndexTakes) {
         EXPECT_EQ(F->Caption(), "Create New Index");
         EXPECT_EQ(grid->RowCount(), 5);
         const std::vector<std::vector<std::string>> rows = {
-            {"X", "Field Name", "Type"}, {"", "ID", "Float"}, {"", "NAME", "String"},
+            {"X", "Field Name", "Type"}, {"", "ID", "Float"},    {"", "NAME", "String"},
             {"", "CITY", "String"},      {"*", "NOTES", "Memo"},
         };
         for (int r = 0; r < 5; ++r)

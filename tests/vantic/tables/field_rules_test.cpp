@@ -12,10 +12,11 @@ namespace {
 
 TEST(FieldRules, EachKindOffersItsTypes) {
     EXPECT_EQ(FieldTypesFor("Paradox").size(), 17u);
-    EXPECT_EQ(FieldTypesFor("dBASE"), (std::vector<std::string>{"Character", "Float", "Number", "Date", "Logical",
-                                                                "Memo", "OLE", "Binary"}));
+    EXPECT_EQ(FieldTypesFor("dBASE"), (std::vector<std::string>{"Character", "Float", "Number", "Date",
+                                                                "Logical", "Memo", "OLE", "Binary"}));
     for (const char* kind : {"Clipper", "FoxPro", "Klonda"})
-        EXPECT_EQ(FieldTypesFor(kind), (std::vector<std::string>{"Character", "Date", "Logical", "Memo", "Number"}));
+        EXPECT_EQ(FieldTypesFor(kind),
+                  (std::vector<std::string>{"Character", "Date", "Logical", "Memo", "Number"}));
 }
 
 TEST(FieldRules, TypesFixOrFreeTheSizeAndDecimals) {
@@ -62,8 +63,10 @@ TEST(FieldRules, NameKeysPerKind) {
         std::string name;
         for (char key : Keys) {
             const fw::Char taken = FilterNameKey(Kind, name, key);
-            if (taken == 8 && !name.empty()) name.pop_back();
-            else if (taken && taken != 8) name += taken;
+            if (taken == 8 && !name.empty())
+                name.pop_back();
+            else if (taken && taken != 8)
+                name += taken;
         }
         return name;
     };
@@ -84,12 +87,23 @@ TEST(CreateTableStatement, QuotesEveryNameAndKeepsTheClauses) {
     struct Case {
         const char* Type;
         const char* Clause;
-    } cases[] = {{"Auto Inc", " AUTOINC"},   {"Binary", " BLOB(10,2)"}, {"BCD", " BCD(12,0)"},
-                 {"Logical", " BOOLEAN"},    {"Bytes", " BYTES(12)"},   {"Currency", " CURRENCY"},
-                 {"Date", " DATE"},          {"Float", " FLOAT(12,0)"}, {"Fmt. Memo", " BLOB(10,3)"},
-                 {"Graphic", " BLOB(10,5)"}, {"Long Integer", " INTEGER"}, {"Memo", " BLOB(10,1)"},
-                 {"OLE", " BLOB(10,4)"},     {"Short", " SMALLINT"},    {"Time", " TIME"},
-                 {"TimeStamp", " TIMESTAMP"}, {"", ""}};
+    } cases[] = {{"Auto Inc", " AUTOINC"},
+                 {"Binary", " BLOB(10,2)"},
+                 {"BCD", " BCD(12,0)"},
+                 {"Logical", " BOOLEAN"},
+                 {"Bytes", " BYTES(12)"},
+                 {"Currency", " CURRENCY"},
+                 {"Date", " DATE"},
+                 {"Float", " FLOAT(12,0)"},
+                 {"Fmt. Memo", " BLOB(10,3)"},
+                 {"Graphic", " BLOB(10,5)"},
+                 {"Long Integer", " INTEGER"},
+                 {"Memo", " BLOB(10,1)"},
+                 {"OLE", " BLOB(10,4)"},
+                 {"Short", " SMALLINT"},
+                 {"Time", " TIME"},
+                 {"TimeStamp", " TIMESTAMP"},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(TypeClause({"F", c.Type, 12, 0}), c.Clause) << c.Type;
 }
 
@@ -97,7 +111,8 @@ TEST(CreateTableStatement, NamesWithBlanksAndKeywordsReachTheTable) {
     const std::string dir = datatest::ScratchDirectory();
     auto* query = new fw::TQuery(nullptr);
     query->SetDatabaseName(dir);
-    query->SQL()->Add(CreateTableStatement("odd.db", {{"Cust No", "Alpha", 5, 0}, {"Select", "Short", 1, 0}}));
+    query->SQL()->Add(
+        CreateTableStatement("odd.db", {{"Cust No", "Alpha", 5, 0}, {"Select", "Short", 1, 0}}));
     query->ExecSQL();
     query->Free();
     fw::TTable* table = datatest::TableOn(dir, "odd.db");
@@ -125,7 +140,8 @@ TEST(CreateTableStatement, RowsAreCheckedBeforeAnythingIsCreated) {
         {"FoxPro", {"AMT", "Float", 20, 0}, "Unrecognised Field Type: Float"},
         {"Klonda", {"WHEN", "Date", 8, 0}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FieldSpecError(c.Kind, 2, c.Field), c.Error) << c.Kind << " " << c.Field.Type;
+    for (const Case& c : cases)
+        EXPECT_EQ(FieldSpecError(c.Kind, 2, c.Field), c.Error) << c.Kind << " " << c.Field.Type;
     EXPECT_EQ(EngineTypeLetter("Number"), "N");
     EXPECT_EQ(EngineTypeLetter("Float"), "");
 }
