@@ -9,6 +9,7 @@
 #include "framework/forms/forms.h"
 #include "framework/grids/draw_grid.h"
 #include "framework/stdctrls/list_box.h"
+#include "vantic/navigation/visible_buttons.h"
 
 namespace vantic::test {
 
@@ -47,6 +48,7 @@ private:
         P.Method("HeaderClick", &F::Handle<TObject*, TColumn*>);
         P.Method("PercentChange", &F::Handle<TObject*, int>);
         P.Method("MessageChange", &F::Handle<TObject*, std::string>);
+        P.Method("XkNavClick", &F::Handle<TObject*, vantic::TxkEventButton, bool&>);
     }
 };
 
