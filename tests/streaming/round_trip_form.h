@@ -46,6 +46,8 @@ private:
         P.Method("NavClick", &F::Handle<TObject*, TNavigateBtn>);
         P.Method("CloseUp", &F::Handle<TObject*, bool>);
         P.Method("HeaderClick", &F::Handle<TObject*, TColumn*>);
+        P.Method("PercentChange", &F::Handle<TObject*, int>);
+        P.Method("MessageChange", &F::Handle<TObject*, std::string>);
         P.Method("XkNavClick", &F::Handle<TObject*, vantic::TxkEventButton, bool&>);
     }
 };
