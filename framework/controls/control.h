@@ -86,6 +86,23 @@ FW_ENUM(TDragMode, Byte,
             dmAutomatic,
         })
 
+// The drag-and-drop events. The framework starts no drag of its own (DragMode and DragCursor are
+// kept for the controls that do); the events are published so that a form file naming handlers
+// for them loads and keeps them.
+FW_ENUM(TDragState, Byte,
+        {
+            dsDragEnter,
+            dsDragLeave,
+            dsDragMove,
+        })
+// What a drag carries; a start-drag handler may supply one.
+class TDragObject;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
 using TCaption = std::string;
 
 // Border styles of forms and controls share one enumeration (controls use the first two).
@@ -232,6 +249,10 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     TNotifyEvent OnResize;
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TEndDragEvent OnEndDrag;
+    TStartDragEvent OnStartDrag;
 
 protected:
     ~TControl() override;

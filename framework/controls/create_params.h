@@ -3,6 +3,7 @@
 // code that tests or adds them reads as it would elsewhere.
 #pragma once
 
+#include "framework/backends/backend.h"
 #include "framework/core/types.h"
 
 #include <cstdint>
@@ -62,6 +63,8 @@ enum : Cardinal {
 
 struct TWindowClass {
     Cardinal Style = 0;
+    // Shown over the window when neither the control nor its parents choose a cursor.
+    TCursor Cursor = crArrow;
 };
 
 struct TCreateParams {

@@ -58,7 +58,7 @@ void TControlScrollBar::Assign(TPersistent* Source) {
     if (auto* other = dynamic_cast<TControlScrollBar*>(Source)) {
         FIncrement = other->FIncrement;
         FVisible = other->FVisible;
-        SetRange(other->FRange);
+        DoSetRange(other->FRange);
         SetPosition(other->FPosition);
         return;
     }
@@ -79,6 +79,11 @@ void TControlScrollBar::SetPosition(int Value) {
 }
 
 void TControlScrollBar::SetRange(int Value) {
+    FControl->SetAutoScroll(false);
+    DoSetRange(Value);
+}
+
+void TControlScrollBar::DoSetRange(int Value) {
     FRange = std::max(0, Value);
     SetPosition(FPosition);
 }

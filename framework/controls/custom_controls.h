@@ -61,7 +61,10 @@ public:
     int Position() const { return FPosition; }
     void SetPosition(int Value);
     int Range() const { return FRange; }
+    // A range given by hand turns the control's AutoScroll off, so that it stays as given.
     void SetRange(int Value);
+    // The range the control works out itself under AutoScroll.
+    void DoSetRange(int Value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value) { FVisible = Value; }
     int Increment() const { return FIncrement; }

@@ -157,11 +157,15 @@ void TWinControl::Dispatch(TMessage& Message) {
 void TWinControl::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SETCURSOR:
-        if (FParent) {
-            Message.Result = FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam);
-        } else {
-            Backend().SetCursor(crArrow);
+        // The parents may choose first; otherwise the window under the pointer (WParam) shows
+        // its class cursor.
+        if (FParent && FParent->Perform(WM_SETCURSOR, Message.WParam, Message.LParam)) {
             Message.Result = 1;
+        } else if (static_cast<HWND>(Message.WParam) == FHandle) {
+            Backend().SetCursor(FParams.WindowClass.Cursor);
+            Message.Result = 1;
+        } else {
+            Message.Result = 0;
         }
         break;
     case CM_CHILDKEY:

@@ -56,4 +56,10 @@ TClass FindClass(const std::string& ClassName) {
     throw EClassNotFound("Class " + ClassName + " not found");
 }
 
+std::vector<TClass> GetRegisteredClasses() {
+    TRegistry& r = Registry();
+    std::lock_guard guard(r.Lock);
+    return r.Classes;
+}
+
 } // namespace fw

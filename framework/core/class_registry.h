@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -16,5 +17,7 @@ void UnRegisterClass(TClass Class);
 TClass GetClass(const std::string& ClassName);
 // As GetClass, but a missing class raises EClassNotFound.
 TClass FindClass(const std::string& ClassName);
+// Every registered class, in the order of registration.
+std::vector<TClass> GetRegisteredClasses();
 
 } // namespace fw

@@ -26,7 +26,7 @@ void TDBComboBox::Published(TPublisher<TDBComboBox>& P) {
     P.String("DataField", &TDBComboBox::DataField, &TDBComboBox::SetDataField, "");
     P.Component("DataSource", &TDBComboBox::DataSource, &TDBComboBox::SetDataSource);
     P.Int("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8);
-    P.Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight, 16);
+    P.Int("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight, 13);
     P.Object("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
     P.Int("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength, 0);
     P.Bool("ReadOnly", &TDBComboBox::ReadOnly, &TDBComboBox::SetReadOnly, false);

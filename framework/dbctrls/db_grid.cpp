@@ -111,6 +111,8 @@ TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
     : TCustomGrid(AOwner), FDataLink(new TGridDataLink(this)), FTitleFont(new TFont) {
     FTitleFont->Assign(Font());
     FTitleFont->OnChange = [this](TObject*) { FontsChanged(); };
+    // The columns hold the widths, and the row height follows the fonts.
+    FSaveCellExtents = false;
     SetOptions(DefaultDBGridOptions);
     // The columns wait for their first use; until then the grid has none.
     SizeCells(0);

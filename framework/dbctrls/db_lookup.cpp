@@ -28,7 +28,7 @@ template <class C> void PublishLookup(TPublisher<C>& P) {
     P.String("DataField", &TDBLookupControl::DataField, &TDBLookupControl::SetDataField, "");
     P.Component("DataSource", &TDBLookupControl::DataSource, &TDBLookupControl::SetDataSource);
     P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
     P.String("KeyField", &TDBLookupControl::KeyField, &TDBLookupControl::SetKeyField, "");
     P.String("ListField", &TDBLookupControl::ListField, &TDBLookupControl::SetListField, "");
     P.Int("ListFieldIndex", &TDBLookupControl::ListFieldIndex, &TDBLookupControl::SetListFieldIndex, 0);

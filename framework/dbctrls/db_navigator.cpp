@@ -14,10 +14,11 @@ FW_IMPLEMENT_CLASS(TNavDataLink)
 FW_IMPLEMENT_CLASS(TDBNavigator)
 
 namespace {
-const bool Registered = (RegisterClasses({TDBNavigator::StaticClass()}), true);
-
+// Before the registration below, which builds the published table that declares it the default.
 const TButtonSet AllButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
                             nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
+
+const bool Registered = (RegisterClasses({TDBNavigator::StaticClass()}), true);
 
 const char* const DeleteRecordQuestion = "Delete record?";
 } // namespace

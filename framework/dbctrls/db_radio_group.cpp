@@ -17,7 +17,7 @@ const bool Registered = (RegisterClasses({TDBRadioGroup::StaticClass()}), true);
 }
 
 void TDBRadioGroup::Published(TPublisher<TDBRadioGroup>& P) {
-    PublishWinControl(P, clBtnFace, true);
+    PublishWinControl(P, clBtnFace, false, true);
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
     P.Int("Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns, 1);
     P.String("DataField", &TDBRadioGroup::DataField, &TDBRadioGroup::SetDataField, "");

@@ -16,11 +16,13 @@ void TDBText::Published(TPublisher<TDBText>& P) {
     P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
     P.Enum("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify);
     P.Bool("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize, false);
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
+    P.Color("Color", &TControl::Color, &TControl::SetColor, clWindow).StoredIf([](const TDBText& c) {
+        return !c.ParentColor();
+    });
     P.String("DataField", &TDBText::DataField, &TDBText::SetDataField, "");
     P.Component("DataSource", &TDBText::DataSource, &TDBText::SetDataSource);
     P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
     P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
     P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
     P.Bool("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent, false);

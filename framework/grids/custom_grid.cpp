@@ -507,6 +507,7 @@ void TCustomGrid::DeleteRow(int ARow) {
 
 void TCustomGrid::DefineProperties(TFiler* Filer) {
     inherited::DefineProperties(Filer);
+    if (!FSaveCellExtents) return;
     auto sizes = [this, Filer](const char* Name, bool Vertical) {
         std::vector<int>& list = Vertical ? FRowHeights : FColWidths;
         Filer->DefineProperty(

@@ -163,8 +163,10 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void DoExit() override;
     void Loaded() override;
-    // Widths and heights that differ from the defaults stream as "ColWidths" and "RowHeights".
+    // Widths and heights that differ from the defaults stream as "ColWidths" and "RowHeights",
+    // unless FSaveCellExtents is off (a grid whose extents come from elsewhere).
     void DefineProperties(TFiler* Filer) override;
+    bool FSaveCellExtents = true;
     void WMLButtonDown(TMessage& Message) override;
     void WMLButtonDblClk(TMessage& Message) override;
     void WMMouseMove(TMessage& Message) override;

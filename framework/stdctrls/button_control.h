@@ -50,7 +50,7 @@ private:
 
 // The entries check boxes and radio buttons publish alike.
 template <class C> void PublishButtonControl(TPublisher<C>& P) {
-    PublishWinControl(P, clBtnFace, true);
+    PublishWinControl(P, clBtnFace, true, true);
     P.Enum("Alignment", &TButtonControl::Alignment, &TButtonControl::SetAlignment, taRightJustify);
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
 }

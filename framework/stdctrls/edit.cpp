@@ -40,7 +40,6 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new 
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
-    SetCursor(crIBeam);
 }
 
 void TCustomEdit::Destroy() {
@@ -52,6 +51,7 @@ void TCustomEdit::Destroy() {
 void TCustomEdit::CreateParams(TCreateParams& Params) {
     inherited::CreateParams(Params);
     if (FBorderStyle == bsSingle) AddSingleBorder(Params, Ctl3D());
+    Params.WindowClass.Cursor = crIBeam;
 }
 
 void TCustomEdit::CreateWnd() {

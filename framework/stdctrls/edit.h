@@ -82,6 +82,7 @@ protected:
 
     void DefaultHandler(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
+    // The edit window's class shows the I-beam.
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void PaintWindow(HDC DC) override;

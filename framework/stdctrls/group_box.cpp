@@ -71,7 +71,7 @@ void TCustomGroupBox::CMTextChanged(TMessage& Message) {
 }
 
 void TGroupBox::Published(TPublisher<TGroupBox>& P) {
-    PublishWinControl(P, clBtnFace, false);
+    PublishWinControl(P, clBtnFace, false, true);
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
 }
 

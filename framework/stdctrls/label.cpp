@@ -15,31 +15,9 @@ const bool Registered = (RegisterClasses({TLabel::StaticClass()}), true);
 void TCustomLabel::Published(TPublisher<TCustomLabel>&) {}
 
 void TLabel::Published(TPublisher<TLabel>& P) {
-    P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
-    P.Enum("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify);
+    PublishLabel(P);
     P.Bool("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize, true);
-    P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
-    P.Color("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
-    P.Int("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
-    P.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
-    P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
-    P.Component("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
     P.Enum("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout, tlTop);
-    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
-    P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
-    P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
-    P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-    P.Bool("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar, true);
-    P.Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false);
-    P.Bool("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent, false);
-    P.Bool("Visible", &TControl::Visible, &TControl::SetVisible, true);
-    P.Bool("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap, false);
-    P.Event("OnClick", &TControl::OnClick);
-    P.Event("OnDblClick", &TControl::OnDblClick);
-    P.Event("OnMouseDown", &TControl::OnMouseDown);
-    P.Event("OnMouseMove", &TControl::OnMouseMove);
-    P.Event("OnMouseUp", &TControl::OnMouseUp);
 }
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {

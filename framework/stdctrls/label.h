@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/controls/custom_controls.h"
+#include "framework/stdctrls/published_controls.h"
 
 namespace fw {
 
@@ -63,6 +64,19 @@ private:
     bool FTransparent = false;
     bool FWordWrap = false;
 };
+
+// The published set labels share: the control's appearance (the parent's colour by default) and
+// mouse events, the drag events and the label's own text settings.
+template <class C> void PublishLabel(TPublisher<C>& P) {
+    PublishControl(P, clWindow, true);
+    PublishDragEvents(P);
+    P.Enum("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, taLeftJustify);
+    P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
+    P.Component("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
+    P.Bool("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar, true);
+    P.Bool("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent, false);
+    P.Bool("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap, false);
+}
 
 class TLabel : public TCustomLabel {
     FW_CLASS(TLabel, TCustomLabel)

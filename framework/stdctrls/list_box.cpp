@@ -124,7 +124,9 @@ void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
     if (FStyle == Value) return;
     FStyle = Value;
-    UpdateScrollBar();
+    // The item height may change with the style, and an integral height with it (the scroll
+    // bar follows there).
+    SetBounds(Left(), Top(), Width(), Height());
     Invalidate();
 }
 
@@ -491,7 +493,8 @@ void TListBox::Published(TPublisher<TListBox>& P) {
     P.Enum("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle, bsSingle);
     P.Bool("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect, true);
     P.Bool("IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight, false);
-    P.Int("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16);
+    // A standard list box's item height is its font's, so there is no default to leave out.
+    P.Int("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight, 16).NoDefault();
     P.Object("Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
     P.Bool("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect, false);
     P.Bool("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted, false);

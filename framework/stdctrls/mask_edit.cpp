@@ -23,8 +23,9 @@ bool IsRequired(char Kind) {
 void TCustomMaskEdit::Published(TPublisher<TCustomMaskEdit>&) {}
 
 void TMaskEdit::Published(TPublisher<TMaskEdit>& P) {
-    PublishEditProperties(P);
+    // The mask first: a stream sets the text it formats after it.
     P.String("EditMask", &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask, "");
+    PublishEditProperties(P);
 }
 
 TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
@@ -131,7 +132,9 @@ std::string TCustomMaskEdit::Formatted(const std::string& Value) const {
     for (const TPlace& place : FPlaces) {
         if (!place.Kind) {
             result += place.Literal;
-            if (FSaveLiterals && next < Value.size() && Value[next] == place.Literal) ++next;
+            // The edit's character case applies to the literals it shows as well.
+            if (FSaveLiterals && next < Value.size() && CasedChar(Value[next]) == CasedChar(place.Literal))
+                ++next;
             continue;
         }
         const char c = next < Value.size() ? Value[next++] : ' ';

@@ -181,7 +181,7 @@ void TNotebook::Paint() {
 }
 
 void TNotebook::Published(TPublisher<TNotebook>& P) {
-    PublishWinControl(P, clBtnFace, false);
+    PublishWinControl(P, clBtnFace, false, true);
     P.String("ActivePage", &TNotebook::ActivePage, &TNotebook::SetActivePage, "").NeverStored();
     P.Int("PageIndex", &TNotebook::PageIndex, &TNotebook::SetPageIndex, 0);
     P.Object("Pages", &TNotebook::Pages, &TNotebook::SetPages).NeverStored();

@@ -15,6 +15,7 @@ const bool Registered = (RegisterClasses({TPaintBox::StaticClass()}), true);
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
     FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csReplicatable};
     SetBounds(0, 0, 105, 105);
+    SetParentColor(true);
 }
 
 void TPaintBox::Paint() {
@@ -30,7 +31,7 @@ void TPaintBox::Paint() {
 }
 
 void TPaintBox::Published(TPublisher<TPaintBox>& P) {
-    PublishControl(P, clBtnFace);
+    PublishControl(P, clWindow, true);
     P.Event("OnPaint", &TPaintBox::OnPaint);
 }
 

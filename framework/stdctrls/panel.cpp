@@ -3,7 +3,6 @@
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
 #include "framework/graphics/edges.h"
-#include "framework/stdctrls/published_controls.h"
 
 #include <algorithm>
 
@@ -25,16 +24,10 @@ void TCustomPanel::Published(TPublisher<TCustomPanel>&) {}
 
 void TPanel::Published(TPublisher<TPanel>& P) {
     PublishWinControlWithoutKeys(P, clBtnFace, false);
+    PublishDragEvents(P);
     P.Enum("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter);
-    P.Enum("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone);
-    P.Enum("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised);
-    P.Int("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1);
-    P.Int("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0);
-    P.Enum("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, bsNone);
-    P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
+    PublishPanelFrame(P);
     P.Bool("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint, true);
-    P.Bool("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked, false);
-    P.Event("OnResize", &TControl::OnResize);
 }
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/controls/custom_controls.h"
+#include "framework/stdctrls/published_controls.h"
 
 namespace fw {
 
@@ -60,6 +61,18 @@ private:
     bool FLocked = false;
     bool FFullRepaint = true;
 };
+
+// The published frame of the panels: bevels, border, caption, lock and the resize event.
+template <class C> void PublishPanelFrame(TPublisher<C>& P) {
+    P.Enum("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone);
+    P.Enum("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised);
+    P.Int("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1);
+    P.Int("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0);
+    P.Enum("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, bsNone);
+    P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
+    P.Bool("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked, false);
+    P.Event("OnResize", &TControl::OnResize);
+}
 
 class TPanel : public TCustomPanel {
     FW_CLASS(TPanel, TCustomPanel)

@@ -7,8 +7,9 @@
 
 namespace fw {
 
-// Appearance, state and the mouse events of any control.
-template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor) {
+// Appearance, state and the mouse events of any control. ParentColor is the control's own
+// default: True for the controls that take their parent's colour unless told otherwise.
+template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor, bool ParentColor = false) {
     P.Enum("Align", &TControl::Align, &TControl::SetAlign, alNone);
     P.Color("Color", &TControl::Color, &TControl::SetColor, DefaultColor).StoredIf([](const C& c) {
         return !c.ParentColor();
@@ -19,7 +20,7 @@ template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor) {
     P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf([](const C& c) {
         return !c.ParentFont();
     });
-    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+    P.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, ParentColor);
     P.Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true);
     P.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true);
     P.Component("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
@@ -34,8 +35,10 @@ template <class C> void PublishControl(TPublisher<C>& P, TColor DefaultColor) {
 
 // The above, with the tab order, 3-D look and focus events of a windowed control; for the
 // controls that publish no key events (panels).
-template <class C> void PublishWinControlWithoutKeys(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
-    PublishControl(P, DefaultColor);
+template <class C>
+void PublishWinControlWithoutKeys(TPublisher<C>& P, TColor DefaultColor, bool TabStop,
+                                  bool ParentColor = false) {
+    PublishControl(P, DefaultColor, ParentColor);
     P.Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true).StoredIf([](const C& c) {
         return !c.ParentCtl3D();
     });
@@ -47,11 +50,20 @@ template <class C> void PublishWinControlWithoutKeys(TPublisher<C>& P, TColor De
 }
 
 // The above, with the key events.
-template <class C> void PublishWinControl(TPublisher<C>& P, TColor DefaultColor, bool TabStop) {
-    PublishWinControlWithoutKeys(P, DefaultColor, TabStop);
+template <class C>
+void PublishWinControl(TPublisher<C>& P, TColor DefaultColor, bool TabStop, bool ParentColor = false) {
+    PublishWinControlWithoutKeys(P, DefaultColor, TabStop, ParentColor);
     P.Event("OnKeyDown", &TWinControl::OnKeyDown);
     P.Event("OnKeyPress", &TWinControl::OnKeyPress);
     P.Event("OnKeyUp", &TWinControl::OnKeyUp);
+}
+
+// The drag-and-drop events, which the panels, labels and most of the library publish.
+template <class C> void PublishDragEvents(TPublisher<C>& P) {
+    P.Event("OnDragDrop", &TControl::OnDragDrop);
+    P.Event("OnDragOver", &TControl::OnDragOver);
+    P.Event("OnEndDrag", &TControl::OnEndDrag);
+    P.Event("OnStartDrag", &TControl::OnStartDrag);
 }
 
 } // namespace fw

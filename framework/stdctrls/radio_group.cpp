@@ -150,7 +150,7 @@ void TCustomRadioGroup::Loaded() {
 }
 
 void TRadioGroup::Published(TPublisher<TRadioGroup>& P) {
-    PublishWinControl(P, clBtnFace, true);
+    PublishWinControl(P, clBtnFace, false, true);
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
     P.Int("Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns, 1);
     P.Int("ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex, -1);

@@ -80,8 +80,8 @@ void TScrollBox::UpdateScrollBars() {
             right = std::max(right, c->Left() + c->Width() + HorzScrollBar()->Position() - BorderWidth());
             bottom = std::max(bottom, c->Top() + c->Height() + VertScrollBar()->Position() - BorderWidth());
         }
-        HorzScrollBar()->SetRange(right);
-        VertScrollBar()->SetRange(bottom);
+        HorzScrollBar()->DoSetRange(right);
+        VertScrollBar()->DoSetRange(bottom);
     }
     const TRect client = GetClientRect();
     FHorzPart.SetContent(HorzScrollBar()->Range(), client.Width());
@@ -197,7 +197,7 @@ void TScrollBox::WMPaint(TMessage& Message) {
 }
 
 void TScrollBox::Published(TPublisher<TScrollBox>& P) {
-    PublishWinControl(P, clBtnFace, false);
+    PublishWinControl(P, clBtnFace, false, true);
     P.Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll, true);
     P.Enum("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle, bsSingle);
     P.Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);

@@ -19,7 +19,7 @@ void TSpeedButton::Published(TPublisher<TSpeedButton>& P) {
     P.String("Caption", &TControl::Caption, &TControl::SetCaption, "");
     P.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
     P.Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false);
-    P.Object("Font", &TControl::Font, &TControl::SetFont);
+    P.Object("Font", &TControl::Font, &TControl::SetFont).StoredIf(&TControl::IsFontStored);
     P.Object("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
     P.Enum("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft);
     P.Int("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1);

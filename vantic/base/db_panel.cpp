@@ -48,7 +48,7 @@ fw::TDataSource* TxkCustomDBPanel::GetDataSource() {
 }
 
 void TxkDBPanel::Published(fw::TPublisher<TxkDBPanel>& P) {
-    PublishPanel(P);
+    PublishStandardPanel(P);
     P.String("DataField", &TxkDBPanel::GetDataField, &TxkDBPanel::SetDataField, "");
     P.Component("DataSource", &TxkDBPanel::GetDataSource, &TxkDBPanel::SetDataSource);
 }

@@ -55,7 +55,7 @@ void TxkCustomDBText::Dispatch(fw::TMessage& Message) {
 }
 
 void TxkDBText::Published(fw::TPublisher<TxkDBText>& P) {
-    PublishText(P, false);
+    PublishStandardText(P, false);
     P.Component("DataSource", &TxkDBText::DataSource, &TxkDBText::SetDataSource);
     P.String("DataField", &TxkDBText::DataField, &TxkDBText::SetDataField, "");
     P.String("FieldText", &TxkDBText::FieldText, nullptr, "");

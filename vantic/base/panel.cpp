@@ -139,7 +139,7 @@ void TxkCustomPanel::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int
 }
 
 void TxkPanel::Published(fw::TPublisher<TxkPanel>& P) {
-    PublishPanel(P);
+    PublishStandardPanel(P);
 }
 
 } // namespace vantic

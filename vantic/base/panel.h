@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/stdctrls/panel.h"
+#include "framework/stdctrls/published_controls.h"
 #include "vantic/base/runtime_layout.h"
 #include "vantic/foundation/types.h"
 
@@ -50,6 +51,8 @@ protected:
 
     // The properties every published panel of the library adds to the framework panel's.
     template <class C> static void PublishPanel(fw::TPublisher<C>& P);
+    // What TxkPanel publishes: the framework panel's usual set with the key events, and the above.
+    template <class C> static void PublishStandardPanel(fw::TPublisher<C>& P);
 
 private:
     // Draws the caption on R in the canvas font's colour.
@@ -91,6 +94,13 @@ template <class C> void TxkCustomPanel::PublishPanel(fw::TPublisher<C>& P) {
     P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
     P.Event("OnSizeChanged", &C::OnSizeChanged);
     P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+}
+
+template <class C> void TxkCustomPanel::PublishStandardPanel(fw::TPublisher<C>& P) {
+    fw::PublishWinControl(P, fw::clBtnFace, false);
+    fw::PublishDragEvents(P);
+    fw::PublishPanelFrame(P);
+    PublishPanel(P);
 }
 
 } // namespace vantic

@@ -66,8 +66,11 @@ void TxkRunTimeLayout::MoveRelative(int DeltaX, int DeltaY) {
 }
 
 bool TxkRunTimeLayout::LoadFromIni(const std::string& FileName) {
-    if (!fw::FileExists(FileName) && !fw::FileExists(xkWinDir() + FileName)) return false;
+    // Found only where the INI file is read: a bare name in the per-user directory, where
+    // SaveToIni writes it (a file of that name in the current directory would count as found and
+    // give nothing).
     fw::TIniFile ini(FileName);
+    if (!fw::FileExists(ini.FileName())) return false;
     const std::string& name = FControl.Name();
     int bounds[] = {FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()};
     for (int i = 0; i < 4; ++i) bounds[i] = ini.ReadInteger(name + BoundKeys[i], BoundKeys[i], bounds[i]);

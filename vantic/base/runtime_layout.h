@@ -63,8 +63,9 @@ public:
     // Moves the control by the deltas, kept inside its parent's client area; a zero delta leaves
     // that coordinate alone. Without a parent nothing moves.
     virtual void MoveRelative(int DeltaX, int DeltaY);
-    // Reads the bounds from FileName; false (nothing changed) when the file is not found. Missing
-    // keys keep the current values.
+    // Reads the bounds from FileName; false (nothing changed) when the file is not found. A bare
+    // name is looked for in the per-user directory only, as SaveToIni writes it. Missing keys keep
+    // the current values.
     virtual bool LoadFromIni(const std::string& FileName);
     // Writes the bounds to FileName; false when that failed.
     virtual bool SaveToIni(const std::string& FileName);

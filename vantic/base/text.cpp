@@ -222,7 +222,8 @@ void TxkCustomText::SetRotation(int Value) {
     const int angle = (Value % 360 + 360) % 360;
     if (angle == FRotation) return;
     FRotation = angle;
-    if (angle != 0 && !IsTrueType()) Font()->SetName("Arial");
+    // While loading, the stream has set the font already or the parent's comes after.
+    if (angle != 0 && !ComponentState().Contains(fw::csLoading) && !IsTrueType()) Font()->SetName("Arial");
     setAutoSize(FAutoSizeWish);
     Invalidate();
 }
@@ -268,7 +269,7 @@ void TxkCustomText::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int 
 }
 
 void TxkText::Published(fw::TPublisher<TxkText>& P) {
-    PublishText(P, true);
+    PublishStandardText(P, true);
 }
 
 } // namespace vantic

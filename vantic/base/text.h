@@ -58,6 +58,8 @@ public:
 
     // The properties every published text of the library adds to the framework label's.
     template <class C> static void PublishText(fw::TPublisher<C>& P, bool AutoSizeDefault);
+    // What TxkText publishes: the framework label's usual set and the above.
+    template <class C> static void PublishStandardText(fw::TPublisher<C>& P, bool AutoSizeDefault);
 
 protected:
     ~TxkCustomText() override = default;
@@ -118,6 +120,11 @@ template <class C> void TxkCustomText::PublishText(fw::TPublisher<C>& P, bool Au
     P.Event("OnMouseEnter", &C::OnMouseEnter);
     P.Event("OnMouseLeave", &C::OnMouseLeave);
     P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+}
+
+template <class C> void TxkCustomText::PublishStandardText(fw::TPublisher<C>& P, bool AutoSizeDefault) {
+    fw::PublishLabel(P);
+    PublishText(P, AutoSizeDefault);
 }
 
 } // namespace vantic

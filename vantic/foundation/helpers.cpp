@@ -1,5 +1,6 @@
 #include "vantic/foundation/helpers.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/settings.h"
 #include "framework/core/sysutils.h"
 #include "framework/graphics/edges.h"
@@ -43,10 +44,9 @@ std::string xkWinDir() {
 }
 
 int GetMinFontHeight(fw::TFont* Font) {
-    fw::TFont system;
-    system.SetName("System");
-    system.SetHeight(16);
-    const int systemHeight = fw::GetTextMetrics(system).tmHeight;
+    const fw::HDC screen = fw::GetDC(0);
+    const int systemHeight = fw::GetTextMetrics(*screen->Font()).tmHeight;
+    fw::ReleaseDC(0, screen);
     const int height = fw::GetTextMetrics(*Font).tmHeight;
     return height + std::min(systemHeight, height) / 4;
 }

@@ -25,7 +25,9 @@ std::string UniqueName(fw::TComponent* Component);
 // The directory bare INI names resolve in, with a trailing separator.
 std::string xkWinDir();
 // The edit height for Font: its character height plus a quarter of the smaller of it and the
-// system font's.
+// system font's. The system font is the screen's default font, the one a screen device context
+// (fw::GetDC(0)) carries: read from it rather than assumed, so edits size themselves by the
+// same face the platform measures with.
 int GetMinFontHeight(fw::TFont* Font);
 // Paints a button face on Client and answers the rectangle inside its bevels (moved by one pixel
 // down and right when IsDown).

@@ -73,7 +73,10 @@ public:
     void Clear() override;
     // Removes the entry without freeing it.
     int DeleteItem(void* Item) override;
-    // Removes the entry and frees its object; answers nullptr.
+    // Removes the entry and frees its object; answers nullptr. It overrides the list's Delete, so a
+    // call through a TxkCustomList pointer frees the object too: a function of the same signature
+    // cannot open a slot of its own beside the base's, and an owning list that handed out its
+    // object on one path and freed it on the other would leave callers to guess who frees it.
     void* Delete(int Index) override;
 
     int Add(fw::TObject* Obj) { return TxkCustomList::Add(Obj); }

@@ -262,6 +262,19 @@ TEST_F(Panel, IniLayoutOneSectionPerBound) {
     EXPECT_EQ(Read("bare.ini"), "[Left]\nLeft=1\n\n[Top]\nTop=2\n\n[Width]\nWidth=3\n\n[Height]\nHeight=4\n");
 }
 
+// A bare name is looked for where it is read and written: the per-user directory, not the
+// current one, so that "found" always means "applied".
+TEST_F(Panel, ABareIniNameIsFoundOnlyInThePerUserDirectory) {
+    const std::string name = "vantic_cwd_only.ini";
+    std::ofstream(name) << "[Panel1Left]\nLeft=77\n";
+    Pnl->SetBounds(10, 20, 100, 50);
+    EXPECT_FALSE(Pnl->LoadFromIni(name));
+    EXPECT_EQ(Pnl->Left(), 10);
+    EXPECT_TRUE(Pnl->LoadFromIni(std::filesystem::absolute(name).string()));
+    EXPECT_EQ(Pnl->Left(), 77);
+    std::filesystem::remove(name);
+}
+
 TEST_F(Panel, AutoLoadAfterStreamingAndAutoSaveOnFree) {
     Write("screen.INI", "[SavedLeft]\nLeft=33\n[SavedWidth]\nWidth=44\n");
     fw::TComponent* form = fw::ReadComponentFromText(

@@ -1,5 +1,6 @@
 #include "vantic/foundation/helpers.h"
 
+#include "framework/controls/system_metrics.h"
 #include "framework/core/class_impl.h"
 #include "framework/core/settings.h"
 #include "framework/graphics/canvas.h"
@@ -75,17 +76,28 @@ TEST(Helpers, WinDirEndsWithTheSeparator) {
     fw::SetWindowsDirectory(saved);
 }
 
-TEST(Helpers, MinFontHeightAddsAQuarterOfTheSmallerHeight) {
-    fw::TFont system;
-    system.SetName("System");
-    system.SetHeight(16);
-    const int hSys = fw::GetTextMetrics(system).tmHeight;
-    for (int height : {-8, -11, -40}) {
+// An edit sized for a font holds its text with room to spare; the room grows with small fonts and
+// stops growing at the system font's size, so that big fonts get the system font's margin.
+TEST(Helpers, MinFontHeightLeavesAMarginThatStopsGrowingAtTheSystemFont) {
+    const fw::HDC screen = fw::GetDC(0);
+    const int systemHeight = fw::GetTextMetrics(*screen->Font()).tmHeight;
+    const int systemMargin = GetMinFontHeight(screen->Font()) - systemHeight;
+    fw::ReleaseDC(0, screen);
+    EXPECT_GT(systemMargin, 0);
+    int lastMargin = 0;
+    for (int height : {-6, -9, -11, -20, -40, -80}) {
         fw::TFont font;
         font.SetName("Arial");
         font.SetHeight(height);
         const int h = fw::GetTextMetrics(font).tmHeight;
-        EXPECT_EQ(GetMinFontHeight(&font), h + std::min(hSys, h) / 4) << height;
+        const int margin = GetMinFontHeight(&font) - h;
+        SCOPED_TRACE(height);
+        EXPECT_GE(margin, lastMargin);
+        EXPECT_LE(margin, systemMargin);
+        if (h >= systemHeight) {
+            EXPECT_EQ(margin, systemMargin);
+        }
+        lastMargin = margin;
     }
 }
 

@@ -157,6 +157,10 @@ TEST(ObjectList, OwnsItsObjects) {
         for (int i = 0; i < 5; ++i) list->Add(new Tracked);
         EXPECT_EQ(list->Delete(0), nullptr);
         EXPECT_EQ(Tracked::Alive, 4);
+        TxkCustomList* asList = list.List;
+        EXPECT_EQ(asList->Delete(0), nullptr); // the owner frees on every path
+        EXPECT_EQ(Tracked::Alive, 3);
+        list->Add(new Tracked);
         fw::TObject* kept = list->GetObject(0);
         EXPECT_EQ(list->DeleteItem(kept), 0);
         EXPECT_EQ(Tracked::Alive, 4);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vantic::test {
 namespace {
@@ -82,6 +83,29 @@ TEST_P(EngineReads, RecordNumberAndCountFollowTheCursor) {
     table->Close();
     EXPECT_EQ(xkRecordCount(table.get()), 0);
     EXPECT_THROW(xkGetRecNo(table.get()), fw::EDBEngineError);
+}
+
+// Under a secondary index the two numbers part: Paradox answers the record's place in the index
+// order, dBASE the record's place in the file. Two copies of the people (IDs 1 to 5 and 101 to
+// 105) make the name order differ from the key order as well as from the file's.
+TEST_P(EngineReads, RecordNumberUnderASecondaryIndex) {
+    const std::string dir = datatest::ScratchDirectory();
+    TOwned<fw::TTable> table(datatest::TableOn(dir, datatest::MakePeople(dir, GetParam(), 2)));
+    table->AddIndex("BYNAME", "NAME", {});
+    table->SetIndexName("BYNAME");
+    table->Open();
+    const bool paradox = xkIsParadox(table.get());
+    // Where each person was appended in a copy of the list (3 1 5 2 4).
+    const int appended[] = {0, 2, 4, 1, 5, 3};
+    std::vector<int> got, expected;
+    for (int place = 1; !table->Eof(); ++place, table->Next()) {
+        const int id = table->FieldByName("ID")->AsInteger();
+        got.push_back(xkGetRecNo(table.get()));
+        expected.push_back(paradox ? place : (id > 100 ? 5 : 0) + appended[id % 100]);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.size(), 10u);
+    EXPECT_EQ(table->FieldByName("NAME")->AsString(), "Eve"); // the cursor is where it was
 }
 
 TEST_P(EngineReads, MemoDisplayIsTheFirst255CharactersOfThePostedMemo) {
