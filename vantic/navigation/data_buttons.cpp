@@ -18,7 +18,7 @@ namespace {
 const bool Registered =
     (fw::RegisterClasses({TxkDBButton::StaticClass(), TxkDBImageButton::StaticClass()}), true);
 
-constexpr const char* DefaultFace = "XK_FANCYBUTTON";
+constexpr const char* DefaultFaceName = "XK_FANCYBUTTON";
 // The focus mark's distance from the button's edges.
 constexpr int FocusInset = 4;
 
@@ -152,7 +152,9 @@ void TxkBaseButton::CenterCaption() {
 
 void TxkBaseButton::Loaded() {
     inherited::Loaded();
-    if (FLabel && FLabel->Rotation() != 0) FLabel->SetCenterOnParent(true);
+    if (!FLabel) return;
+    if (FLoadedRotation != 0) SetRotation(FLoadedRotation);
+    if (FLabel->Rotation() != 0) FLabel->SetCenterOnParent(true);
 }
 
 fw::TField* TxkBaseButton::GetField() const {
@@ -242,10 +244,15 @@ void TxkBaseButton::SetTextStyle(TTextStyle Value) {
 }
 
 int TxkBaseButton::GetRotation() {
+    if (ComponentState().Contains(fw::csLoading)) return FLoadedRotation;
     return FLabel ? FLabel->Rotation() : 0;
 }
 
 void TxkBaseButton::SetRotation(int Value) {
+    if (ComponentState().Contains(fw::csLoading)) {
+        FLoadedRotation = Value;
+        return;
+    }
     if (!FLabel) return;
     FLabel->SetRotation(Value);
     Resize();
@@ -341,7 +348,13 @@ void TxkDBImageButton::Destroy() {
 }
 
 void TxkDBImageButton::LoadDefaultFace() {
-    FImage->Picture()->Bitmap()->LoadFromResourceName(fw::HInstance, DefaultFace);
+    FImage->Picture()->Bitmap()->LoadFromResourceName(fw::HInstance, DefaultFaceName);
+}
+
+bool TxkDBImageButton::DefaultFace() const {
+    fw::TBitmap face;
+    face.LoadFromResourceName(fw::HInstance, DefaultFaceName);
+    return FImage->Picture()->Bitmap()->Surface() == face.Surface();
 }
 
 void TxkDBImageButton::BevelDown() {
@@ -430,7 +443,8 @@ void TxkDBImageButton::SetImgStretch(bool Value) {
 
 void TxkDBImageButton::Published(fw::TPublisher<TxkDBImageButton>& P) {
     PublishButton(P);
-    P.Object("Image", &TxkDBImageButton::GetImage, &TxkDBImageButton::SetImage);
+    P.Object("Image", &TxkDBImageButton::GetImage, &TxkDBImageButton::SetImage)
+        .StoredIf([](const TxkDBImageButton& c) { return !c.DefaultFace(); });
 }
 
 } // namespace vantic

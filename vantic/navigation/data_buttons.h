@@ -70,7 +70,8 @@ public:
     virtual void DrawFocusRect(bool Show);
 
     fw::TField* GetField() const;
-    bool GetParentFont() const { return ParentFont(); }
+    // The caption's: the font shown is the label's.
+    bool GetParentFont() const { return FLabel ? FLabel->ParentFont() : ParentFont(); }
     void SetParentFont(bool Value);
     // The caption label.
     TxkDBText* ButtonText() const { return FLabel; }
@@ -94,6 +95,9 @@ protected:
 
 private:
     bool FFocusDrawn = false;
+    // A rotation read from a stream waits for the font the button takes from its parent, which
+    // decides whether the caption's face can turn.
+    int FLoadedRotation = 0;
 };
 
 class TxkDBButton : public TxkBaseButton {
@@ -130,6 +134,8 @@ public:
     void SetCaption(const fw::TCaption& Value) override;
     // The face image.
     fw::TImage* Face() const { return FImage; }
+    // Whether the face is the library's own, which a stream need not hold.
+    bool DefaultFace() const;
 
     static void Published(fw::TPublisher<TxkDBImageButton>& P);
 
@@ -151,11 +157,21 @@ private:
 };
 
 template <class C> void TxkBaseButton::PublishButton(fw::TPublisher<C>& P) {
-    fw::PublishWinControlWithoutKeys(P, fw::clBtnFace, true);
+    P.Enum("Align", &fw::TControl::Align, &fw::TControl::SetAlign, fw::alNone);
+    P.Bool("Enabled", &fw::TControl::Enabled, &fw::TControl::SetEnabled, true);
+    P.Bool("ParentShowHint", &fw::TControl::ParentShowHint, &fw::TControl::SetParentShowHint, true);
+    P.Component("PopupMenu", &fw::TControl::PopupMenu, &fw::TControl::SetPopupMenu);
+    P.Bool("ShowHint", &fw::TControl::ShowHint, &fw::TControl::SetShowHint, false);
+    P.Int("TabOrder", &fw::TWinControl::TabOrder, &fw::TWinControl::SetTabOrder, -1);
+    P.Bool("TabStop", &fw::TWinControl::TabStop, &fw::TWinControl::SetTabStop, true);
+    P.Bool("Visible", &fw::TControl::Visible, &fw::TControl::SetVisible, true);
+    P.Event("OnClick", &fw::TControl::OnClick);
+    P.Event("OnEnter", &fw::TWinControl::OnEnter);
+    P.Event("OnExit", &fw::TWinControl::OnExit);
     P.String("Caption", &C::GetCaption, &C::SetCaption, "");
     P.String("DataField", &C::GetDataField, &C::SetDataField, "");
     P.Component("DataSource", &C::GetDataSource, &C::SetDataSource);
-    P.Object("Font", &C::GetFont, &C::SetFont).StoredIf([](const C& c) { return !c.ParentFont(); });
+    P.Object("Font", &C::GetFont, &C::SetFont).StoredIf([](const C& c) { return !c.GetParentFont(); });
     P.Bool("ParentFont", &C::GetParentFont, &C::SetParentFont, true);
     P.Color("Color", &C::GetColor, &C::SetColor, fw::clBtnFace);
     P.Color("HighlightColor", &C::GetHighlightColor, &C::SetHighlightColor, fw::clBtnHighlight);

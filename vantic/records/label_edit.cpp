@@ -8,10 +8,8 @@ namespace vantic {
 FW_IMPLEMENT_CLASS(TxkDBLabelEdit)
 
 namespace {
-// Forms holding generated edits and their labels are read at run time too.
-const bool Registered =
-    (fw::RegisterClasses({TxkDBLabelEdit::StaticClass(), TxkCustomText::StaticClass()}),
-     true);
+// Forms holding generated edits are read at run time too.
+const bool Registered = (fw::RegisterClasses({TxkDBLabelEdit::StaticClass()}), true);
 
 constexpr int LeftXAdjust = 5;
 constexpr int LeftYAdjust = -3;
