@@ -154,7 +154,8 @@ fw::TDateTime TxkCalendar::OnMonth(fw::TDateTime MonthDay, fw::Word Day) {
 
 void TxkCalendar::NextMonth() {
     const int year = Year(), month = Month();
-    const fw::TDateTime lastDay = fw::EncodeDate(fw::Word(year), fw::Word(month), fw::Word(DaysPerMonth(year, month)));
+    const fw::TDateTime lastDay =
+        fw::EncodeDate(fw::Word(year), fw::Word(month), fw::Word(DaysPerMonth(year, month)));
     SetCalendarDate(OnMonth(lastDay + 1, fw::Word(Day())));
 }
 

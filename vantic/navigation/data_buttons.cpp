@@ -51,15 +51,13 @@ void TxkBaseButton::initButtonText() {
     fw::TControlStyle style = FLabel->ControlStyle();
     style.Exclude(fw::csDoubleClicks);
     FLabel->SetControlStyle(style);
-    FLabel->OnMouseDown = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-        ButtonMousedown(Sender, Button, Shift, X, Y);
-    };
+    FLabel->OnMouseDown = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                                 int Y) { ButtonMousedown(Sender, Button, Shift, X, Y); };
     FLabel->OnMouseMove = [this](fw::TObject* Sender, fw::TShiftState Shift, int X, int Y) {
         ButtonMouseMove(Sender, Shift, X, Y);
     };
-    FLabel->OnMouseUp = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-        ButtonMouseUp(Sender, Button, Shift, X, Y);
-    };
+    FLabel->OnMouseUp = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                               int Y) { ButtonMouseUp(Sender, Button, Shift, X, Y); };
     FLabel->OnClick = [this](fw::TObject* Sender) { ButtonOnClick(Sender); };
     FLabel->SetTransparent(true);
     FLabel->setAutoSize(true);
@@ -69,7 +67,8 @@ void TxkBaseButton::initButtonText() {
     FLabel->SetTextStyle(tsRaised);
 }
 
-void TxkBaseButton::ButtonMousedown(fw::TObject*, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
+void TxkBaseButton::ButtonMousedown(fw::TObject*, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                                    int Y) {
     MouseDown(Button, Shift, X, Y);
 }
 
@@ -77,7 +76,8 @@ void TxkBaseButton::ButtonMouseMove(fw::TObject*, fw::TShiftState Shift, int X, 
     MouseMove(Shift, X, Y);
 }
 
-void TxkBaseButton::ButtonMouseUp(fw::TObject*, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
+void TxkBaseButton::ButtonMouseUp(fw::TObject*, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                                  int Y) {
     MouseUp(Button, Shift, X, Y);
 }
 
@@ -321,15 +321,13 @@ TxkDBImageButton::TxkDBImageButton(fw::TComponent* AOwner) : TxkBaseButton(AOwne
     FImage->SetAlign(fw::alNone);
     FImage->SetStretch(true);
     LoadDefaultFace();
-    FImage->OnMouseDown = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-        ButtonMousedown(Sender, Button, Shift, X, Y);
-    };
+    FImage->OnMouseDown = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                                 int Y) { ButtonMousedown(Sender, Button, Shift, X, Y); };
     FImage->OnMouseMove = [this](fw::TObject* Sender, fw::TShiftState Shift, int X, int Y) {
         ButtonMouseMove(Sender, Shift, X, Y);
     };
-    FImage->OnMouseUp = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) {
-        ButtonMouseUp(Sender, Button, Shift, X, Y);
-    };
+    FImage->OnMouseUp = [this](fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                               int Y) { ButtonMouseUp(Sender, Button, Shift, X, Y); };
     FImage->OnClick = [this](fw::TObject* Sender) { ButtonOnClick(Sender); };
     initButtonText();
     if (ComponentState().Contains(fw::csDesigning)) SetDataSource(xkFirstDataSource(AOwner));
@@ -383,8 +381,8 @@ void TxkDBImageButton::Resize() {
 }
 
 void TxkDBImageButton::DoInit() {
-    FLabel->SetBounds(Centered(Width(), FLabel->Height()), Centered(Height(), FLabel->Width()), FLabel->Width(),
-                      FLabel->Height());
+    FLabel->SetBounds(Centered(Width(), FLabel->Height()), Centered(Height(), FLabel->Width()),
+                      FLabel->Width(), FLabel->Height());
     FLabelBounds = FLabel->BoundsRect();
     FInitialized = true;
 }

@@ -49,9 +49,11 @@ public:
     virtual bool GetWordWrap();
     // Makes the caption label; the descendants' constructors call it.
     virtual void initButtonText();
-    virtual void ButtonMousedown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+    virtual void ButtonMousedown(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                                 int Y);
     virtual void ButtonMouseMove(fw::TObject* Sender, fw::TShiftState Shift, int X, int Y);
-    virtual void ButtonMouseUp(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y);
+    virtual void ButtonMouseUp(fw::TObject* Sender, fw::TMouseButton Button, fw::TShiftState Shift, int X,
+                               int Y);
     virtual void ButtonOnClick(fw::TObject* Sender);
     // The caption shows the field's text, placed anew.
     virtual void DataChange(fw::TObject* Sender);

@@ -165,8 +165,8 @@ void TxkDBLabelEdit::Published(fw::TPublisher<TxkDBLabelEdit>& P) {
     P.Int("LabelYAdjust", &TxkDBLabelEdit::LabelYAdjust, &TxkDBLabelEdit::SetYAdjust, LeftYAdjust);
     P.Bool("KeepCaption", &TxkDBLabelEdit::KeepCaption, &TxkDBLabelEdit::SetKeepCaption, false);
     P.Object("LabelFont", &TxkDBLabelEdit::LabelFont, &TxkDBLabelEdit::SetLabelFont);
-    P.Color("LabelHighlightColor", &TxkDBLabelEdit::LabelHighlightColor, &TxkDBLabelEdit::SetLabelHighlightColor,
-            fw::clBtnHighlight);
+    P.Color("LabelHighlightColor", &TxkDBLabelEdit::LabelHighlightColor,
+            &TxkDBLabelEdit::SetLabelHighlightColor, fw::clBtnHighlight);
     P.Color("LabelShadowColor", &TxkDBLabelEdit::LabelShadowColor, &TxkDBLabelEdit::SetLabelShadowColor,
             fw::clBtnShadow);
     P.Int("LabelShadowOffset", &TxkDBLabelEdit::LabelShadowOffset, &TxkDBLabelEdit::SetLabelShadowOffset, 1);

@@ -42,7 +42,8 @@ TxkDBRecordEdit::TxkDBRecordEdit(fw::TComponent* AOwner)
     FLabelFont->OnChange = [this](fw::TObject* Sender) { FontChanged(Sender); };
     SetHeight(200);
     SetWidth(350);
-    if (ComponentState().Contains(fw::csDesigning)) FDataLink->SetDataSource(xkUnusedDataSource(AOwner, this));
+    if (ComponentState().Contains(fw::csDesigning))
+        FDataLink->SetDataSource(xkUnusedDataSource(AOwner, this));
 }
 
 TxkDBRecordEdit::~TxkDBRecordEdit() {

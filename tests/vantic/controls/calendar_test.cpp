@@ -41,7 +41,8 @@ TEST_F(Calendar, LayoutsByFirstWeekdayAndMonthLength) {
         {3, 2021, 8, -3, {4, 1}, {6, 5}},  // a Sunday in a week from Wednesday
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + " from " + std::to_string(c.StartOfWeek));
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + " from " +
+                     std::to_string(c.StartOfWeek));
         Grid->SetStartOfWeek(c.StartOfWeek);
         Show(c.Year, c.Month, 1);
         EXPECT_EQ(Grid->MonthOffset(), c.Offset);
@@ -72,25 +73,25 @@ TEST_F(Calendar, TheHeaderFollowsTheFirstWeekday) {
 TEST_F(Calendar, MonthAndYearMovesAtMonthEndsAndLeapDays) {
     const struct {
         int Year, Month, Day;
-        void (TxkCalendar::*Move)();
+        void (*Move)(TxkCalendar*);
         const char* Expected;
     } cases[] = {
-        {2023, 1, 31, &TxkCalendar::NextMonth, "2023-02-28"},
-        {2024, 1, 31, &TxkCalendar::NextMonth, "2024-02-29"},
-        {2023, 3, 31, &TxkCalendar::PrevMonth, "2023-02-28"},
-        {2023, 3, 31, &TxkCalendar::NextMonth, "2023-04-30"},
-        {2023, 12, 15, &TxkCalendar::NextMonth, "2024-01-15"},
-        {2023, 1, 10, &TxkCalendar::PrevMonth, "2022-12-10"},
-        {2000, 2, 29, &TxkCalendar::NextYear, "2001-02-28"},
-        {2004, 2, 29, &TxkCalendar::PrevYear, "2003-02-28"},
-        {2023, 2, 28, &TxkCalendar::NextYear, "2024-02-28"},
-        {1999, 12, 31, &TxkCalendar::NextYear, "2000-12-31"},
+        {2023, 1, 31, [](TxkCalendar* C) { C->NextMonth(); }, "2023-02-28"},
+        {2024, 1, 31, [](TxkCalendar* C) { C->NextMonth(); }, "2024-02-29"},
+        {2023, 3, 31, [](TxkCalendar* C) { C->PrevMonth(); }, "2023-02-28"},
+        {2023, 3, 31, [](TxkCalendar* C) { C->NextMonth(); }, "2023-04-30"},
+        {2023, 12, 15, [](TxkCalendar* C) { C->NextMonth(); }, "2024-01-15"},
+        {2023, 1, 10, [](TxkCalendar* C) { C->PrevMonth(); }, "2022-12-10"},
+        {2000, 2, 29, [](TxkCalendar* C) { C->NextYear(); }, "2001-02-28"},
+        {2004, 2, 29, [](TxkCalendar* C) { C->PrevYear(); }, "2003-02-28"},
+        {2023, 2, 28, [](TxkCalendar* C) { C->NextYear(); }, "2024-02-28"},
+        {1999, 12, 31, [](TxkCalendar* C) { C->NextYear(); }, "2000-12-31"},
     };
     int changes = 0;
     Grid->OnChange = [&](fw::TObject*) { ++changes; };
     for (const auto& c : cases) {
         Show(c.Year, c.Month, c.Day);
-        (Grid->*c.Move)();
+        c.Move(Grid);
         EXPECT_EQ(Date(), c.Expected) << c.Year << "-" << c.Month << "-" << c.Day;
         EXPECT_EQ(Grid->GetCellText(Grid->Col(), Grid->Row()), std::to_string(Grid->Day()));
     }

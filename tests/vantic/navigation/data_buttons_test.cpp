@@ -42,8 +42,9 @@ TEST_F(DataButton, ShowsItsFieldCentredAndFollowsTheRecord) {
 }
 
 TEST_F(DataButton, APressLowersTheBevelAndShiftsTheCaption) {
-    for (TxkBaseButton* button : {static_cast<TxkBaseButton*>(Place<TxkDBButton>("Plain", fw::Rect(10, 10, 85, 35))),
-                                  static_cast<TxkBaseButton*>(Place<TxkDBImageButton>("Image", fw::Rect(10, 50, 110, 75)))}) {
+    for (TxkBaseButton* button :
+         {static_cast<TxkBaseButton*>(Place<TxkDBButton>("Plain", fw::Rect(10, 10, 85, 35))),
+          static_cast<TxkBaseButton*>(Place<TxkDBImageButton>("Image", fw::Rect(10, 50, 110, 75)))}) {
         SCOPED_TRACE(button->Name());
         button->SetCaption("Go");
         button->SetBevelInner(fw::bvRaised);

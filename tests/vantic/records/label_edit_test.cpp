@@ -4,8 +4,8 @@
 
 #include "framework/controls/system_metrics.h"
 #include "framework/core/reader.h"
-#include "framework/stdctrls/panel.h"
 #include "framework/core/writer.h"
+#include "framework/stdctrls/panel.h"
 #include "tests/vantic/records/records_fixture.h"
 
 namespace vantic::test {
@@ -137,6 +137,24 @@ TEST_F(LabelEdit, AStreamedEditKeepsItsLabelSettingsAndNotItsLabel) {
     EXPECT_EQ(read->LabelTextStyle(), tsShadow);
     EXPECT_TRUE(read->AllowDrag());
     copy->Free();
+}
+
+TEST_F(LabelEdit, AGripPressResizesAndDragsTheEditTogether) {
+    auto* edit = Place<TxkDBEdit>("Edit", fw::Rect(40, 40, 140, 61));
+    edit->SetAllowDrag(true);
+    edit->SetAllowResize(true);
+    int positions = 0;
+    edit->OnComponentPositionChanged = [&](fw::TObject*) { ++positions; };
+    // Into the grip (bottom-right 9 x 9), press, and move 10 right and 5 down.
+    Driver.MouseMove(Form, 135, 57);
+    ASSERT_EQ(edit->Cursor(), fw::crSizeNWSE);
+    Drag({135, 57}, {{145, 62}});
+    // Resized by the pointer's move, then moved by its offset from the press point.
+    EXPECT_EQ(edit->Width(), 110);
+    EXPECT_EQ(edit->Height(), 26);
+    EXPECT_EQ(edit->Left(), 50);
+    EXPECT_EQ(edit->Top(), 45);
+    EXPECT_EQ(positions, 1);
 }
 
 TEST(DBEdit, BindsToTheFormsFirstDataSourceAtDesignTime) {

@@ -58,7 +58,16 @@ TEST_F(RecordEdit, LayoutsByFieldsAndSettings) {
     const Case cases[] = {
         // Display widths up to 3 count twice, beyond MaxWidth are cut to it.
         {"defaults", {{"ID", 3}, {"NAME", 30}, {"NOTES", 80}}, -1, -1, 3, 10, 40, 100, {60, 300, 400}, 6},
-        {"first box top", {{"ID", 3}, {"NAME", 30}, {"NOTES", 80}}, -1, 50, 3, 10, 40, 100, {60, 300, 400}, 53},
+        {"first box top",
+         {{"ID", 3}, {"NAME", 30}, {"NOTES", 80}},
+         -1,
+         50,
+         3,
+         10,
+         40,
+         100,
+         {60, 300, 400},
+         53},
         {"left and interval", {{"ID", 1}, {"AMOUNT", 4}}, 20, -1, 8, 10, 40, 20, {20, 40}, 16},
         {"char and max width", {{"NAME", 20}, {"AMOUNT", 12}}, -1, 0, 3, 7, 15, 100, {105, 84}, 3},
         {"one field", {{"BORN", 10}}, 0, -1, 3, 10, 40, 0, {100}, 6},

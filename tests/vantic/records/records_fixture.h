@@ -20,7 +20,8 @@ protected:
         People->Open();
     }
     ~RecordsTest() override {
-        for (int i = fw::Screen()->FormCount() - 1; i >= 0; --i) fw::Screen()->Forms(i)->Free();
+        // A form may take others with it (a dialog's window), so always the last one left.
+        while (fw::Screen()->FormCount() > 0) fw::Screen()->Forms(fw::Screen()->FormCount() - 1)->Free();
         People->Free();
     }
 
