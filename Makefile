@@ -3,8 +3,10 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 ASAN      ?= build-asan
 CMAKE_GEN  = cmake -G Ninja -S . -Wno-dev
+# Lets ccache cache what is compiled against the tests' precompiled headers.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 
-.PHONY: deps demo test build build-asan check-format format fuzz bench clean
+.PHONY: deps demo test build build-asan check-format check-layers format fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -20,13 +22,16 @@ build-asan: deps
 demo: build
 	@$(BUILD)/apps/demo/vantic_demo
 
-test: check-format build build-asan
+test: check-format check-layers build build-asan
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure --timeout 600
 
 check-format: deps
 	@scripts/check-format.sh
+
+check-layers:
+	@scripts/check-layers.sh
 
 format:
 	@git ls-files --cached --others --exclude-standard '*.h' '*.cpp' | xargs -r clang-format -i

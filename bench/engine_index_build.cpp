@@ -3,6 +3,7 @@
 //   BM_SqliteCreateIndex   CREATE INDEX on a file database holding the same ten columns
 //   BM_IndexBuildFromScan  a scan through the dBASE driver feeding TIndexBuilder (the whole job)
 //   BM_IndexBuildFromKeys  TIndexBuilder alone, over NAME values already in memory
+//   BM_IndexBuildFromSharedPrefixKeys  the same over names that share long prefixes and repeat
 //   BM_DbiAddIndex         DbiAddIndex on the table open exclusively, definitions file included
 // The tables are written once into a temporary directory; the page cache is warm after the first
 // iteration of each.
@@ -219,8 +220,7 @@ void BM_IndexBuildFromScan(benchmark::State& State) {
     }
 }
 
-void BM_IndexBuildFromKeys(benchmark::State& State) {
-    const std::vector<engine::TValue>& names = Data().Names;
+void BuildFromKeys(benchmark::State& State, const std::vector<engine::TValue>& names) {
     std::vector<engine::FLDDesc> fields(1);
     std::strcpy(fields[0].szName, "NAME");
     fields[0].iFldType = engine::fldZSTRING;
@@ -237,6 +237,33 @@ void BM_IndexBuildFromKeys(benchmark::State& State) {
         builder.Finish();
         benchmark::DoNotOptimize(index->Order().Size());
     }
+}
+
+void BM_IndexBuildFromKeys(benchmark::State& State) {
+    BuildFromKeys(State, Data().Names);
+}
+
+// Names as people tables hold them: a few hundred long family names, each with a handful of given
+// names, so that keys share their first ten to eighteen bytes and every one repeats.
+const std::vector<engine::TValue>& SharedPrefixNames() {
+    static const std::vector<engine::TValue> names = [] {
+        TGenerator g;
+        std::vector<std::string> families(300), givens(12);
+        for (std::string& f : families) f = "VAN DER " + g.Word(6, 10);
+        for (std::string& n : givens) n = g.Word(3, 6);
+        std::vector<engine::TValue> result;
+        result.reserve(Records);
+        for (std::uint32_t i = 0; i < Records; ++i)
+            result.emplace_back(
+                (families[g.Next() % families.size()] + " " + givens[g.Next() % givens.size()])
+                    .substr(0, 20));
+        return result;
+    }();
+    return names;
+}
+
+void BM_IndexBuildFromSharedPrefixKeys(benchmark::State& State) {
+    BuildFromKeys(State, SharedPrefixNames());
 }
 
 void BM_DbiAddIndex(benchmark::State& State) {
@@ -267,6 +294,7 @@ void BM_DbiAddIndex(benchmark::State& State) {
 BENCHMARK(BM_SqliteCreateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexBuildFromScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IndexBuildFromKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IndexBuildFromSharedPrefixKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DbiAddIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

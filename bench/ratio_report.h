@@ -29,9 +29,16 @@ public:
 
     void ReportRuns(const std::vector<Run>& Runs) override {
         Display->ReportRuns(Runs);
-        for (const Run& R : Runs)
-            if (R.run_type == Run::RT_Iteration && !R.error_occurred && R.iterations > 0)
-                Seconds[R.run_name.function_name].push_back(R.real_accumulated_time / double(R.iterations));
+        // With --benchmark_report_aggregates_only only the aggregates come here: the median stands
+        // for its repetitions then.
+        for (const Run& R : Runs) {
+            if (R.error_occurred || R.iterations <= 0) continue;
+            const double Wall = R.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(R.time_unit);
+            if (R.run_type == Run::RT_Iteration)
+                Seconds[R.run_name.function_name].push_back(Wall);
+            else if (R.aggregate_name == "median")
+                Medians[R.run_name.function_name] = Wall;
+        }
     }
 
     void Finalize() override {
@@ -46,8 +53,8 @@ public:
             if (Ours <= 0 || Peer <= 0) {
                 std::snprintf(Line, sizeof Line, "  %-22s / %-24s not measured in this run", R.Ours, R.Peer);
             } else {
-                int Used = std::snprintf(Line, sizeof Line, "  %-22s / %-24s %6.3f  (%.3f s / %.3f s)",
-                                         R.Ours, R.Peer, Ours / Peer, Ours, Peer);
+                int Used = std::snprintf(Line, sizeof Line, "  %-22s / %-24s %6.3f  (%s / %s)", R.Ours,
+                                         R.Peer, Ours / Peer, Duration(Ours).c_str(), Duration(Peer).c_str());
                 if (R.Goal > 0)
                     std::snprintf(Line + Used, sizeof Line - std::size_t(Used), "  goal <= %.2f: %s", R.Goal,
                                   Ours / Peer <= R.Goal ? "met" : "MISSED");
@@ -58,7 +65,22 @@ public:
     }
 
 private:
+    // Seconds in the unit that shows three significant digits.
+    static std::string Duration(double Seconds) {
+        char Text[32];
+        if (Seconds >= 1)
+            std::snprintf(Text, sizeof Text, "%.3f s", Seconds);
+        else if (Seconds >= 1e-3)
+            std::snprintf(Text, sizeof Text, "%.3f ms", Seconds * 1e3);
+        else if (Seconds >= 1e-6)
+            std::snprintf(Text, sizeof Text, "%.3f us", Seconds * 1e6);
+        else
+            std::snprintf(Text, sizeof Text, "%.1f ns", Seconds * 1e9);
+        return Text;
+    }
+
     double Median(const std::string& Name) {
+        if (auto Aggregate = Medians.find(Name); Aggregate != Medians.end()) return Aggregate->second;
         auto Found = Seconds.find(Name);
         if (Found == Seconds.end()) return 0;
         std::vector<double>& Times = Found->second;
@@ -69,6 +91,7 @@ private:
     BenchmarkReporter* Display; // owned by the library
     std::vector<TRatio> Ratios;
     std::map<std::string, std::vector<double>> Seconds;
+    std::map<std::string, double> Medians;
 };
 
 inline int RunWithRatios(int argc, char** argv, std::vector<TRatio> Ratios) {

@@ -87,6 +87,14 @@ void TCursor::Reset() {
     FCrack = false;
 }
 
+void TCursor::LeaveTransaction(bool Committed) {
+    FTable->LeaveTransaction(Committed);
+    if (Committed)
+        Changed(); // the other cursors see the changes now
+    else
+        Reset();
+}
+
 std::uint32_t TCursor::RecordAt(std::uint32_t Place) const {
     return FIndex ? std::uint32_t(FIndex->Order().At(Place).Record - 1) : Place;
 }

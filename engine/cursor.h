@@ -74,6 +74,9 @@ public:
 
     // After a pack or empty: positions no longer mean what they did.
     void Reset();
+    // The table's part in a transaction (TTableDriver); after a rollback the cursor is Reset.
+    DBIResult JoinTransaction(TTransaction& Transaction) { return FTable->JoinTransaction(Transaction); }
+    void LeaveTransaction(bool Committed);
     // Catches up with changes other cursors of this process made to the table: this cursor's
     // orders are rebuilt when next needed, and it stays on its record.
     void Refresh();

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <strings.h>
 #include <unistd.h>
 
@@ -28,11 +29,14 @@ struct TDatabase {
     std::string Directory;
     std::string Driver; // default table kind, from the alias
     DBIOpenMode OpenMode = dbiREADWRITE;
+    std::unique_ptr<TTransaction> Transaction;
+    std::set<hDBICur> Enlisted; // cursors whose tables joined it
 };
 
 struct TCursorEntry {
     hDBISes Session = 0;
     std::unique_ptr<TCursor> Cursor;
+    hDBIDb Db = 0; // of a table cursor
 };
 
 struct TCallback {
@@ -344,6 +348,7 @@ DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbType, DBIOpenM
         return DBIERR_UNKNOWNALIAS;
     }
     if (access(Db.Directory.c_str(), F_OK) != 0) return DBIERR_DIRNOACCESS;
+    if (DBIResult Code = TTransaction::Recover(*SessionOf(Db.Session).Files, Db.Directory)) return Code;
     phDb = Engine().NewHandle();
     Engine().Databases[phDb] = std::move(Db);
     return DBIERR_NONE;
@@ -351,8 +356,46 @@ DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbType, DBIOpenM
 
 DBIResult DbiCloseDatabase(hDBIDb& phDb) {
     TGuard Guard(Engine().Lock);
+    if (TDatabase* Db = DatabaseOf(phDb); Db && Db->Transaction) DbiEndTran(phDb, 0, xendABORT);
     if (!Engine().Databases.erase(phDb)) return DBIERR_INVALIDHNDL;
     phDb = 0;
+    return DBIERR_NONE;
+}
+
+DBIResult DbiBeginTran(hDBIDb hDb, eXILType eXIL, hDBIXact& hXact) {
+    TGuard Guard(Engine().Lock);
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    if (eXIL != xilDIRTYREAD) return DBIERR_NOTSUPPORTED;
+    if (Db->Transaction) return DBIERR_ACTIVETRAN;
+    Db->Transaction = std::make_unique<TTransaction>(*SessionOf(Db->Session).Files, Db->Directory);
+    hXact = Engine().NewHandle();
+    return DBIERR_NONE;
+}
+
+DBIResult DbiEndTran(hDBIDb hDb, hDBIXact, eXEnd eEnd) {
+    TGuard Guard(Engine().Lock);
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    if (!Db->Transaction) return DBIERR_NOACTIVETRAN;
+    DBIResult Code = DBIERR_NONE;
+    if (eEnd == xendABORT)
+        Db->Transaction->Rollback();
+    else
+        Code = Db->Transaction->Commit();
+    const bool Committed = eEnd != xendABORT && Code == DBIERR_NONE;
+    for (hDBICur Handle : Db->Enlisted)
+        if (TCursor* Cursor = CursorOf(Handle)) Cursor->LeaveTransaction(Committed);
+    Db->Enlisted.clear();
+    Db->Transaction.reset();
+    return Code;
+}
+
+DBIResult DbiGetTranInfo(hDBIDb hDb, bool& bInTransaction) {
+    TGuard Guard(Engine().Lock);
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    bInTransaction = Db->Transaction != nullptr;
     return DBIERR_NONE;
 }
 
@@ -381,7 +424,7 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
     std::unique_ptr<TCursor> Cursor;
     if (DBIResult Code = OpenCursor(*Kind, Session, Path, Options, Cursor)) return Code;
     hDBICur Handle = Engine().NewHandle();
-    Engine().Cursors[Handle] = {Db->Session, std::move(Cursor)};
+    Engine().Cursors[Handle] = {Db->Session, std::move(Cursor), hDb};
     if ((pszIndexName && *pszIndexName) || (pszIndexTagName && *pszIndexTagName) || iIndexId) {
         if (DBIResult Code = DbiSwitchToIndex(Handle, pszIndexName, pszIndexTagName, iIndexId, false)) {
             Engine().Cursors.erase(Handle);
@@ -394,7 +437,11 @@ DBIResult DbiOpenTable(hDBIDb hDb, const char* pszTableName, const char* pszDriv
 
 DBIResult DbiCloseCursor(hDBICur& phCursor) {
     TGuard Guard(Engine().Lock);
-    if (!Engine().Cursors.erase(phCursor)) return DBIERR_INVALIDHNDL;
+    auto Found = Engine().Cursors.find(phCursor);
+    if (Found == Engine().Cursors.end()) return DBIERR_INVALIDHNDL;
+    // A table closed within a transaction leaves its changes in it.
+    if (TDatabase* Db = DatabaseOf(Found->second.Db)) Db->Enlisted.erase(phCursor);
+    Engine().Cursors.erase(Found);
     phCursor = 0;
     return DBIERR_NONE;
 }
@@ -430,8 +477,20 @@ DBIResult DbiDeleteTable(hDBIDb hDb, const char* pszTableName, const char* pszDr
     return Kind->Delete(*Session.Files, Path);
 }
 
+namespace {
+
+// Whether the database (or the cursor's) has a transaction under way.
+bool InTransaction(hDBIDb hDb, hDBICur hCursor) {
+    auto Found = Engine().Cursors.find(hCursor);
+    const TDatabase* Db = DatabaseOf(Found != Engine().Cursors.end() ? Found->second.Db : hDb);
+    return Db && Db->Transaction;
+}
+
+} // namespace
+
 DBIResult DbiEmptyTable(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType) {
     TGuard Guard(Engine().Lock);
+    if (InTransaction(hDb, hCursor)) return DBIERR_ACTIVETRAN;
     TTableTarget Table;
     if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
     DBIResult Code = Table.Cursor->Table().Empty();
@@ -442,6 +501,7 @@ DBIResult DbiEmptyTable(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, c
 DBIResult DbiPackTable(hDBIDb hDb, hDBICur hCursor, const char* pszTableName, const char* pszDriverType,
                        bool) {
     TGuard Guard(Engine().Lock);
+    if (InTransaction(hDb, hCursor)) return DBIERR_ACTIVETRAN;
     TTableTarget Table;
     if (DBIResult Code = Target(hDb, hCursor, pszTableName, pszDriverType, Table)) return Code;
     TCallbackProgress Progress;
@@ -556,8 +616,22 @@ DBIResult DbiInitRecord(hDBICur hCursor, std::uint8_t* pRecBuff) {
     return DBIERR_NONE;
 }
 
+namespace {
+
+// A cursor's table joins its database's transaction at its first change there.
+DBIResult EnlistInTransaction(hDBICur Handle, TCursor& Cursor) {
+    TDatabase* Db = DatabaseOf(Engine().Cursors[Handle].Db);
+    if (!Db || !Db->Transaction || Db->Enlisted.contains(Handle)) return DBIERR_NONE;
+    if (DBIResult Code = Cursor.JoinTransaction(*Db->Transaction)) return Code;
+    Db->Enlisted.insert(Handle);
+    return DBIERR_NONE;
+}
+
+} // namespace
+
 DBIResult DbiInsertRecord(hDBICur hCursor, DBILockType eLock, std::uint8_t* pRecBuff) {
     WITH_CURSOR(hCursor);
+    if (DBIResult Code = EnlistInTransaction(hCursor, *Cursor)) return Code;
     return pRecBuff ? Cursor->Insert(eLock, pRecBuff) : DBIERR_INVALIDPARAM;
 }
 
@@ -567,11 +641,13 @@ DBIResult DbiAppendRecord(hDBICur hCursor, std::uint8_t* pRecBuff) {
 
 DBIResult DbiModifyRecord(hDBICur hCursor, std::uint8_t* pRecBuff, bool bFreeLock) {
     WITH_CURSOR(hCursor);
+    if (DBIResult Code = EnlistInTransaction(hCursor, *Cursor)) return Code;
     return pRecBuff ? Cursor->Modify(pRecBuff, bFreeLock) : DBIERR_INVALIDPARAM;
 }
 
 DBIResult DbiDeleteRecord(hDBICur hCursor, std::uint8_t*) {
     WITH_CURSOR(hCursor);
+    if (DBIResult Code = EnlistInTransaction(hCursor, *Cursor)) return Code;
     return Cursor->Delete();
 }
 

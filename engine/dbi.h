@@ -83,6 +83,28 @@ DBIResult DbiOpenDatabase(const char* pszDbName, const char* pszDbType, DBIOpenM
 DBIResult DbiCloseDatabase(hDBIDb& phDb);
 DBIResult DbiGetDirectory(hDBIDb hDb, std::string& Directory);
 
+// Local transactions (engine/transaction.h): the changes a database's cursors make between
+// DbiBeginTran and DbiEndTran are stored together at the commit, or none of them. Local tables
+// take dirty-read isolation only (DBIERR_NOTSUPPORTED for the others); one transaction at a time
+// per database (DBIERR_ACTIVETRAN). A table written in the transaction stays locked against other
+// writers until it ends; pack and empty wait for its end (DBIERR_ACTIVETRAN). Closing the
+// database rolls back.
+using hDBIXact = std::uint32_t;
+enum eXILType : std::uint8_t {
+    xilDIRTYREAD,
+    xilREADCOMMITTED,
+    xilREPEATABLEREAD,
+};
+enum eXEnd : std::uint8_t {
+    xendCOMMIT,
+    xendCOMMITKEEP,
+    xendABORT,
+};
+DBIResult DbiBeginTran(hDBIDb hDb, eXILType eXIL, hDBIXact& hXact);
+// DBIERR_NOACTIVETRAN when there is none. A commit that fails before it is durable rolls back.
+DBIResult DbiEndTran(hDBIDb hDb, hDBIXact hXact, eXEnd eEnd);
+DBIResult DbiGetTranInfo(hDBIDb hDb, bool& bInTransaction);
+
 // Tables -----------------------------------------------------------------------------------------
 
 // The table kind comes from pszDriverType, else from the name's extension (.dbf, .db); a name

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "engine/io/file.h"
+#include "engine/transaction.h"
 #include "engine/types.h"
 #include "engine/value.h"
 
@@ -128,6 +129,13 @@ public:
     virtual DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) = 0;
     // Integrity of the table's files; each problem found as one line of text.
     virtual DBIResult Check(std::vector<std::string>& Problems) = 0;
+
+    // Puts the table's files in a transaction (engine/transaction.h): its changes then stay in
+    // memory until the transaction ends, and each change is no longer journaled on its own.
+    virtual DBIResult JoinTransaction(TTransaction&) { return DBIERR_NOTSUPPORTED; }
+    // After the transaction's commit or rollback: the table works on its files again; after a
+    // rollback it forgets what it knew of the undone changes.
+    virtual void LeaveTransaction(bool) {}
 };
 
 class TDriverKind {

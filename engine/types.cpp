@@ -61,6 +61,8 @@ constexpr TErrorText ErrorTexts[] = {
     {DBIERR_USERABORT, "Operation aborted."},
     {DBIERR_SQLSYNTAX, "Invalid use of keyword or syntax error in SQL."},
     {DBIERR_SQLUNSUPPORTED, "SQL statement not supported."},
+    {DBIERR_ACTIVETRAN, "A user transaction is already in progress."},
+    {DBIERR_NOACTIVETRAN, "There is no active transaction."},
 };
 
 } // namespace

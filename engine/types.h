@@ -82,6 +82,8 @@ inline constexpr DBIResult DBIERR_USERABORT = 0x2E01; // a progress callback ans
 inline constexpr DBIResult DBIERR_SQLSYNTAX =
     0x2E02; // local SQL could not be parsed; the text names the position
 inline constexpr DBIResult DBIERR_SQLUNSUPPORTED = 0x2E03;
+inline constexpr DBIResult DBIERR_ACTIVETRAN = 0x2E04;   // a transaction is in progress already
+inline constexpr DBIResult DBIERR_NOACTIVETRAN = 0x2E05; // commit or rollback without a transaction
 
 // The engine's text for a result code ("Unknown error 0xNNNN." for codes it does not know).
 std::string ErrorMessage(DBIResult Code);

@@ -137,12 +137,6 @@ std::string ToText(const TValue& Value) {
     return {};
 }
 
-// Day numbers follow the civil-from-days construction over 400-year eras, shifted so that
-// 1 January of year 1 is day 1.
-namespace {
-constexpr std::int64_t DayOneOffset = 719'163;
-}
-
 TDate DateFromParts(int Year, int Month, int Day) {
     std::int64_t y = Year - (Month <= 2 ? 1 : 0);
     std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -150,18 +144,6 @@ TDate DateFromParts(int Year, int Month, int Day) {
     std::int64_t doy = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
     std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return TDate{std::int32_t(era * 146'097 + doe - 719'468 + DayOneOffset)};
-}
-
-void DateToParts(TDate Date, int& Year, int& Month, int& Day) {
-    std::int64_t z = std::int64_t(Date.Days) - DayOneOffset + 719'468;
-    std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-    std::int64_t doe = z - era * 146'097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    Day = int(doy - (153 * mp + 2) / 5 + 1);
-    Month = int(mp < 10 ? mp + 3 : mp - 9);
-    Year = int(yoe + era * 400 + (Month <= 2 ? 1 : 0));
 }
 
 bool IsValidDate(int Year, int Month, int Day) {

@@ -80,9 +80,22 @@ std::optional<double> ToNumber(const TValue& Value);
 // YYYY-MM-DD, times as HH:MM:SS(.mmm), booleans as T/F, null as empty.
 std::string ToText(const TValue& Value);
 
-// Calendar helpers over the proleptic Gregorian calendar (day 1 = 1 January of year 1).
+// Calendar helpers over the proleptic Gregorian calendar (day 1 = 1 January of year 1). Day
+// numbers follow the civil-from-days construction over 400-year eras, shifted so that 1 January of
+// year 1 is day 1. DateToParts is inline: scans call it for every date they show.
+inline constexpr std::int64_t DayOneOffset = 719'163;
 TDate DateFromParts(int Year, int Month, int Day);
-void DateToParts(TDate Date, int& Year, int& Month, int& Day);
+inline void DateToParts(TDate Date, int& Year, int& Month, int& Day) {
+    std::int64_t z = std::int64_t(Date.Days) - DayOneOffset + 719'468;
+    std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+    std::int64_t doe = z - era * 146'097;
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t mp = (5 * doy + 2) / 153;
+    Day = int(doy - (153 * mp + 2) / 5 + 1);
+    Month = int(mp < 10 ? mp + 3 : mp - 9);
+    Year = int(yoe + era * 400 + (Month <= 2 ? 1 : 0));
+}
 bool IsValidDate(int Year, int Month, int Day);
 
 // Reads YYYY-MM-DD, YYYYMMDD or MM/DD/YYYY; nothing for anything else or an impossible date.

@@ -1,8 +1,10 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, a page of panels and a page over the sample parts table, opened
+// framework draws and does so far, a page of panels, a page over the sample parts table and the
+// typed grid's page, opened
 // in real windows until the main one is closed; without a display each form is rendered headless
 // to a PNG and the demo says where it wrote it.
 #include "apps/demo/data_page.h"
+#include "apps/demo/grid_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
@@ -195,6 +197,7 @@ int main() {
         TForm* panels = demo::CreatePanelsPage(Application());
         const std::string dataDirectory = demo::DemoDataDirectory();
         TForm* data = demo::CreateDataPage(Application(), dataDirectory);
+        TForm* grid = demo::CreateGridPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
         if (!Backend().IsHeadless()) {
@@ -202,7 +205,9 @@ int main() {
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
+            grid->Show();
             Application()->Run();
+            grid->Free();
             data->Free();
             panels->Free();
             form->Free();
@@ -211,6 +216,8 @@ int main() {
         RenderHeadless(form, "vantic_demo.png", "No display: the demo form was rendered headless to");
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
+        RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
+        grid->Free();
         data->Free();
         panels->Free();
         form->Free();

@@ -349,7 +349,7 @@ DBIResult TRecordCodec::Encode(const std::uint8_t* Buffer, std::uint8_t* Raw) co
             int Y, M, Day;
             DateToParts(Value.Get<TDate>(), Y, M, Day);
             if (Y < 1 || Y > 9999) return DBIERR_OUTOFRANGE;
-            char Date[16];
+            char Date[32];
             std::snprintf(Date, sizeof Date, "%04d%02d%02d", Y, M, Day);
             std::memcpy(P, Date, 8);
             break;

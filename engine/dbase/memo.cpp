@@ -106,7 +106,7 @@ DBIResult TMemoFile::Read(std::uint32_t Block, TBytes& Data) {
     return FKind == mkDbt3 ? ReadDbt3(Block, &Data, Bytes) : ReadSized(Block, &Data, Bytes);
 }
 
-DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Header) {
+DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Blocks, TPatch& Header) {
     if (FKind == mkFpt) return DBIERR_TABLEREADONLY;
     std::vector<std::uint8_t> Stored;
     if (FKind == mkDbt3) {
@@ -118,18 +118,18 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& He
         PutLE32(Stored.data() + 4, std::uint32_t(Data.size() + 8));
         Stored.insert(Stored.end(), Data.begin(), Data.end());
     }
-    std::uint32_t Blocks = std::uint32_t((Stored.size() + FBlockSize - 1) / FBlockSize);
-    Stored.resize(std::size_t(Blocks) * FBlockSize, 0);
+    std::uint32_t Count = std::uint32_t((Stored.size() + FBlockSize - 1) / FBlockSize);
+    Stored.resize(std::size_t(Count) * FBlockSize, 0);
     std::uint64_t FileSize = 0;
     if (FFile->Size(FileSize)) return DBIERR_READERR;
     Block = std::max<std::uint32_t>({FNextFree, 1, std::uint32_t((FileSize + FBlockSize - 1) / FBlockSize)});
-    if (DBIResult Result = FFile->Write(std::uint64_t(Block) * FBlockSize, Stored.data(), Stored.size()))
-        return Result;
-    if (DBIResult Result = FFile->Sync()) return Result;
+    Blocks.FileIndex = 1;
+    Blocks.Offset = std::uint64_t(Block) * FBlockSize;
+    Blocks.Bytes = std::move(Stored);
     Header.FileIndex = 1;
     Header.Offset = 0;
     Header.Bytes.resize(4);
-    PutLE32(Header.Bytes.data(), Block + Blocks);
+    PutLE32(Header.Bytes.data(), Block + Count);
     return DBIERR_NONE;
 }
 

@@ -26,13 +26,14 @@ public:
     static std::vector<std::uint8_t> EmptyFile(TMemoKind Kind, const std::string& TableName);
 
     io::TFile& File() { return *FFile; }
+    std::unique_ptr<io::TFile>& Owned() { return FFile; } // to hand the file to a transaction
     std::uint32_t BlockSize() const { return FBlockSize; }
 
     DBIResult Size(std::uint32_t Block, std::uint32_t& Bytes);
     DBIResult Read(std::uint32_t Block, TBytes& Data);
-    // Writes Data in new blocks past the end and answers the header patch that makes them
-    // allocated; the caller applies it with the record that points to them.
-    DBIResult Append(const TBytes& Data, std::uint32_t& Block, TPatch& Header);
+    // Places Data in new blocks past the end: answers the patch that writes them and the header
+    // patch that makes them allocated; the caller applies both with the record that points to them.
+    DBIResult Append(const TBytes& Data, std::uint32_t& Block, TPatch& Blocks, TPatch& Header);
     // After the patch from Append went in.
     void Allocated(std::uint32_t NextFree) { FNextFree = NextFree; }
 

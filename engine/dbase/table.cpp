@@ -56,6 +56,17 @@ DBIResult TDBaseTable::Open(io::TFileSystem& Files, const std::string& Path, con
     return DBIERR_NONE;
 }
 
+TDBaseTable::~TDBaseTable() {
+    // The last open makes the applied changes durable and leaves no empty journal behind.
+    if (!FFile || FTransaction || FReadOnlyCode != DBIERR_NONE ||
+        FFile->Lock(WriterLockOffset, 1, io::lkExclusive))
+        return;
+    if (FJournal.Checkpoint(Targets().data()) == DBIERR_NONE &&
+        FFile->Lock(TableLockOffset, 1, io::lkExclusive) == DBIERR_NONE)
+        FJournal.RemoveIfEmpty();
+    UnlockWriter();
+}
+
 DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     bool WantWrite = Options.OpenMode == dbiREADWRITE;
     DBIResult Code = FFiles.Open(FPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, FFile);
@@ -78,9 +89,9 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
 
     TMemoKind MemoKind = FHeader.MemoKind();
     if (MemoKind != mkNone) {
-        std::string MemoPath = MemoPathFor(FFiles, FPath, MemoKind);
+        FMemoPath = MemoPathFor(FFiles, FPath, MemoKind);
         std::unique_ptr<io::TFile> MemoFile;
-        if (FFiles.Open(MemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
+        if (FFiles.Open(FMemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
             return DBIERR_BLOBFILEMISSING;
         if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo)) return Opened;
     }
@@ -95,8 +106,7 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
         FDesc.ReadOnlyReason = "the engine writes dBASE III and IV tables (versions 0x03, 0x83, 0x8B) only";
     }
     if (FReadOnlyCode == DBIERR_NONE && LockWriter() == DBIERR_NONE) {
-        io::TFile* Targets[2] = {FFile.get(), FMemo ? &FMemo->File() : nullptr};
-        Code = FJournal.Recover(Targets);
+        Code = FJournal.Recover(Targets().data());
         UnlockWriter();
         if (Code) return Code;
     }
@@ -169,14 +179,9 @@ TPatch TDBaseTable::HeaderPatch(std::uint32_t Count) {
     TDbfHeader Header = FHeader;
     Header.RecordCount = Count;
     StampToday(Header);
-    TPatch Patch;
-    Patch.Bytes.resize(32);
-    std::uint8_t Original[32];
-    if (io::ReadExact(*FFile, 0, Original, 32) == DBIERR_NONE) std::memcpy(Patch.Bytes.data(), Original, 32);
     std::uint8_t Fixed[32];
     EncodeFixedHeader(Header, Fixed);
-    std::memcpy(Patch.Bytes.data(), Fixed, 12); // version, date, count, lengths; the rest stays
-    return Patch;
+    return {0, 1, std::vector<std::uint8_t>(Fixed + 1, Fixed + 8)}; // the date and the count
 }
 
 DBIResult TDBaseTable::WriteRecord(std::uint32_t Position, std::vector<std::uint8_t>& Raw,
@@ -188,10 +193,11 @@ DBIResult TDBaseTable::WriteRecord(std::uint32_t Position, std::vector<std::uint
             return DBIERR_INVALIDPARAM;
         std::uint32_t Block = 0;
         if (!Change.Data.empty()) {
-            TPatch MemoHeader;
-            if (DBIResult Code = FMemo->Append(Change.Data, Block, MemoHeader)) return Code;
+            TPatch MemoBlocks, MemoHeader;
+            if (DBIResult Code = FMemo->Append(Change.Data, Block, MemoBlocks, MemoHeader)) return Code;
             FMemo->Allocated(MemoHeader.Bytes[0] | MemoHeader.Bytes[1] << 8 | MemoHeader.Bytes[2] << 16 |
                              std::uint32_t(MemoHeader.Bytes[3]) << 24);
+            Patches.push_back(std::move(MemoBlocks));
             Patches.push_back(std::move(MemoHeader));
         }
         FCodec.SetMemoBlock(Field, Raw.data(), Block);
@@ -200,9 +206,32 @@ DBIResult TDBaseTable::WriteRecord(std::uint32_t Position, std::vector<std::uint
     std::uint32_t Count = Append ? Position + 1 : FHeader.RecordCount;
     if (Append) Patches.back().Bytes.push_back(EndOfFile);
     Patches.push_back(HeaderPatch(Count));
-    io::TFile* Targets[2] = {FFile.get(), FMemo ? &FMemo->File() : nullptr};
-    if (DBIResult Code = FJournal.Apply(Patches, Targets)) return Code;
+    if (DBIResult Code = FJournal.Apply(Patches, Targets().data(), FTransaction != nullptr)) return Code;
     return RefreshCount();
+}
+
+DBIResult TDBaseTable::JoinTransaction(TTransaction& Transaction) {
+    if (DBIResult Code = CheckWritable()) return Code;
+    if (DBIResult Code = LockWriter()) return Code;
+    // Whatever an interrupted writer left is finished before the files change hands.
+    DBIResult Code = FJournal.Checkpoint(Targets().data());
+    UnlockWriter();
+    if (Code) return Code;
+    if (DBIResult Code = Transaction.Enlist(FFile, FPath, WriterLockOffset)) return Code;
+    FTransaction = &Transaction;
+    if (FMemo)
+        if (DBIResult Code = Transaction.Enlist(FMemo->Owned(), FMemoPath, std::nullopt)) return Code;
+    return DBIERR_NONE;
+}
+
+void TDBaseTable::LeaveTransaction(bool Committed) {
+    FTransaction->Withdraw(FFile);
+    if (FMemo) FTransaction->Withdraw(FMemo->Owned());
+    FTransaction = nullptr;
+    if (!Committed) {
+        FFileSize = 0;
+        RefreshCount();
+    }
 }
 
 DBIResult TDBaseTable::InsertRecord(const std::uint8_t* Buffer, const TBlobChanges& Blobs,
@@ -291,7 +320,7 @@ DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::ui
     EncodeFixedHeader(Header, Fixed);
     std::memcpy(Head.data(), Fixed, 12);
     if (DBIResult Code = Out.Write(0, Head.data(), Head.size())) return Code;
-    if (DBIResult Code = FJournal.Clear()) return Code;
+    if (DBIResult Code = FJournal.Checkpoint(Targets().data())) return Code;
     if (DBIResult Code = Replacement.Commit()) return Code;
     FFile = Replacement.Release();
     FFileSize = 0; // the new file is smaller
@@ -434,13 +463,7 @@ DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {
                                    ": bad memo pointer");
         }
     }
-    if (FFiles.Exists(FJournal.Path())) {
-        std::unique_ptr<io::TFile> Journal;
-        std::uint64_t Size = 0;
-        if (FFiles.Open(FJournal.Path(), io::ofRead, Journal) == DBIERR_NONE &&
-            Journal->Size(Size) == DBIERR_NONE && Size)
-            Problems.push_back("an interrupted write is waiting in the journal");
-    }
+    if (FJournal.Pending()) Problems.push_back("an interrupted write is waiting in the journal");
     return DBIERR_NONE;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/dbase/memo.h"
 #include "engine/driver.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@ public:
     static DBIResult Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                           std::unique_ptr<TTableDriver>& Table);
 
+    ~TDBaseTable() override;
     const TTableDesc& Desc() const override { return FDesc; }
     std::uint32_t RecordCount() override;
     std::uint32_t CachedRecordCount() override { return FCount; }
@@ -42,6 +44,8 @@ public:
     DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
+    DBIResult JoinTransaction(TTransaction& Transaction) override;
+    void LeaveTransaction(bool Committed) override;
 
 private:
     // Hands the raw records to Visit a run at a time, from the mapping when there is one.
@@ -60,6 +64,8 @@ private:
         return FHeader.HeaderLength + std::uint64_t(Position) * FHeader.RecordLength;
     }
     DBIResult CheckWritable() const;
+    // The journal's targets: the table, then the memo file (null when there is none).
+    std::array<io::TFile*, 2> Targets() { return {FFile.get(), FMemo ? &FMemo->File() : nullptr}; }
     DBIResult LockWriter();
     void UnlockWriter() { FFile->Unlock(WriterLockOffset, 1); }
     // Record bytes plus memo blocks for the changed blobs, then the journaled write.
@@ -70,6 +76,7 @@ private:
 
     io::TFileSystem& FFiles;
     std::string FPath;
+    std::string FMemoPath;
     std::unique_ptr<io::TFile> FFile;
     std::unique_ptr<TMemoFile> FMemo;
     TJournal FJournal;
@@ -83,6 +90,7 @@ private:
     bool FExclusive = false;
     DBIResult FReadOnlyCode = DBIERR_NONE;
     std::set<std::uint32_t> FLocked;
+    TTransaction* FTransaction = nullptr;
 };
 
 // The memo file beside a table path for a memo kind (found case-insensitively); "" when absent.

@@ -553,33 +553,53 @@ void TOrderBuilder::Add(std::string_view Key, TRecordId Record) {
     FArena.insert(FArena.end(), Key.begin(), Key.end());
 }
 
-std::optional<TOrderBuilder::TDuplicate> TOrderBuilder::Finish(TOrder& Order) {
-    // Sorting on the first eight key bytes held beside each slot keeps most comparisons out of
-    // the arena; only ties on that prefix look at the whole key.
-    struct TItem {
-        std::uint64_t Prefix;
-        std::size_t Slot;
+void TOrderBuilder::SortFrom(std::vector<TSortItem>& Items, std::size_t First, std::size_t Last,
+                             std::size_t Depth) {
+    // Keys sort by their eight bytes from Depth (all before Depth are shared in this range) and by
+    // how many bytes they have left, so that a shorter key comes first; only a run that ties on
+    // both and goes on is sorted again, on its next eight bytes. Equal keys sort by record.
+    for (std::size_t i = First; i < Last; ++i) {
+        const TOrder::TSlot& slot = FSlots[Items[i].Slot];
+        const char* key = FArena.data() + (slot.Key >> LengthBits);
+        const std::size_t length = slot.Key & LengthMask;
+        const std::size_t left = length > Depth ? length - Depth : 0;
+        std::uint64_t chunk = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            chunk = (chunk << 8) | (b < left ? static_cast<unsigned char>(key[Depth + b]) : 0u);
+        const std::uint32_t rest = std::uint32_t(std::min<std::size_t>(left, 9));
+        Items[i].Chunk = FDescending ? ~chunk : chunk;
+        Items[i].Rest = FDescending ? 9 - rest : rest;
+    }
+    auto before = [](const TSortItem& a, const TSortItem& b) {
+        return a.Chunk != b.Chunk ? a.Chunk < b.Chunk : a.Rest < b.Rest;
     };
+    std::sort(Items.begin() + std::ptrdiff_t(First), Items.begin() + std::ptrdiff_t(Last), before);
+    for (std::size_t from = First; from < Last;) {
+        std::size_t to = from + 1;
+        while (to < Last && !before(Items[from], Items[to])) ++to;
+        const bool goesOn = (FDescending ? 9 - Items[from].Rest : Items[from].Rest) == 9;
+        if (to - from > 1 && goesOn) {
+            SortFrom(Items, from, to, Depth + 8);
+        } else if (to - from > 1) {
+            std::sort(Items.begin() + std::ptrdiff_t(from), Items.begin() + std::ptrdiff_t(to),
+                      [&](const TSortItem& a, const TSortItem& b) {
+                          return FSlots[a.Slot].Record < FSlots[b.Slot].Record;
+                      });
+        }
+        from = to;
+    }
+}
+
+std::optional<TOrderBuilder::TDuplicate> TOrderBuilder::Finish(TOrder& Order) {
     auto keyOf = [&](const TOrder::TSlot& s) {
         return std::string_view(FArena.data() + (s.Key >> LengthBits), s.Key & LengthMask);
     };
-    std::vector<TItem> items(FSlots.size());
-    for (std::size_t i = 0; i < FSlots.size(); ++i) {
-        std::string_view key = keyOf(FSlots[i]);
-        std::uint64_t prefix = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-        items[i] = {FDescending ? ~prefix : prefix, i};
-    }
-    auto keyOrder = [&](const TItem& a, const TItem& b) {
-        if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix ? -1 : 1;
-        int c = CompareBytes(keyOf(FSlots[a.Slot]), keyOf(FSlots[b.Slot]));
-        return FDescending ? -c : c;
+    std::vector<TSortItem> items(FSlots.size());
+    for (std::size_t i = 0; i < FSlots.size(); ++i) items[i].Slot = i;
+    SortFrom(items, 0, items.size(), 0);
+    auto keyOrder = [&](const TSortItem& a, const TSortItem& b) {
+        return CompareBytes(keyOf(FSlots[a.Slot]), keyOf(FSlots[b.Slot]));
     };
-    std::sort(items.begin(), items.end(), [&](const TItem& a, const TItem& b) {
-        if (int c = keyOrder(a, b)) return c < 0;
-        return FSlots[a.Slot].Record < FSlots[b.Slot].Record;
-    });
     if (FUnique) {
         for (std::size_t i = 1; i < items.size(); ++i) {
             if (keyOrder(items[i - 1], items[i]) == 0) {

@@ -127,6 +127,14 @@ public:
     std::optional<TDuplicate> Finish(TOrder& Order);
 
 private:
+    struct TSortItem {
+        std::uint64_t Chunk = 0; // eight key bytes from the depth being sorted
+        std::uint32_t Rest = 0;  // key bytes left there, up to 9 ("more than eight")
+        std::size_t Slot = 0;
+    };
+    // Sorts Items[First, Last), whose keys share their first Depth bytes.
+    void SortFrom(std::vector<TSortItem>& Items, std::size_t First, std::size_t Last, std::size_t Depth);
+
     bool FUnique;
     bool FDescending;
     std::vector<char> FArena;

@@ -17,12 +17,19 @@ public:
 
     DBIResult Write(std::uint64_t Offset, const void* Data, std::size_t Count) override {
         std::size_t Cut = 0;
-        if (FOwner.AllowWrite(Cut)) return FInner->Write(Offset, Data, Count);
+        if (FOwner.AllowWrite(Cut)) {
+            FOwner.Wrote(Count);
+            return FInner->Write(Offset, Data, Count);
+        }
         if (Cut > 0) FInner->Write(Offset, Data, std::min(Cut, Count));
         return DBIERR_WRITEERR;
     }
 
-    DBIResult Sync() override { return FOwner.Alive() ? FInner->Sync() : DBIERR_WRITEERR; }
+    DBIResult Sync() override {
+        if (!FOwner.Alive()) return DBIERR_WRITEERR;
+        FOwner.Synced();
+        return FInner->Sync();
+    }
     DBIResult Size(std::uint64_t& Bytes) override { return FInner->Size(Bytes); }
     DBIResult Truncate(std::uint64_t Bytes) override {
         return FOwner.Alive() ? FInner->Truncate(Bytes) : DBIERR_WRITEERR;

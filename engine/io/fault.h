@@ -2,6 +2,8 @@
 // opened), the device is gone. The Nth write fails outright, or with CutWrite stores only its first
 // bytes and then fails; every later write, truncate, sync, rename and remove fails too. Reads go
 // on working, so the test can then reopen through the real file system and check what survived.
+// Without a failure set it only counts: the bytes written and the syncs, for tests and benchmarks
+// of the write cost.
 #pragma once
 
 #include "engine/io/file.h"
@@ -18,6 +20,8 @@ public:
     void CutWrite(int N, std::size_t Bytes) { FFailAt = N, FCutBytes = Bytes; } // stores Bytes, then fails
     int Writes() const { return FWrites; }                                      // writes attempted so far
     bool Crashed() const { return FCrashed; }
+    std::uint64_t BytesWritten() const { return FBytesWritten; }
+    int Syncs() const { return FSyncs; }
 
     DBIResult Open(const std::string& Path, unsigned Flags, std::unique_ptr<TFile>& File) override;
     DBIResult Rename(const std::string& From, const std::string& To) override;
@@ -28,6 +32,8 @@ public:
     // Called by its files: true when this write may go through; Cut gets the bytes to store first.
     bool AllowWrite(std::size_t& Cut);
     bool Alive() const { return !FCrashed; }
+    void Wrote(std::size_t Bytes) { FBytesWritten += Bytes; }
+    void Synced() { ++FSyncs; }
 
 private:
     TFileSystem& FInner;
@@ -35,6 +41,8 @@ private:
     std::size_t FCutBytes = 0;
     int FWrites = 0;
     bool FCrashed = false;
+    std::uint64_t FBytesWritten = 0;
+    int FSyncs = 0;
 };
 
 } // namespace engine::io

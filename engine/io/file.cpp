@@ -139,8 +139,10 @@ public:
 } // namespace
 
 TFileSystem& RealFileSystem() {
-    static TPosixFileSystem Files;
-    return Files;
+    // Never destroyed: tables still open when the program ends close through it, after every
+    // ordinary static is gone.
+    static TPosixFileSystem* Files = new TPosixFileSystem;
+    return *Files;
 }
 
 std::string FindCaseInsensitive(TFileSystem& Files, const std::string& Path) {

@@ -18,12 +18,6 @@ namespace {
     PxFail(pxeValue, "field \"" + Field.Name + "\": " + Why);
 }
 
-std::int64_t DecodeFlipped(const std::uint8_t* Data, unsigned Bytes) {
-    const std::uint64_t top = std::uint64_t{1} << (8 * Bytes - 1);
-    const std::uint64_t raw = PxGetBE(Data, Bytes) ^ top;
-    return static_cast<std::int64_t>(raw ^ top) - static_cast<std::int64_t>(top);
-}
-
 void EncodeFlipped(const TPxField& Field, std::int64_t Value, std::uint8_t* Data) {
     const unsigned bits = 8 * Field.Size - 1;
     const std::int64_t limit = (std::int64_t{1} << bits) - 1;
@@ -34,15 +28,6 @@ void EncodeFlipped(const TPxField& Field, std::int64_t Value, std::uint8_t* Data
     const std::uint64_t mask =
         Field.Size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * Field.Size)) - 1;
     PxPutBE(Data, Field.Size, (static_cast<std::uint64_t>(Value) & mask) ^ (std::uint64_t{1} << bits));
-}
-
-TValue DecodeDouble(const std::uint8_t* Data) {
-    std::uint64_t raw = PxGetBE(Data, 8);
-    if (raw & (std::uint64_t{1} << 63))
-        raw &= ~(std::uint64_t{1} << 63);
-    else
-        raw = ~raw;
-    return std::bit_cast<double>(raw);
 }
 
 void EncodeDouble(double Value, std::uint8_t* Data) {
@@ -94,16 +79,16 @@ TValue PxDecode(const TPxField& Field, const std::uint8_t* Data) {
     case pftShort:
     case pftLong:
     case pftAutoInc:
-        return DecodeFlipped(Data, Field.Size);
+        return PxDecodeFlipped(Data, Field.Size);
     case pftDate:
-        return TDate{static_cast<std::int32_t>(DecodeFlipped(Data, 4))};
+        return TDate{static_cast<std::int32_t>(PxDecodeFlipped(Data, 4))};
     case pftTime:
-        return TTime{static_cast<std::int32_t>(DecodeFlipped(Data, 4))};
+        return TTime{static_cast<std::int32_t>(PxDecodeFlipped(Data, 4))};
     case pftNumber:
     case pftCurrency:
-        return DecodeDouble(Data);
+        return PxDecodeDouble(Data);
     case pftTimestamp:
-        return TTimestamp{DecodeDouble(Data).Get<double>()};
+        return TTimestamp{PxDecodeDouble(Data)};
     case pftLogical:
         return Data[0] != 0x80;
     case pftBcd:

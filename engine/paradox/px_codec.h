@@ -4,13 +4,32 @@
 // Blob fields are not values here: the table reads and writes them through the .mb file.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
+#include "engine/paradox/px_bytes.h"
 #include "engine/paradox/px_field.h"
 #include "engine/value.h"
 
 namespace engine::paradox {
+
+// The integer kinds, dates and times: big-endian, top bit flipped.
+inline std::int64_t PxDecodeFlipped(const std::uint8_t* Data, unsigned Bytes) {
+    const std::uint64_t top = std::uint64_t{1} << (8 * Bytes - 1);
+    const std::uint64_t raw = PxGetBE(Data, Bytes) ^ top;
+    return static_cast<std::int64_t>(raw ^ top) - static_cast<std::int64_t>(top);
+}
+// Number, Currency and Timestamp: the sign bit set for positive values, every bit flipped for
+// negative ones.
+inline double PxDecodeDouble(const std::uint8_t* Data) {
+    std::uint64_t raw = PxGetBE(Data, 8);
+    if (raw & (std::uint64_t{1} << 63))
+        raw &= ~(std::uint64_t{1} << 63);
+    else
+        raw = ~raw;
+    return std::bit_cast<double>(raw);
+}
 
 // Decodes a non-blob field. Alpha gives the stored bytes up to the first NUL (no code-page
 // conversion), BCD its exact decimal text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <strings.h>
@@ -29,30 +30,56 @@ bool IsTextBlob(TPxFieldType Type) {
 }
 
 // A field's text as ToText gives it, for the types a scan meets most, without building a TValue.
-void ScalarText(const TPxField& Field, const std::uint8_t* Data, std::string& Out) {
-    char digits[32];
+// The shortest text of V, as std::to_chars gives it. Values with at most three decimals, the usual
+// amounts, skip its general search: such a value is the double nearest to its decimal of at most
+// fifteen digits, which no shorter decimal reaches, and its fixed form is the shorter unless the
+// whole number ends in four zeros or more.
+char* NumberText(char* First, char* Last, double V) {
+    const double scaled = V * 1000;
+    if (std::fabs(scaled) < 1e15 && !(V == 0 && std::signbit(V))) {
+        const long long k = std::llround(scaled);
+        const long long whole = k / 1000;
+        const int fraction = int(std::llabs(k % 1000));
+        if (double(k) / 1000 == V && (fraction || whole % 10000 || !whole)) {
+            char* p = First;
+            if (k < 0) *p++ = '-';
+            p = std::to_chars(p, Last, std::llabs(whole)).ptr;
+            if (fraction) {
+                const char digits[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                                        char('0' + fraction % 10)};
+                const int shown = digits[2] != '0' ? 3 : digits[1] != '0' ? 2 : 1;
+                *p++ = '.';
+                p = std::copy(digits, digits + shown, p);
+            }
+            return p;
+        }
+    }
+    return std::to_chars(First, Last, V).ptr;
+}
+
+// The text of a field that is neither alpha nor a blob: the common kinds written into Digits,
+// the others into Out.
+std::string_view ScalarText(const TPxField& Field, const std::uint8_t* Data, char (&Digits)[32],
+                            std::string& Out) {
     switch (Field.Type) {
     case pftShort:
     case pftLong:
     case pftAutoInc:
+        if (PxAllZero(Data, Field.Size)) return {};
+        return {Digits, std::to_chars(Digits, Digits + sizeof Digits, PxDecodeFlipped(Data, Field.Size)).ptr};
     case pftNumber:
-    case pftCurrency: {
-        if (PxAllZero(Data, Field.Size)) return;
-        const TValue v = PxDecode(Field, Data);
-        const auto end = v.Holds<double>()
-                             ? std::to_chars(digits, digits + sizeof digits, v.Get<double>()).ptr
-                             : std::to_chars(digits, digits + sizeof digits, v.Get<std::int64_t>()).ptr;
-        Out.append(digits, end);
-        return;
-    }
+    case pftCurrency:
+        if (PxAllZero(Data, Field.Size)) return {};
+        return {Digits, NumberText(Digits, Digits + sizeof Digits, PxDecodeDouble(Data))};
     case pftLogical:
-        if (Data[0]) Out += Data[0] == 0x80 ? 'F' : 'T';
-        return;
+        if (!Data[0]) return {};
+        Digits[0] = Data[0] == 0x80 ? 'F' : 'T';
+        return {Digits, 1};
     case pftDate: {
-        if (PxAllZero(Data, 4)) return;
+        if (PxAllZero(Data, 4)) return {};
         int y, m, d;
-        DateToParts(PxDecode(Field, Data).Get<TDate>(), y, m, d);
-        if (y > 9999) break;
+        DateToParts(TDate{static_cast<std::int32_t>(PxDecodeFlipped(Data, 4))}, y, m, d);
+        if (y < 0 || y > 9999) break;
         const char text[10] = {char('0' + y / 1000),
                                char('0' + y / 100 % 10),
                                char('0' + y / 10 % 10),
@@ -63,13 +90,33 @@ void ScalarText(const TPxField& Field, const std::uint8_t* Data, std::string& Ou
                                '-',
                                char('0' + d / 10),
                                char('0' + d % 10)};
-        Out.append(text, sizeof text);
-        return;
+        std::memcpy(Digits, text, sizeof text);
+        return {Digits, sizeof text};
     }
     default:
         break;
     }
-    Out += ToText(PxDecode(Field, Data));
+    Out = ToText(PxDecode(Field, Data));
+    return Out;
+}
+
+bool IsAscii(const std::uint8_t* Data, std::size_t Count) {
+    std::uint64_t high = 0, word;
+    std::size_t i = 0;
+    for (; i + 8 <= Count; i += 8) {
+        std::memcpy(&word, Data + i, 8);
+        high |= word;
+    }
+    for (; i < Count; ++i) high |= Data[i];
+    return (high & 0x8080808080808080u) == 0;
+}
+
+// Text without its leading and trailing blanks.
+std::string_view Trimmed(std::string_view Text) {
+    std::size_t b = 0, e = Text.size();
+    while (b < e && Text[b] == ' ') ++b;
+    while (e > b && Text[e - 1] == ' ') --e;
+    return Text.substr(b, e - b);
 }
 
 } // namespace
@@ -262,6 +309,14 @@ DBIResult TParadoxDriver::Pack(TProgress* Progress) {
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 
+DBIResult TParadoxDriver::JoinTransaction(TTransaction& Transaction) {
+    return PxGuard([&] { FTable->JoinTransaction(Transaction); });
+}
+
+void TParadoxDriver::LeaveTransaction(bool Committed) {
+    FTable->LeaveTransaction(Committed);
+}
+
 DBIResult TParadoxDriver::Empty() {
     return PxGuard([&] { FTable->Empty(); });
 }
@@ -279,38 +334,39 @@ DBIResult TParadoxDriver::UnlockRecord(std::uint32_t Position) {
 DBIResult TParadoxDriver::ScanTexts(TTextSink& Sink, TProgress* Progress) {
     const TPxFields& fields = FTable->Fields();
     std::string text;
-    auto emit = [&Sink](const std::string& S) {
-        std::size_t b = S.find_first_not_of(' ');
-        if (b == std::string::npos) return Sink.Field(S.data(), 0);
-        std::size_t e = S.find_last_not_of(' ');
-        Sink.Field(S.data() + b, e - b + 1);
-    };
+    char digits[32];
     return PxGuard([&] {
         FTable->Scan(
             [&](const std::uint8_t* Record) {
                 for (std::size_t i = 0; i < fields.size(); ++i) {
                     const TPxField& f = fields[i];
                     const std::uint8_t* data = Record + f.Offset;
-                    text.clear();
+                    std::string_view shown;
                     if (f.Type == pftAlpha) {
                         const void* end = std::memchr(data, 0, f.Size);
                         const std::size_t n = end ? static_cast<const std::uint8_t*>(end) - data : f.Size;
-                        // Plain ASCII, the usual case, needs no conversion.
-                        if (std::all_of(data, data + n, [](std::uint8_t c) { return c < 0x80; }))
-                            text.assign(reinterpret_cast<const char*>(data), n);
-                        else
+                        // Plain ASCII, the usual case, is shown from the record itself.
+                        if (IsAscii(data, n)) {
+                            shown = {reinterpret_cast<const char*>(data), n};
+                        } else {
+                            text.clear();
                             DecodeText(FCodePage, reinterpret_cast<const char*>(data), n, text);
+                            shown = text;
+                        }
                     } else if (PxIsBlob(f.Type)) {
                         const TBytes blob = FTable->ReadBlob(static_cast<unsigned>(i), data);
+                        text.clear();
                         if (IsTextBlob(f.Type))
                             DecodeText(FCodePage, reinterpret_cast<const char*>(blob.data()), blob.size(),
                                        text);
                         else
                             text.assign(blob.begin(), blob.end());
+                        shown = text;
                     } else {
-                        ScalarText(f, data, text);
+                        shown = ScalarText(f, data, digits, text);
                     }
-                    emit(text);
+                    shown = Trimmed(shown);
+                    Sink.Field(shown.data(), shown.size());
                 }
                 Sink.EndRecord();
             },

@@ -33,6 +33,8 @@ public:
     DBIResult UnlockRecord(std::uint32_t Position) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
+    DBIResult JoinTransaction(TTransaction& Transaction) override;
+    void LeaveTransaction(bool Committed) override;
 
     TPxTable& Table() { return *FTable; }
 

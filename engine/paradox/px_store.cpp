@@ -13,6 +13,7 @@ namespace {
 constexpr char JournalMagic[8] = {'V', 'P', 'X', 'J', 'R', 'N', 'L', '1'};
 constexpr char RebuildMagic[8] = {'V', 'P', 'X', 'R', 'E', 'B', 'L', 'D'};
 constexpr std::size_t CompareChunk = 4096;
+constexpr std::size_t MergeGap = 16; // equal bytes that cost less to rewrite than a new run
 
 std::uint32_t Fnv1a(const std::uint8_t* Data, std::size_t Count) {
     std::uint32_t h = 2166136261u;
@@ -30,6 +31,17 @@ std::uint64_t Take(const std::vector<std::uint8_t>& In, std::size_t& Pos, unsign
     for (unsigned i = 0; i < Bytes; ++i) v |= std::uint64_t{In[Pos + i]} << (8 * i);
     Pos += Bytes;
     return v;
+}
+
+// The first place from From on where A and B differ before Limit; Limit when none.
+std::size_t FirstDifference(const std::uint8_t* A, const std::uint8_t* B, std::size_t From,
+                            std::size_t Limit) {
+    for (std::uint64_t a, b; From + 8 <= Limit; From += 8) {
+        std::memcpy(&a, A + From, 8), std::memcpy(&b, B + From, 8);
+        if (a != b) break;
+    }
+    while (From < Limit && A[From] == B[From]) ++From;
+    return From;
 }
 
 std::uint64_t FileSizeOf(io::TFile& File) {
@@ -156,10 +168,25 @@ std::vector<TPxStore::TChange> TPxStore::Changes(std::vector<TChange>& Originals
                     PxCheckIo(s.File->Read(pos, old.data(), old.size(), got), "cannot read " + s.Path);
                     old.resize(got);
                 }
-                if (old.size() == n && std::memcmp(old.data(), bytes.data() + at, n) == 0) continue;
-                writes.push_back(
-                    {slot, pos, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)});
-                if (!old.empty()) Originals.push_back({slot, pos, std::move(old)});
+                const std::uint8_t* now = bytes.data() + at;
+                if (old.size() == n && std::memcmp(old.data(), now, n) == 0) continue;
+                // Only the runs that differ are written and journaled (a record in a block, a
+                // count in a header), not the chunk around them.
+                for (std::size_t from = 0; from < n;) {
+                    from = FirstDifference(old.data(), now, from, std::min(n, old.size()));
+                    if (from >= n) break;
+                    std::size_t to = from + 1, same = 0;
+                    for (; to < n && same < MergeGap; ++to)
+                        same = to < old.size() && old[to] == now[to] ? same + 1 : 0;
+                    to -= same;
+                    writes.push_back({slot, pos + from, std::vector<std::uint8_t>(now + from, now + to)});
+                    if (from < old.size())
+                        Originals.push_back({slot, pos + from,
+                                             std::vector<std::uint8_t>(
+                                                 old.begin() + std::ptrdiff_t(from),
+                                                 old.begin() + std::ptrdiff_t(std::min(to, old.size())))});
+                    from = to;
+                }
             }
         }
         // Bytes a shrink cuts off go to the journal as well.
@@ -194,14 +221,20 @@ void TPxStore::WriteJournal(const std::vector<TChange>& Originals) {
 }
 
 void TPxStore::Apply(const std::vector<TChange>& Writes, bool Sync) {
-    for (const TChange& c : Writes)
+    std::vector<bool> touched(FSlots.size());
+    for (const TChange& c : Writes) {
         PxCheckIo(FSlots[c.Slot].File->Write(c.Offset, c.Bytes.data(), c.Bytes.size()),
                   "cannot write " + FSlots[c.Slot].Path);
-    for (TSlot& s : FSlots) {
+        touched[c.Slot] = true;
+    }
+    for (unsigned slot = 0; slot < FSlots.size(); ++slot) {
+        TSlot& s = FSlots[slot];
         if (!s.File) continue;
-        if (s.Resized && s.NewSize < FileSizeOf(*s.File))
+        if (s.Resized && s.NewSize < FileSizeOf(*s.File)) {
             PxCheckIo(s.File->Truncate(s.NewSize), "cannot truncate " + s.Path);
-        if (Sync) PxCheckIo(s.File->Sync(), "cannot write " + s.Path);
+            touched[slot] = true;
+        }
+        if (Sync && touched[slot]) PxCheckIo(s.File->Sync(), "cannot write " + s.Path);
     }
 }
 
@@ -221,25 +254,11 @@ void TPxStore::Commit() {
         return;
     }
     try {
-        WriteJournal(originals);
+        if (FDirect)
+            Apply(writes, false);
+        else
+            ApplyJournaled(writes, originals);
     } catch (...) {
-        FFiles.Remove(FJournalPath);
-        Discard();
-        throw;
-    }
-    try {
-        Apply(writes, true);
-        PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove the journal");
-    } catch (...) {
-        // Put the old bytes back now if the files still take writes; the journal stays for
-        // Recover otherwise.
-        try {
-            Apply(originals, true);
-            for (TSlot& s : FSlots)
-                if (s.File && FileSizeOf(*s.File) > s.FileSize) s.File->Truncate(s.FileSize);
-            FFiles.Remove(FJournalPath);
-        } catch (...) {
-        }
         Discard();
         throw;
     }
@@ -247,6 +266,30 @@ void TPxStore::Commit() {
         s.Regions.clear();
         s.Resized = false;
         s.FileSize = s.NewSize;
+    }
+}
+
+void TPxStore::ApplyJournaled(const std::vector<TChange>& Writes, const std::vector<TChange>& Originals) {
+    try {
+        WriteJournal(Originals);
+    } catch (...) {
+        FFiles.Remove(FJournalPath);
+        throw;
+    }
+    try {
+        Apply(Writes, true);
+        PxCheckIo(FFiles.Remove(FJournalPath), "cannot remove the journal");
+    } catch (...) {
+        // Put the old bytes back now if the files still take writes; the journal stays for
+        // Recover otherwise.
+        try {
+            Apply(Originals, true);
+            for (TSlot& s : FSlots)
+                if (s.File && FileSizeOf(*s.File) > s.FileSize) s.File->Truncate(s.FileSize);
+            FFiles.Remove(FJournalPath);
+        } catch (...) {
+        }
+        throw;
     }
 }
 

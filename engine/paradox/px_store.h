@@ -24,6 +24,10 @@ public:
     void Detach(unsigned Slot);
     bool Has(unsigned Slot) const { return Slot < FSlots.size() && FSlots[Slot].File; }
     io::TFile& File(unsigned Slot) { return *FSlots[Slot].File; }
+    std::unique_ptr<io::TFile>& Owned(unsigned Slot) { return FSlots[Slot].File; } // for a transaction
+    // Direct: the files are a transaction's, made durable by its commit, so Commit writes to them
+    // without a journal of its own and without syncing.
+    void SetDirect(bool Direct) { FDirect = Direct; }
 
     // Exactly Count bytes; raises pxeCorrupt when the file ends first.
     void Read(unsigned Slot, std::uint64_t Offset, void* Data, std::size_t Count);
@@ -65,10 +69,13 @@ private:
     std::vector<TChange> Changes(std::vector<TChange>& Originals);
     void WriteJournal(const std::vector<TChange>& Originals);
     void Apply(const std::vector<TChange>& Writes, bool Sync);
+    // Saves the bytes Writes replace in the journal, then applies and syncs Writes.
+    void ApplyJournaled(const std::vector<TChange>& Writes, const std::vector<TChange>& Originals);
 
     io::TFileSystem& FFiles;
     std::string FJournalPath;
     std::vector<TSlot> FSlots;
+    bool FDirect = false;
 };
 
 // Raises pxeIo with the seam's text when Result is not success.

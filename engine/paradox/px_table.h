@@ -18,6 +18,7 @@
 #include "engine/paradox/px_chain.h"
 #include "engine/paradox/px_header.h"
 #include "engine/paradox/px_store.h"
+#include "engine/transaction.h"
 
 namespace engine::paradox {
 
@@ -83,6 +84,10 @@ public:
     bool LockRecord(std::uint32_t Position);
     void UnlockRecord(std::uint32_t Position);
 
+    // Hands the table's files to a transaction, and takes them back when it has ended.
+    void JoinTransaction(TTransaction& Transaction);
+    void LeaveTransaction(bool Committed);
+
 private:
     struct TBlock {
         unsigned No = 0;
@@ -143,6 +148,7 @@ private:
     int FReadDepth = 0; // read scopes nest (a scan reads blobs)
     std::string FReadOnlyReason;
     std::string FIndexProblem;
+    TTransaction* FTransaction = nullptr;
 };
 
 } // namespace engine::paradox

@@ -226,6 +226,8 @@ void TPxTable::WriteHeaderAndIndex() {
         std::unique_ptr<io::TFile> file;
         PxCheckIo(FFiles.Open(FIndexPath, io::ofRead | io::ofWrite | io::ofCreate, file),
                   "cannot create " + FIndexPath);
+        if (FTransaction)
+            PxCheckIo(FTransaction->Enlist(file, FIndexPath, std::nullopt), "cannot write " + FIndexPath);
         FStore.Attach(pxSlot, FIndexPath, std::move(file));
     }
     const std::vector<std::uint8_t> index = PxBuildIndex(FHeader, FChain);
@@ -336,6 +338,31 @@ void TPxTable::Pack(const TPxProgress& Progress) {
     std::memcpy(db.data(), FHeader.Raw.data(), FHeader.HeaderSize);
     Replace(db, false);
     if (Progress) Progress(100, "Packed " + FPath);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void TPxTable::JoinTransaction(TTransaction& Transaction) {
+    RequireWritable();
+    const std::string paths[] = {FPath, FBlobPath, FIndexPath};
+    for (unsigned slot : {dbSlot, mbSlot, pxSlot}) {
+        if (!FStore.Has(slot)) continue;
+        const std::optional<std::uint64_t> lock = slot == dbSlot ? std::optional(WriteLock) : std::nullopt;
+        PxCheckIo(Transaction.Enlist(FStore.Owned(slot), paths[slot], lock), "cannot lock " + paths[slot]);
+    }
+    FStore.SetDirect(true);
+    FTransaction = &Transaction;
+}
+
+void TPxTable::LeaveTransaction(bool Committed) {
+    for (unsigned slot : {dbSlot, mbSlot, pxSlot})
+        if (FStore.Has(slot)) FTransaction->Withdraw(FStore.Owned(slot));
+    FStore.SetDirect(false);
+    FTransaction = nullptr;
+    // A rollback undid what the cached header, chain and blocks describe.
+    if (!Committed) FFixed.clear();
+    FCachedNo = 0;
 }
 
 } // namespace engine::paradox

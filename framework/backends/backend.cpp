@@ -2,10 +2,12 @@
 
 #include "framework/backends/headless/headless_backend.h"
 #include "framework/backends/sdl/sdl_backend.h"
-
+#include "framework/core/dynlib.h"
 #include "framework/core/keys.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 
 namespace fw {
 
@@ -20,11 +22,31 @@ bool DisplayPresent() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// The back-end modules are installed beside the framework's own library. They are loaded by that
+// path: the loader's search depends on which library calls dlopen (a sanitizer's, under one).
+String ModuleBesideFramework(const char* FileName) {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&CreateBackend), &info) || !info.dli_fname) return FileName;
+    return (std::filesystem::path(info.dli_fname).parent_path() / FileName).string();
+}
+
+// The SDL back end from its module. The module stays loaded once a back end came from it: the back
+// end's code is there.
+std::unique_ptr<TBackend> LoadSdlBackend() {
+    HMODULE module = LoadLibrary(ModuleBesideFramework("libfw_sdl.so"));
+    if (!module) return nullptr;
+    using TCreate = decltype(&fwCreateSdlBackend);
+    auto create = reinterpret_cast<TCreate>(GetProcAddress(module, "fwCreateSdlBackend"));
+    std::unique_ptr<TBackend> backend(create ? create() : nullptr);
+    if (!backend) FreeLibrary(module);
+    return backend;
+}
+
 } // namespace
 
 std::unique_ptr<TBackend> CreateBackend(const std::string& Name) {
     if (Name == "headless") return std::make_unique<THeadlessBackend>();
-    if (Name == "sdl") return CreateSdlBackend();
+    if (Name == "sdl") return LoadSdlBackend();
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/backends/backend.h"
 #include "framework/controls/create_params.h"
 #include "framework/controls/messages.h"
+#include "framework/core/alignment.h"
 #include "framework/core/component.h"
 #include "framework/core/events.h"
 #include "framework/core/geometry.h"
@@ -34,13 +35,6 @@ FW_ENUM(TAlign, Byte,
             alLeft,
             alRight,
             alClient,
-        })
-
-FW_ENUM(TAlignment, Byte,
-        {
-            taLeftJustify,
-            taRightJustify,
-            taCenter,
         })
 
 FW_ENUM(TControlStyleMember, Byte,

@@ -3,6 +3,7 @@
 #include "framework/controls/system_metrics.h"
 #include "framework/controls/window_manager.h"
 #include "framework/core/class_impl.h"
+#include "framework/core/component_focus.h"
 #include "framework/core/keys.h"
 #include "framework/forms/form.h"
 #include "framework/forms/screen.h"
@@ -644,6 +645,19 @@ void TWinControl::PaintControls(HDC DC) {
 }
 
 // ---- focus ------------------------------------------------------------------------------------
+
+namespace {
+
+bool FocusWinControl(TComponent* Component) {
+    auto* control = dynamic_cast<TWinControl*>(Component);
+    if (!control || !control->CanFocus()) return false;
+    control->SetFocus();
+    return true;
+}
+
+const bool FocuserInstalled = (SetComponentFocuser(FocusWinControl), true);
+
+} // namespace
 
 bool TWinControl::CanFocus() const {
     TCustomForm* form = GetParentForm(this);

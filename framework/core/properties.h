@@ -44,10 +44,10 @@
 #include "framework/core/persistent.h"
 #include "framework/core/set.h"
 #include "framework/core/types.h"
-#include "framework/graphics/colors.h"
 
 #include <any>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -310,7 +310,8 @@ public:
     template <class G, class S> TPropertyRef<C> Int64(const char* Name, G Get, S Set, ::fw::Int64 Default) {
         return Ordinal(Name, tkInt64, Get, Set, Default);
     }
-    template <class G, class S> TPropertyRef<C> Color(const char* Name, G Get, S Set, TColor Default) {
+    // A TColor (framework/graphics/colors.h), streamed with the colour identifiers.
+    template <class G, class S> TPropertyRef<C> Color(const char* Name, G Get, S Set, std::int32_t Default) {
         return Ordinal(Name, tkInteger, Get, Set, Default).IntegerConsts("TColor");
     }
     template <class G, class S> TPropertyRef<C> Bool(const char* Name, G Get, S Set, bool Default) {
@@ -466,7 +467,8 @@ public:
     TPropertyRef<C> Int(const char* Name, TIndexed<G, S> Acc, ::fw::Int64 Default) {
         return Int(Name, Acc, nullptr, Default);
     }
-    template <class G, class S> TPropertyRef<C> Color(const char* Name, TIndexed<G, S> Acc, TColor Default) {
+    template <class G, class S>
+    TPropertyRef<C> Color(const char* Name, TIndexed<G, S> Acc, std::int32_t Default) {
         return Color(Name, Acc, nullptr, Default);
     }
     template <class G, class S> TPropertyRef<C> Bool(const char* Name, TIndexed<G, S> Acc, bool Default) {

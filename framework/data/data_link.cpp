@@ -1,7 +1,7 @@
 #include "framework/data/data_link.h"
 
-#include "framework/controls/win_control.h"
 #include "framework/core/class_impl.h"
+#include "framework/core/component_focus.h"
 #include "framework/data/attached.h"
 
 #include <algorithm>
@@ -320,12 +320,7 @@ void TFieldDataLink::LayoutChanged() {
 }
 
 void TFieldDataLink::FocusControl(TField*& Field) {
-    if (!Field || Field != FField) return;
-    auto* Control = dynamic_cast<TWinControl*>(FControl);
-    if (Control && Control->CanFocus()) {
-        Field = nullptr;
-        Control->SetFocus();
-    }
+    if (Field && Field == FField && FocusComponent(FControl)) Field = nullptr;
 }
 
 void TFieldDataLink::RecordChanged(TField* Field) {

@@ -2,7 +2,7 @@
 // to its data sources, and the option sets of filters, lookups, indexes and tables.
 #pragma once
 
-#include "framework/controls/control.h" // TAlignment, shared with the controls
+#include "framework/core/alignment.h"
 #include "framework/core/properties.h"
 #include "framework/core/set.h"
 #include "framework/core/types.h"

@@ -294,6 +294,36 @@ void TDatabase::SetConnected(bool Value) {
     }
 }
 
+void TDatabase::CheckActive() const {
+    if (!Connected()) DatabaseError("Cannot perform this operation on a closed database");
+}
+
+void TDatabase::StartTransaction() {
+    CheckActive();
+    if (!IsSQLBased() && FTransIsolation != tiDirtyRead)
+        DatabaseError("Transaction isolation level must be dirty read for local databases");
+    engine::hDBIXact Transaction = 0;
+    Check(engine::DbiBeginTran(FHandle, engine::eXILType(FTransIsolation), Transaction));
+}
+
+void TDatabase::Commit() {
+    CheckActive();
+    Check(engine::DbiEndTran(FHandle, 0, engine::xendCOMMIT));
+}
+
+void TDatabase::Rollback() {
+    CheckActive();
+    Check(engine::DbiEndTran(FHandle, 0, engine::xendABORT));
+    // The tables are as they were: what the datasets show is read again.
+    for (TDBDataSet* DataSet : std::vector<TDBDataSet*>(FDataSets))
+        if (DataSet->State() == dsBrowse) DataSet->Refresh();
+}
+
+bool TDatabase::InTransaction() const {
+    bool Active = false;
+    return Connected() && engine::DbiGetTranInfo(FHandle, Active) == engine::DBIERR_NONE && Active;
+}
+
 String TDatabase::Directory() const {
     if (!Connected()) return IsDirectory(FDatabaseName) ? FDatabaseName : String();
     std::string Path;

@@ -112,7 +112,13 @@ public:
     // The directory of the tables; empty for an SQL-based database and while closed.
     String Directory() const;
     bool IsSQLBased() const { return false; }
-    bool InTransaction() const { return false; }
+    // Local transactions over the database's tables: what its datasets post between
+    // StartTransaction and Commit is stored together, or (Rollback) not at all. Local tables take
+    // tiDirtyRead only.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
     bool KeepConnection() const { return FKeepConnection; }
     void SetKeepConnection(bool Value) { FKeepConnection = Value; }
     bool LoginPrompt() const { return FLoginPrompt; }
@@ -141,6 +147,7 @@ private:
     void JoinSession();
     void LeaveSession();
     void CheckInactive() const;
+    void CheckActive() const;
 
     String FDatabaseName;
     String FAliasName;

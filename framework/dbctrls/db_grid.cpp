@@ -6,7 +6,6 @@
 #include "framework/core/class_registry.h"
 #include "framework/dbctrls/db_grid_inplace_edit.h"
 #include "framework/grids/inplace_edit.h"
-#include "framework/stdctrls/published_controls.h"
 
 #include <algorithm>
 
@@ -514,23 +513,7 @@ int TCustomDBGrid::GetEditLimit() {
 // TDBGrid
 
 void TDBGrid::Published(TPublisher<TDBGrid>& P) {
-    // Default columns come from the dataset again when the form loads.
-    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns)
-        .StoredIf([](const TDBGrid& Grid) { return Grid.Columns()->State() == csCustomized; });
-    P.Component("DataSource", &TCustomDBGrid::DataSource, &TCustomDBGrid::SetDataSource);
-    P.Set("Options", &TCustomDBGrid::Options, &TCustomDBGrid::SetOptions, DefaultDBGridOptions);
-    P.Bool("ReadOnly", &TCustomDBGrid::ReadOnly, &TCustomDBGrid::SetReadOnly, false);
-    P.Object("TitleFont", &TCustomDBGrid::TitleFont, &TCustomDBGrid::SetTitleFont);
-    P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
-    P.Color("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor, clBtnFace);
-    P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
-    PublishWinControl(P, clWindow, true);
-    P.Event("OnColEnter", &TCustomDBGrid::OnColEnter);
-    P.Event("OnColExit", &TCustomDBGrid::OnColExit);
-    P.Event("OnColumnMoved", &TCustomDBGrid::OnColumnMoved);
-    P.Event("OnDrawColumnCell", &TCustomDBGrid::OnDrawColumnCell);
-    P.Event("OnDrawDataCell", &TCustomDBGrid::OnDrawDataCell);
-    P.Event("OnEditButtonClick", &TCustomDBGrid::OnEditButtonClick);
+    PublishDBGrid(P);
 }
 
 } // namespace fw

@@ -15,6 +15,7 @@
 #include "framework/data/data_link.h"
 #include "framework/dbctrls/db_grid_columns.h"
 #include "framework/grids/custom_grid.h"
+#include "framework/stdctrls/published_controls.h"
 
 #include <functional>
 #include <vector>
@@ -94,6 +95,22 @@ private:
     std::vector<TBookmark> FList;
 };
 
+// Makes field values come from one buffered row of a link while it lives (and puts the link's
+// active record back however the scope ends).
+class TActiveRecordScope {
+public:
+    TActiveRecordScope(TDataLink* Link, Integer Row) : FLink(Link), FSaved(Link->ActiveRecord()) {
+        Link->SetActiveRecord(Row);
+    }
+    ~TActiveRecordScope() { FLink->SetActiveRecord(FSaved); }
+    TActiveRecordScope(const TActiveRecordScope&) = delete;
+    TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
+
+private:
+    TDataLink* FLink;
+    Integer FSaved;
+};
+
 class TCustomDBGrid : public TCustomGrid {
     FW_CLASS(TCustomDBGrid, TCustomGrid)
 
@@ -158,6 +175,9 @@ protected:
     virtual void RecordChanged(TField* Field);
     // Writes the editor's text into the selected field.
     virtual void UpdateData();
+    // Sets the vertical thumb for the current record; runs after every layout change, scroll and
+    // data change, so a grid with its own thumb rule replaces it here.
+    virtual void UpdateScrollBar();
 
     // ---- the grid's calls
     bool CanEditAcceptKey(Char Key) override;
@@ -195,6 +215,8 @@ protected:
     int TitleOffset() const { return FOptions.Contains(dgTitles) ? 1 : 0; }
     // Moves the current cell to a grid column, writing the edit and firing the column events.
     void MoveCol(int RawCol);
+    // Writes Text in a cell the way the grid's text cells are written: opaque, two pixels in.
+    void WriteText(const TRect& Rect, TAlignment Alignment, const String& Text);
     // Held while the grid moves in steps whose in-between states need not show.
     void BeginUpdate();
     void EndUpdate();
@@ -217,12 +239,10 @@ private:
     void SizeCells(int ColumnCount);
     void UpdateRowCount();
     void UpdateActive();
-    void UpdateScrollBar();
     // Moves the dataset to where the vertical thumb was let go.
     void ThumbMoved(TDataSet* DataSet, int Pos);
     void DrawIndicator(const TRect& Rect, int DataRow);
     void DrawTitle(const TRect& Rect, TColumn* Column);
-    void WriteText(const TRect& Rect, TAlignment Alignment, const String& Text);
     // Up or down a record, appending past the end and dropping an untouched append going back.
     void MoveRecord(int Distance, TShiftState Shift);
     void DeleteRecord();
@@ -255,5 +275,27 @@ public:
     explicit TDBGrid(TComponent* AOwner) : TCustomDBGrid(AOwner) {}
     static void Published(TPublisher<TDBGrid>& P);
 };
+
+// The published set of a data grid, for TDBGrid and the grids built on TCustomDBGrid.
+template <class C> void PublishDBGrid(TPublisher<C>& P) {
+    // Default columns come from the dataset again when the form loads.
+    P.Object("Columns", &TCustomDBGrid::Columns, &TCustomDBGrid::SetColumns).StoredIf([](const C& Grid) {
+        return Grid.Columns()->State() == csCustomized;
+    });
+    P.Component("DataSource", &TCustomDBGrid::DataSource, &TCustomDBGrid::SetDataSource);
+    P.Set("Options", &TCustomDBGrid::Options, &TCustomDBGrid::SetOptions, DefaultDBGridOptions);
+    P.Bool("ReadOnly", &TCustomDBGrid::ReadOnly, &TCustomDBGrid::SetReadOnly, false);
+    P.Object("TitleFont", &TCustomDBGrid::TitleFont, &TCustomDBGrid::SetTitleFont);
+    P.Bool("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing, true);
+    P.Color("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor, clBtnFace);
+    P.Enum("BorderStyle", &TCustomGrid::BorderStyle, &TCustomGrid::SetBorderStyle, bsSingle);
+    PublishWinControl(P, clWindow, true);
+    P.Event("OnColEnter", &TCustomDBGrid::OnColEnter);
+    P.Event("OnColExit", &TCustomDBGrid::OnColExit);
+    P.Event("OnColumnMoved", &TCustomDBGrid::OnColumnMoved);
+    P.Event("OnDrawColumnCell", &TCustomDBGrid::OnDrawColumnCell);
+    P.Event("OnDrawDataCell", &TCustomDBGrid::OnDrawDataCell);
+    P.Event("OnEditButtonClick", &TCustomDBGrid::OnEditButtonClick);
+}
 
 } // namespace fw

@@ -63,16 +63,30 @@ TEditStyle TDBGridInplaceEdit::StyleFor(const TColumn* Column) const {
     if (Column->ButtonStyle() == cbsEllipsis) return esEllipsis;
     const TField* field = Column->Field();
     if (!field) return esSimple;
-    if (field->Lookup()) {
-        const TField* key = KeyFieldOf(field);
+    if (TDBGridLookup lookup; LookupOf(Column, lookup)) {
         // A lookup column is read-only by its field; only a read-only set on the column counts.
         const bool madeReadOnly = Column->AssignedValues().Contains(cvReadOnly) && Column->ReadOnly();
         const TCustomDBGrid* grid = DBGrid();
-        const bool editable = key && key->CanModify() && !madeReadOnly && !grid->ReadOnly() &&
-                              grid->DataLink()->Active() && !grid->DataLink()->ReadOnly();
+        const bool editable = lookup.Target && lookup.Target->CanModify() && !madeReadOnly &&
+                              !grid->ReadOnly() && grid->DataLink()->Active() &&
+                              !grid->DataLink()->ReadOnly();
         return editable ? esDataList : esSimple;
     }
-    return Column->PickList()->Count() > 0 && !Column->ReadOnly() ? esPickList : esSimple;
+    return PickItems(Column)->Count() > 0 && !Column->ReadOnly() ? esPickList : esSimple;
+}
+
+TStrings* TDBGridInplaceEdit::PickItems(const TColumn* Column) const {
+    return Column->PickList();
+}
+
+bool TDBGridInplaceEdit::LookupOf(const TColumn* Column, TDBGridLookup& Lookup) const {
+    TField* field = Column ? Column->Field() : nullptr;
+    if (!field || !field->Lookup()) return false;
+    Lookup.DataSet = field->LookupDataSet();
+    Lookup.KeyFields = field->LookupKeyFields();
+    Lookup.ResultField = field->LookupResultField();
+    Lookup.Target = KeyFieldOf(field);
+    return true;
 }
 
 void TDBGridInplaceEdit::SetEditStyle(TEditStyle Value) {
@@ -115,9 +129,10 @@ TRect TDBGridInplaceEdit::ButtonRect() const {
 
 bool TDBGridInplaceEdit::ListActive() const {
     const TColumn* column = SelectedColumn();
-    const TField* field = column ? column->Field() : nullptr;
-    if (!FActiveList || !field) return false;
-    return FActiveList == FPickList || (field->LookupDataSet() && field->LookupDataSet()->Active());
+    if (!FActiveList || !column || !column->Field()) return false;
+    if (FActiveList == FPickList) return true;
+    TDBGridLookup lookup;
+    return LookupOf(column, lookup) && lookup.DataSet && lookup.DataSet->Active();
 }
 
 bool TDBGridInplaceEdit::ListVisible() const {
@@ -132,19 +147,20 @@ void TDBGridInplaceEdit::DropDown() {
     const TField* field = column->Field();
     int height = 0;
     if (FActiveList == FDataList) {
+        TDBGridLookup lookup;
+        LookupOf(column, lookup);
         FDataList->SetColor(Color());
         FDataList->Font()->Assign(Font());
-        FLookupSource->SetDataSet(field->LookupDataSet());
-        FDataList->SetKeyField(field->LookupKeyFields());
-        FDataList->SetListField(field->LookupResultField());
+        FLookupSource->SetDataSet(lookup.DataSet);
+        FDataList->SetKeyField(lookup.KeyFields);
+        FDataList->SetListField(lookup.ResultField);
         FDataList->SetListSource(FLookupSource);
-        const TField* key = KeyFieldOf(field);
-        FDataList->SetKeyValue(key ? key->Value() : engine::TValue());
+        FDataList->SetKeyValue(lookup.Target ? lookup.Target->Value() : engine::TValue());
         height = FDataList->HeightForRows(column->DropDownRows());
     } else {
         FPickList->SetColor(Color());
         FPickList->Font()->Assign(Font());
-        FPickList->Items()->Assign(column->PickList());
+        FPickList->Items()->Assign(PickItems(column));
         height = FPickList->ItemHeight() * std::min(FPickList->Items()->Count(), column->DropDownRows()) + 4;
         FPickList->SetItemIndex(field->IsNull() ? -1 : FPickList->Items()->IndexOf(field->Text()));
     }
@@ -180,8 +196,8 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
 }
 
 void TDBGridInplaceEdit::AcceptKey(const engine::TValue& Value) {
-    const TColumn* column = SelectedColumn();
-    TField* key = column && column->Field() ? KeyFieldOf(column->Field()) : nullptr;
+    TDBGridLookup lookup;
+    TField* key = LookupOf(SelectedColumn(), lookup) ? lookup.Target : nullptr;
     if (!key || !key->CanModify() || !DBGrid()->DataLink()->Edit()) return;
     key->SetValue(Value);
     // The grid hears of a change of the key field, not of the lookup field this editor shows.

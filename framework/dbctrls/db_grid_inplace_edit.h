@@ -43,6 +43,15 @@ private:
     TIncrementalSearch FSearch{DropDownSearchTime, DropDownSearchLength};
 };
 
+// Where a data-list drop-down looks: the dataset, its key and shown fields, and the field of the
+// grid's record that takes the chosen key.
+struct TDBGridLookup {
+    TDataSet* DataSet = nullptr;
+    String KeyFields;
+    String ResultField;
+    TField* Target = nullptr;
+};
+
 class TDBGridInplaceEdit : public TInplaceEdit {
     FW_CLASS(TDBGridInplaceEdit, TInplaceEdit)
 
@@ -65,6 +74,14 @@ public:
     void CloseUp(bool Accept);
 
 protected:
+    // What the editor offers for a column; the lines of its pick list; where its data list
+    // looks (false when it has none). A grid with columns of its own kinds answers for them.
+    virtual TEditStyle StyleFor(const TColumn* Column) const;
+    virtual TStrings* PickItems(const TColumn* Column) const;
+    virtual bool LookupOf(const TColumn* Column, TDBGridLookup& Lookup) const;
+    TCustomDBGrid* DBGrid() const;
+    TColumn* SelectedColumn() const;
+
     void WndProc(TMessage& Message) override;
     void BoundsChanged() override;
     // Chooses the style from the column of the cell, then loads the text.
@@ -80,9 +97,6 @@ protected:
     void CMVisibleChanged(TMessage& Message) override;
 
 private:
-    TCustomDBGrid* DBGrid() const;
-    TColumn* SelectedColumn() const;
-    TEditStyle StyleFor(const TColumn* Column) const;
     void SetEditStyle(TEditStyle Value);
     bool ListStyle() const { return FEditStyle == esPickList || FEditStyle == esDataList; }
     // Whether the style's list can be shown now (a data list needs its lookup dataset open).

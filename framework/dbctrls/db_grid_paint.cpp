@@ -3,25 +3,6 @@
 
 namespace fw {
 
-namespace {
-
-// Makes field values come from one buffered row while it lives.
-class TActiveRecordScope {
-public:
-    TActiveRecordScope(TDataLink* Link, Integer Row) : FLink(Link), FSaved(Link->ActiveRecord()) {
-        Link->SetActiveRecord(Row);
-    }
-    ~TActiveRecordScope() { FLink->SetActiveRecord(FSaved); }
-    TActiveRecordScope(const TActiveRecordScope&) = delete;
-    TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
-
-private:
-    TDataLink* FLink;
-    Integer FSaved;
-};
-
-} // namespace
-
 bool TCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
     // Called with the painted row's record active, so the current-row test asks about that row.
     if (FOptions.Contains(dgMultiSelect) && DataActive() && FBookmarks.CurrentRowSelected()) return true;

@@ -17,15 +17,17 @@ public:
     explicit TInplaceEdit(TComponent* AOwner);
 
     TCustomGrid* Grid() const { return FGrid; }
-    void Deselect();
+    // The placing calls are virtual so that an editor can hand them to another control it shows
+    // in its place; the grid reaches its editor only through them.
+    virtual void Deselect();
     // Hides the editor, giving the focus back to the grid when it had it.
-    void Hide();
+    virtual void Hide();
     void Invalidate() override;
     // Shows the editor over Loc (grid coordinates).
-    void Move(const TRect& Loc);
-    bool PosEqual(const TRect& Rect) const { return Rect == BoundsRect(); }
+    virtual void Move(const TRect& Loc);
+    virtual bool PosEqual(const TRect& Rect) const { return Rect == BoundsRect(); }
     void SetFocus() override;
-    void UpdateLoc(const TRect& Loc) { Move(Loc); }
+    virtual void UpdateLoc(const TRect& Loc) { Move(Loc); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;

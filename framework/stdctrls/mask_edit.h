@@ -26,7 +26,7 @@ public:
     explicit TCustomMaskEdit(TComponent* AOwner);
 
     const std::string& EditMask() const { return FEditMask; }
-    void SetEditMask(const std::string& Value);
+    virtual void SetEditMask(const std::string& Value);
     // What the edit shows, literals and blanks included.
     const std::string& EditText() const { return FText; }
     void SetEditText(const std::string& Value);

@@ -44,6 +44,7 @@ private:
         P.Method("DrawColumnCell", &F::Handle<TObject*, const TRect&, int, TColumn*, TGridDrawState>);
         P.Method("NavClick", &F::Handle<TObject*, TNavigateBtn>);
         P.Method("CloseUp", &F::Handle<TObject*, bool>);
+        P.Method("HeaderClick", &F::Handle<TObject*, TColumn*>);
     }
 };
 

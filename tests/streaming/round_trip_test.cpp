@@ -120,6 +120,9 @@ protected:
         const TSnapshot before = Snapshot(Form->FindComponent("Subject"));
         const std::string text = fw::WriteComponentToText(Form);
         Form->Free();
+        // What a component saved to its INI file when freed is not part of the form file; left
+        // there, a component that loads it at start would read it back over the stream.
+        ClearWinDir();
         fw::TComponent* read = nullptr;
         try {
             read = fw::ReadComponentFromText(text, nullptr, fw::Application());
@@ -137,6 +140,11 @@ protected:
     fw::TClass Class;
 
 private:
+    void ClearWinDir() {
+        for (const auto& entry : std::filesystem::directory_iterator(FWinDir))
+            std::filesystem::remove_all(entry);
+    }
+
     std::string FSavedWinDir;
     std::string FWinDir;
 };

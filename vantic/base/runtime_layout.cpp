@@ -71,19 +71,27 @@ bool TxkRunTimeLayout::LoadFromIni(const std::string& FileName) {
     // give nothing).
     fw::TIniFile ini(FileName);
     if (!fw::FileExists(ini.FileName())) return false;
+    ReadBounds(ini);
+    return true;
+}
+
+void TxkRunTimeLayout::ReadBounds(fw::TIniFile& Ini) {
     const std::string& name = FControl.Name();
     int bounds[] = {FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()};
-    for (int i = 0; i < 4; ++i) bounds[i] = ini.ReadInteger(name + BoundKeys[i], BoundKeys[i], bounds[i]);
+    for (int i = 0; i < 4; ++i) bounds[i] = Ini.ReadInteger(name + BoundKeys[i], BoundKeys[i], bounds[i]);
     FControl.SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
-    return true;
+}
+
+void TxkRunTimeLayout::WriteBounds(fw::TIniFile& Ini) {
+    const std::string& name = FControl.Name();
+    const int bounds[] = {FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()};
+    for (int i = 0; i < 4; ++i) Ini.WriteInteger(name + BoundKeys[i], BoundKeys[i], bounds[i]);
 }
 
 bool TxkRunTimeLayout::SaveToIni(const std::string& FileName) {
     try {
         fw::TIniFile ini(FileName);
-        const std::string& name = FControl.Name();
-        const int bounds[] = {FControl.Left(), FControl.Top(), FControl.Width(), FControl.Height()};
-        for (int i = 0; i < 4; ++i) ini.WriteInteger(name + BoundKeys[i], BoundKeys[i], bounds[i]);
+        WriteBounds(ini);
         return true;
     } catch (...) {
         return false;
@@ -92,7 +100,7 @@ bool TxkRunTimeLayout::SaveToIni(const std::string& FileName) {
 
 void TxkRunTimeLayout::LayoutMouseDown(int X, int Y, const std::function<void()>& Inherited) {
     if (FOptions.FrameworkHandlingFirst) Inherited();
-    bool drag = FAllowDrag;
+    bool drag = FAllowDrag && CanStartDrag(X, Y);
     if (FAllowResize && FControl.Cursor() == fw::crSizeNWSE) {
         FResizingNow = true;
         FGripDX = FControl.Width() - X;

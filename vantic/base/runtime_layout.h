@@ -10,6 +10,7 @@
 
 #include "framework/controls/control.h"
 #include "framework/core/events.h"
+#include "framework/core/inifiles.h"
 #include "vantic/foundation/types.h"
 
 #include <functional>
@@ -91,6 +92,13 @@ protected:
     void LayoutMouseDown(int X, int Y, const std::function<void()>& Inherited);
     void LayoutMouseMove(int X, int Y, const std::function<void()>& Inherited);
     void LayoutMouseUp(const std::function<void()>& Inherited);
+    // Whether a press at (X, Y) may start a drag (AllowDrag set); a carrier whose own presses
+    // there mean something else answers false.
+    virtual bool CanStartDrag(int X, int Y) { return true; }
+    // The four bounds read from (missing keys keep the current values) and written to an INI
+    // file; writing raises when the file refuses.
+    void ReadBounds(fw::TIniFile& Ini);
+    void WriteBounds(fw::TIniFile& Ini);
     // After the carrier's inherited Loaded: the auto-load.
     void LayoutLoaded();
     // From the carrier's Destroy, before its inherited one: the auto-save.

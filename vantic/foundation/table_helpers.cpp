@@ -36,7 +36,12 @@ std::size_t SequenceLength(unsigned char Lead) {
     return 1;
 }
 
-// The first Chars whole characters of Text.
+bool IsSeparator(char C) {
+    return C == '/';
+}
+
+} // namespace
+
 std::string FirstCharacters(const std::string& Text, std::size_t Chars) {
     std::size_t at = 0;
     for (std::size_t n = 0; n < Chars && at < Text.size(); ++n) {
@@ -46,12 +51,6 @@ std::string FirstCharacters(const std::string& Text, std::size_t Chars) {
     }
     return Text.substr(0, at);
 }
-
-bool IsSeparator(char C) {
-    return C == '/';
-}
-
-} // namespace
 
 bool xkIsParadox(fw::TTable* Table) {
     if (!HasNames(Table)) return false;

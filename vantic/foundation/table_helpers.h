@@ -24,6 +24,8 @@ int xkRecordCount(fw::TBDEDataSet* DataSet);
 // The first 255 characters of the memo or BLOB field's value in the current (posted) record,
 // never ending in part of a character.
 std::string xkGetMemoDisplay(fw::TField* Field);
+// The first Chars whole UTF-8 characters of Text (a character cut short at the end is dropped).
+std::string FirstCharacters(const std::string& Text, std::size_t Chars);
 
 // The directory of a session alias (its first parameter line without "PATH=").
 std::string GetAliasPath(const std::string& Alias);

@@ -1,5 +1,6 @@
 #include "framework/backends/sdl/sdl_backend.h"
 
+#include "framework/backends/sound_device.h"
 #include "framework/core/codepage.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/keys.h"
@@ -266,18 +267,7 @@ public:
 
     void Beep(unsigned Kind) override {
         // A short tone; pitch tells the kinds apart. Machines without sound stay silent.
-        if (!FAudio) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = 22050;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-            FAudio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (!FAudio) return;
-            FAudioRate = have.freq;
-            SDL_PauseAudioDevice(FAudio, 0);
-        }
+        if (!OpenAudio()) return;
         const double pitch = Kind == MB_ICONHAND_BEEP          ? 440.0
                              : Kind == MB_ICONEXCLAMATION_BEEP ? 660.0
                                                                : 880.0;
@@ -442,16 +432,34 @@ private:
     std::vector<TBackendEvent> FPendingChars;
     Uint32 FWakeEvent = 0;
     Uint32 FPendingEvent = 0;
+    // Opens the audio device on the first beep; a machine without one is asked once only.
+    bool OpenAudio() {
+        if (FAudio || FAudioTried) return FAudio != 0;
+        FAudioTried = true;
+        if (!SoundDevicePresent() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 22050;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        FAudio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!FAudio) return false;
+        FAudioRate = have.freq;
+        SDL_PauseAudioDevice(FAudio, 0);
+        return true;
+    }
+
     SDL_AudioDeviceID FAudio = 0;
+    bool FAudioTried = false;
     int FAudioRate = 22050;
 };
 
 } // namespace
 
-std::unique_ptr<TBackend> CreateSdlBackend() {
-    auto backend = std::make_unique<TSdlBackend>();
-    if (!backend->Start()) return nullptr;
-    return backend;
-}
-
 } // namespace fw
+
+extern "C" fw::TBackend* fwCreateSdlBackend() {
+    auto backend = std::make_unique<fw::TSdlBackend>();
+    if (!backend->Start()) return nullptr;
+    return backend.release();
+}

@@ -292,6 +292,36 @@ TEST(DBaseFiles, DamagedFilesGiveClearErrorsAndStayUnchanged) {
     }
 }
 
+// A record change is durable after one sync of the journal; the table files are synced when the
+// journal is emptied, at the latest when the table's last open closes and removes it.
+TEST(DBaseJournal, ChangesSyncOnceAndTheLastCloseRemovesTheJournal) {
+    TScratchDatabase Db;
+    ASSERT_EQ(Db.Create("j.dbf", {Field("NAME", fldZSTRING, 10), Field("NOTE", fldBLOB, 0, 0, fldstMEMO)}),
+              0);
+    io::TFaultyFileSystem Counting(io::RealFileSystem());
+    hDBISes Session = 0;
+    DbiGetCurrSession(Session);
+    DbiSetSessionFileSystem(Session, &Counting);
+    hDBICur Cursor = Db.Open("j.dbf");
+    hDBICur Other = Db.Open("j.dbf");
+    TRecord R(Cursor);
+    R.Set(1, "one");
+    R.PutBlob(2, "a memo");
+    int Before = Counting.Syncs();
+    ASSERT_EQ(DbiInsertRecord(Cursor, dbiNOLOCK, R.Data()), 0);
+    EXPECT_EQ(Counting.Syncs() - Before, 1);
+    Before = Counting.Syncs();
+    R.Set(1, "two");
+    ASSERT_EQ(DbiModifyRecord(Cursor, R.Data(), true), 0);
+    EXPECT_EQ(Counting.Syncs() - Before, 1);
+    DbiCloseCursor(Cursor);
+    EXPECT_TRUE(Counting.Exists(Db.PathOf("j.dbf.journal"))) << "another open still writes through it";
+    DbiCloseCursor(Other);
+    EXPECT_FALSE(Counting.Exists(Db.PathOf("j.dbf.journal")));
+    DbiSetSessionFileSystem(Session, nullptr);
+    EXPECT_EQ(ReadAll(Db, "j.dbf", 1), std::vector<TValue>{TValue("two")});
+}
+
 // Crash safety: every write of an operation in turn is the one that fails (outright or cut short);
 // reopening through the real files must show the old contents or the new ones.
 class DBaseCrash : public testing::TestWithParam<bool> {};

@@ -126,7 +126,7 @@ TEST(ExpressionTest, BadExpressionsNameThePositionOfTheFault) {
         {"OK .AND. QTY", 4, ".AND. operand must be logical"},
         {"  @", 3, "Unexpected character '@'"},
         {"1 + )", 5, "Unexpected symbol"},
-        {std::string(5000, '(') + "1" + std::string(5000, ')'), 101, "nested too deeply"},
+        {std::string(5000, '(').append("1").append(5000, ')'), 101, "nested too deeply"},
     };
     for (const TErrorCase& c : cases) {
         try {

@@ -137,10 +137,16 @@ TEST(OrderBuilderTest, BulkBuildEqualsIncrementalBuild) {
         std::mt19937 rng(7);
         TOrder incremental(false, descending);
         TOrderBuilder builder(false, descending);
+        // Long shared prefixes, keys that differ only past the eighth or sixteenth byte or in a
+        // trailing zero byte, and equal keys met in falling record order.
+        const std::string prefixes[] = {"", "customer", "customer name ",
+                                        std::string("pad\0\0\0\0\0\0\0", 10)};
         for (TRecordId r = 1; r <= 50'000; ++r) {
-            std::string key = RandomKey(rng) + std::to_string(rng() % 1000);
-            incremental.Insert(key, r);
-            builder.Add(key, r);
+            std::string key = prefixes[rng() % 4] + RandomKey(rng) + std::to_string(rng() % 1000);
+            if (rng() % 5 == 0) key.push_back('\0');
+            const TRecordId record = r % 2 ? r : 100'000 - r;
+            incremental.Insert(key, record);
+            builder.Add(key, record);
         }
         TOrder built;
         ASSERT_FALSE(builder.Finish(built).has_value());

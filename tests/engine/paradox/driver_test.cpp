@@ -1,5 +1,6 @@
 // The Paradox kind behind the engine's driver interface: creation from logical descriptions,
 // logical record buffers with UTF-8 text, blobs, sequence numbers, scans and result codes.
+#include <charconv>
 #include <cstring>
 
 #include "engine/driver.h"
@@ -165,6 +166,31 @@ TEST_F(ParadoxDriver, EveryTypeThroughTheLogicalBuffer) {
     std::vector<std::string> problems;
     EXPECT_EQ(t->Check(problems), DBIERR_NONE);
     EXPECT_TRUE(problems.empty());
+}
+
+// Numbers scan as their shortest text, exactly as std::to_chars writes it, whichever way the
+// scan finds it.
+TEST_F(ParadoxDriver, NumbersScanAsTheirShortestText) {
+    ASSERT_EQ(Kind().Create(Files(), PathOf("numbers.db"), {Logical("N", fldFLOAT)}, {}, nullptr),
+              DBIERR_NONE);
+    auto t = OpenTable("numbers.db");
+    const TTableDesc& desc = t->Desc();
+    const double values[] = {0.125, -0.5, 9.99,    -1234.567, 100000, 120000,           250000, 1e5 + 0.001,
+                             1e20,  1e-7, 1.0 / 3, 0.001,     -0.001, 12345678901234.5, 1e15,   7};
+    std::vector<std::uint8_t> buffer(desc.RecordBufferSize);
+    for (double v : values) {
+        ClearRecord(desc.Fields, buffer.data(), desc.RecordBufferSize);
+        SetField(desc.Fields[0], buffer.data(), TValue(v));
+        std::uint32_t pos = 0;
+        ASSERT_EQ(t->InsertRecord(buffer.data(), {}, pos), DBIERR_NONE);
+    }
+    TCollect scan;
+    ASSERT_EQ(t->ScanTexts(scan, nullptr), DBIERR_NONE);
+    ASSERT_EQ(scan.Rows.size(), std::size(values));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        char text[32];
+        EXPECT_EQ(scan.Rows[i][0], std::string(text, std::to_chars(text, text + sizeof text, values[i]).ptr));
+    }
 }
 
 TEST_F(ParadoxDriver, ResultCodes) {

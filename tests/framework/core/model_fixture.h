@@ -7,6 +7,7 @@
 #include "framework/core/component.h"
 #include "framework/core/events.h"
 #include "framework/core/properties.h"
+#include "framework/graphics/colors.h"
 
 #include <memory>
 #include <string>

@@ -71,6 +71,46 @@ TEST(Sessions, DatabaseComponentsGiveTheirDirectoryAndCloseTheirDatasets) {
         EDatabaseError);
 }
 
+// Local transactions take dirty read only; a rollback undoes the posts to both kinds of table and
+// the datasets show the tables as they are again; a commit keeps them.
+TEST(Sessions, DatabaseTransactionsOverBothKinds) {
+    std::string Directory = ScratchDirectory();
+    TOwned<TDatabase> Database(new TDatabase(nullptr));
+    Database->SetDatabaseName("Ledger");
+    Database->Params()->Add("PATH=" + Directory);
+    TOwned<TTable> Dbf(new TTable(nullptr)), Px(new TTable(nullptr));
+    TTable* Tables[] = {Dbf.get(), Px.get()};
+    for (TTable* Table : Tables) {
+        const std::string Name = MakePeople(Directory, Table == Dbf.get() ? ".dbf" : ".db");
+        Table->SetDatabaseName("Ledger");
+        Table->SetTableName(Name);
+        Table->Open();
+    }
+    EXPECT_THROW(Database->StartTransaction(), EDatabaseError); // tiReadCommitted
+    Database->SetTransIsolation(tiDirtyRead);
+    for (bool Keep : {false, true}) {
+        Database->StartTransaction();
+        EXPECT_TRUE(Database->InTransaction());
+        EXPECT_THROW(Database->StartTransaction(), EDBEngineError);
+        for (TTable* Table : Tables) {
+            Table->Append();
+            Table->FieldByName("ID")->SetAsInteger(Keep ? 7 : 6);
+            Table->FieldByName("NAME")->SetAsString("Frank");
+            Table->Post();
+            EXPECT_EQ(Table->RecordCount(), 6);
+        }
+        Keep ? Database->Commit() : Database->Rollback();
+        EXPECT_FALSE(Database->InTransaction());
+        for (TTable* Table : Tables) {
+            EXPECT_EQ(Table->RecordCount(), 6 - !Keep) << Table->TableName();
+            Table->Close();
+            Table->Open();
+            EXPECT_EQ(Table->RecordCount(), 6 - !Keep) << Table->TableName();
+        }
+    }
+    EXPECT_THROW(Database->Commit(), EDBEngineError);
+}
+
 TEST(Sessions, AFailedOpenLetsGoOfItsDatabase) {
     const std::string Directory = ScratchDirectory();
     TOwned<TTable> Table(new TTable(nullptr));

@@ -2,6 +2,7 @@
 // shown form, the button's OnClick runs, and the window's pixels (read back from the window
 // system) show the button. Skipped with a message when Xvfb or xdotool is missing.
 #include "framework/backends/backend.h"
+#include "framework/backends/sound_device.h"
 #include "framework/core/clock.h"
 #include "framework/forms/forms.h"
 #include "framework/stdctrls/button.h"
@@ -120,6 +121,24 @@ TEST(RealWindow, XdotoolClicksAButtonAndTheWindowShowsIt) {
     EXPECT_TRUE(textDrawn);
 
     form->Free();
+    SetBackend(CreateBackend("headless"));
+}
+
+TEST(RealWindow, ABeepWithoutASoundDevicePrintsNothing) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (SoundDevicePresent()) GTEST_SKIP() << "this machine has a sound device";
+    TXvfb server;
+    if (!server.Running()) GTEST_SKIP() << "Xvfb did not start";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    std::unique_ptr<TBackend> sdl = CreateBackend("sdl");
+    ASSERT_TRUE(sdl) << "the SDL back end did not start on " << server.Display();
+    SetBackend(std::move(sdl));
+
+    testing::internal::CaptureStderr();
+    MessageBeep(0);
+    MessageBeep(MB_ICONHAND_BEEP);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
     SetBackend(CreateBackend("headless"));
 }
 

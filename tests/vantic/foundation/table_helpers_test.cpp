@@ -119,7 +119,8 @@ TEST_P(EngineReads, MemoDisplayIsTheFirst255CharactersOfThePostedMemo) {
     };
     const std::string thousand(1000, 'm');
     // 254 plain characters, then a two-byte one, then more: the 255th character is kept whole.
-    const std::string accented = std::string(254, 'a') + "\xC3\xA9" + "zz";
+    const std::string accented = std::string(254, 'a').append("\xC3\xA9"
+                                                              "zz");
     const std::string emptyMemo;
     for (const Case& k : {Case{thousand, thousand.substr(0, 255)}, Case{accented, accented.substr(0, 256)},
                           Case{emptyMemo, emptyMemo}}) {
