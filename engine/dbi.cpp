@@ -7,7 +7,9 @@
 #include "engine/record.h"
 #include "engine/sql/parser.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,7 @@ struct TDatabase {
     std::string Directory;
     std::string Driver; // default table kind, from the alias
     DBIOpenMode OpenMode = dbiREADWRITE;
+    bool SqlConfined = false; // local SQL may name tables in Directory only
     std::unique_ptr<TTransaction> Transaction;
     std::set<hDBICur> Enlisted; // cursors whose tables joined it
 };
@@ -360,6 +363,32 @@ DBIResult DbiCloseDatabase(hDBIDb& phDb) {
     if (!Engine().Databases.erase(phDb)) return DBIERR_INVALIDHNDL;
     phDb = 0;
     return DBIERR_NONE;
+}
+
+DBIResult DbiSetSqlConfined(hDBIDb hDb, bool Confined) {
+    TGuard Guard(Engine().Lock);
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    Db->SqlConfined = Confined;
+    return DBIERR_NONE;
+}
+
+DBIResult DbiCheckSqlTable(hDBIDb hDb, const char* pszTableName, std::string& Message) {
+    TGuard Guard(Engine().Lock);
+    TDatabase* Db = DatabaseOf(hDb);
+    if (!Db) return DBIERR_INVALIDHNDL;
+    if (!pszTableName) return DBIERR_INVALIDPARAM;
+    if (!Db->SqlConfined) return DBIERR_NONE;
+    // Compared as the file system resolves them, so that neither ".." nor a link leads out.
+    namespace fs = std::filesystem;
+    std::error_code Error;
+    const fs::path Root = fs::weakly_canonical(fs::absolute(Db->Directory, Error) / ".", Error);
+    const fs::path Table =
+        fs::weakly_canonical(fs::absolute(Join(Db->Directory, pszTableName), Error), Error);
+    const auto Mismatch = std::mismatch(Root.begin(), Root.end(), Table.begin(), Table.end());
+    if (!Error && Mismatch.first == Root.end() && Mismatch.second != Table.end()) return DBIERR_NONE;
+    Message = std::string("the table \"") + pszTableName + "\" lies outside the database's directory";
+    return DBIERR_FILENOACCESS;
 }
 
 DBIResult DbiBeginTran(hDBIDb hDb, eXILType eXIL, hDBIXact& hXact) {
@@ -709,6 +738,7 @@ DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, const std::vector<TVa
         return DBIERR_SQLUNSUPPORTED;
     }
     if (DBIResult Code = BindParameters(*Select, Params, Message)) return Code;
+    if (DBIResult Code = DbiCheckSqlTable(hDb, Select->Table.c_str(), Message)) return Code;
     TSession& Session = SessionOf(Db->Session);
     std::string Path;
     TDriverKind* Kind;

@@ -181,6 +181,14 @@ DBIResult DbiFreeBlob(hDBICur hCursor, std::uint8_t* pRecBuf, std::uint16_t iFie
 
 // Local SQL ----------------------------------------------------------------------------------
 
+// Table names in local SQL, as everywhere in the engine, are paths: a name with a folder part
+// ("../x.dbf", "/data/x.db") opens, creates or drops the table where it points, as a desktop
+// program's own files should. A database whose SQL comes from elsewhere can confine it:
+// DbiSetSqlConfined(hDb, true) makes every statement naming a table outside the database's
+// directory (by an absolute path, "..", or a link leading out) fail with DBIERR_FILENOACCESS and
+// Message saying so. DbiCheckSqlTable answers the same for a name. Off by default.
+DBIResult DbiSetSqlConfined(hDBIDb hDb, bool Confined);
+DBIResult DbiCheckSqlTable(hDBIDb hDb, const char* pszTableName, std::string& Message);
 // Runs CREATE TABLE (the quoted name's extension picks the table kind) or DROP TABLE against the
 // database's directory. Bad SQL gives DBIERR_SQLSYNTAX with Message naming the position.
 DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message);

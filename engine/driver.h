@@ -126,6 +126,11 @@ public:
     // a kind that can read many records at once does better. DBIERR_USERABORT when the visitor stops.
     virtual DBIResult ReadRecords(const std::vector<bool>& Wanted, TRecordVisitor& Visitor);
 
+    // Every record that can still be read, also past damage that stops the ordinary reads (a
+    // broken block chain), for a repair that copies them into a new table; positions are only a
+    // count. The default visits what ReadRecord reads and skips what it cannot.
+    virtual DBIResult Salvage(TRecordVisitor& Visitor);
+
     virtual DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) = 0;
     // Integrity of the table's files; each problem found as one line of text.
     virtual DBIResult Check(std::vector<std::string>& Problems) = 0;
@@ -156,6 +161,11 @@ public:
     // Removes the table and its companion files (memo, blob, primary index).
     virtual DBIResult Delete(io::TFileSystem& Files, const std::string& Path) = 0;
 };
+
+// What a rewrite of a whole table that keeps its records (a pack) asks first: the table's Check,
+// and DBIERR_FILECORRUPT with the first finding noted (NoteFailure) when it finds anything, since
+// a rewrite keeps only what the damaged structure still reaches. A repair copies it instead.
+DBIResult CheckBeforeRewrite(TTableDriver& Table);
 
 // The kind for a table path by its extension; a path without one gets the dBASE kind.
 TDriverKind* DriverForPath(const std::string& Path);

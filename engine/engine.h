@@ -6,6 +6,11 @@
 // opening a large table costs nothing that grows with it. The engine depends on nothing of the
 // framework above it; every file goes through its own seam (io/file.h).
 //
+// Table names are paths. A name with a folder part ("../x.dbf", "/data/x.db") opens, creates or
+// drops the table where it points, in local SQL as in every other call: the engine serves a
+// desktop program, whose own files those are. An application that runs SQL from elsewhere asks
+// for confinement to the database's directory (DbiSetSqlConfined).
+//
 // Layout: types.h (result codes, field types, descriptors), record.h (the logical record buffer),
 // driver.h (what a table kind provides), dbase/ and paradox/ (the kinds), index/ (orders and key
 // expressions), sql/ (local SQL), query.h (a SELECT's rows as a table), config.h (aliases),

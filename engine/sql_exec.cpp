@@ -12,13 +12,15 @@ DBIResult DbiQExecDirect(hDBIDb hDb, const char* pszQuery, std::string& Message)
     if (!pszQuery) return DBIERR_INVALIDPARAM;
     sql::TStatement Statement;
     if (DBIResult Code = sql::Parse(pszQuery, Statement, Message)) return Code;
-    if (const auto* Drop = std::get_if<sql::TDropTable>(&Statement))
-        return DbiDeleteTable(hDb, Drop->Table.c_str(), nullptr);
+    const auto* Drop = std::get_if<sql::TDropTable>(&Statement);
     const auto* Create = std::get_if<sql::TCreateTable>(&Statement);
-    if (!Create) {
+    if (!Drop && !Create) {
         Message = "only CREATE TABLE and DROP TABLE run here; a SELECT needs a query cursor";
         return DBIERR_SQLUNSUPPORTED;
     }
+    if (DBIResult Code = DbiCheckSqlTable(hDb, (Drop ? Drop->Table : Create->Table).c_str(), Message))
+        return Code;
+    if (Drop) return DbiDeleteTable(hDb, Drop->Table.c_str(), nullptr);
     TDriverKind* Kind = DriverForPath(Create->Table);
     if (!Kind) return DBIERR_UNKNOWNTBLTYPE;
     sql::TTableShape Shape;

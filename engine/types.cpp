@@ -1,5 +1,6 @@
 #include "engine/types.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace engine {
@@ -73,6 +74,38 @@ std::string ErrorMessage(DBIResult Code) {
     char Text[40];
     std::snprintf(Text, sizeof Text, "Unknown error 0x%04X.", Code);
     return Text;
+}
+
+namespace {
+
+struct TNotedFailure {
+    DBIResult Code = DBIERR_NONE;
+    std::string Reason;
+};
+
+TNotedFailure& Noted() {
+    thread_local TNotedFailure Failure;
+    return Failure;
+}
+
+} // namespace
+
+DBIResult NoteFailure(DBIResult Code, std::string Reason) {
+    Noted() = {Code, std::move(Reason)};
+    return Code;
+}
+
+void ClearFailure() {
+    Noted() = {};
+}
+
+std::string FailureMessage(DBIResult Code) {
+    const TNotedFailure& Failure = Noted();
+    std::string Text = ErrorMessage(Code);
+    if (Failure.Code != Code || Failure.Reason.empty()) return Text;
+    std::string Reason = Failure.Reason;
+    Reason[0] = char(std::toupper(static_cast<unsigned char>(Reason[0])));
+    return Text + " " + Reason + (Reason.back() == '.' ? "" : ".");
 }
 
 } // namespace engine

@@ -88,6 +88,14 @@ inline constexpr DBIResult DBIERR_NOACTIVETRAN = 0x2E05; // commit or rollback w
 // The engine's text for a result code ("Unknown error 0xNNNN." for codes it does not know).
 std::string ErrorMessage(DBIResult Code);
 
+// The specific reason behind a failure ("field AMOUNT (type O) is 1 byte long; the type takes 8"),
+// noted by the call that failed for the thread that made it. FailureMessage gives the code's text
+// followed by the reason noted with that code since the last ClearFailure (as a sentence), or the
+// text alone.
+DBIResult NoteFailure(DBIResult Code, std::string Reason); // answers Code
+void ClearFailure();
+std::string FailureMessage(DBIResult Code);
+
 constexpr int DBIMAXNAMELEN = 31;
 constexpr int DBIMAXPATHLEN = 260;
 constexpr int DBIMAXMSGLEN = 127;

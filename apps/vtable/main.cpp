@@ -2,7 +2,8 @@
 //   vtable info    TABLE   kind, version, code page, fields, record count, indexes
 //   vtable dump    TABLE   records as CSV (header line of field names)
 //   vtable check   TABLE   integrity of the table, its memo/blob files and its indexes; exit 1 on problems
-//   vtable pack    TABLE   rewrites the table without deleted records
+//   vtable pack    TABLE   rewrites the table without deleted records; refuses a damaged one
+//   vtable repair  TABLE   copies what can still be read into a new table beside it, NAME_repaired
 //   vtable reindex TABLE   rebuilds every index from the records, which finds keys a unique index repeats
 //   vtable scan    TABLE   records=N crc32=XXXXXXXX over every field's text of every live record
 #include "engine/engine.h"
@@ -20,7 +21,7 @@ using namespace engine;
 namespace {
 
 int Fail(DBIResult Code, const std::string& What) {
-    std::fprintf(stderr, "vtable: %s: %s\n", What.c_str(), ErrorMessage(Code).c_str());
+    std::fprintf(stderr, "vtable: %s: %s\n", What.c_str(), FailureMessage(Code).c_str());
     return 2;
 }
 
@@ -117,6 +118,17 @@ int Info(TCursor& Cursor, const std::string& IndexProblem) {
     return 0;
 }
 
+DBIResult ReadWholeBlob(TTableDriver& Table, const FLDDesc& Field, const std::uint8_t* Buffer, TBytes& Blob) {
+    std::uint32_t Size = 0, Read = 0;
+    Blob.clear();
+    if (DBIResult Code = Table.BlobSize(Field, Buffer, Size)) return Code;
+    Blob.resize(Size);
+    if (Size)
+        if (DBIResult Code = Table.ReadBlob(Field, Buffer, 0, Size, Blob.data(), Read)) return Code;
+    Blob.resize(Read);
+    return DBIERR_NONE;
+}
+
 int Dump(TTableDriver& Table) {
     const TTableDesc& D = Table.Desc();
     std::vector<std::uint8_t> Buffer(D.RecordBufferSize);
@@ -128,25 +140,23 @@ int Dump(TTableDriver& Table) {
         if (DBIResult Code = Table.ReadRecord(P, Buffer.data(), Deleted))
             return Fail(Code, "record " + std::to_string(P + 1));
         if (Deleted) continue;
+        std::string Line; // printed whole, so that a failure leaves no half record
         for (std::size_t I = 0; I < D.Fields.size(); ++I) {
             const FLDDesc& F = D.Fields[I];
             std::string Text;
             if (F.iFldType == fldBLOB) {
-                std::uint32_t Size = 0, Read = 0;
-                Table.BlobSize(F, Buffer.data(), Size);
-                Text.resize(Size);
-                if (Size)
-                    Table.ReadBlob(F, Buffer.data(), 0, Size, reinterpret_cast<std::uint8_t*>(Text.data()),
-                                   Read);
-                Text.resize(Read);
+                TBytes Blob;
+                if (DBIResult Code = ReadWholeBlob(Table, F, Buffer.data(), Blob))
+                    return Fail(Code, "record " + std::to_string(P + 1) + ", field " + F.szName);
+                Text.assign(Blob.begin(), Blob.end());
                 if (F.iSubType != fldstMEMO && F.iSubType != fldstFMTMEMO)
-                    Text = "(" + std::to_string(Read) + " bytes)";
+                    Text = "(" + std::to_string(Blob.size()) + " bytes)";
             } else {
                 Text = ToText(GetField(F, Buffer.data()));
             }
-            std::printf("%s%s", I ? "," : "", CsvField(Text).c_str());
+            Line += (I ? "," : "") + CsvField(Text);
         }
-        std::printf("\n");
+        std::printf("%s\n", Line.c_str());
     }
     return 0;
 }
@@ -170,6 +180,70 @@ int Scan(TTableDriver& Table) {
     return 0;
 }
 
+// The path of the repaired copy: the table's name with "_repaired" before its extension.
+std::string RepairedPath(const std::string& Path) {
+    std::size_t Dot = Path.rfind('.'), Slash = Path.rfind('/');
+    if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) Dot = Path.size();
+    return Path.substr(0, Dot) + "_repaired" + Path.substr(Dot);
+}
+
+// Copies each salvaged record into the new table; a memo that cannot be read is left empty and a
+// record the new table refuses (a repeated key) is left out, and both are counted.
+class TRepairCopy : public TRecordVisitor {
+public:
+    TRepairCopy(TTableDriver& From, TTableDriver& To)
+        : FFrom(From), FTo(To), FBuffer(To.Desc().RecordBufferSize) {}
+    bool Record(std::uint32_t, const std::uint8_t* Buffer, bool Deleted) override {
+        const std::vector<FLDDesc>& From = FFrom.Desc().Fields;
+        const std::vector<FLDDesc>& To = FTo.Desc().Fields;
+        ClearRecord(To, FBuffer.data(), FTo.Desc().RecordBufferSize);
+        TBlobChanges Blobs;
+        for (std::size_t I = 0; I < From.size() && I < To.size(); ++I) {
+            if (From[I].iFldType != fldBLOB) {
+                SetField(To[I], FBuffer.data(), GetField(From[I], Buffer));
+                continue;
+            }
+            TBytes Blob;
+            if (ReadWholeBlob(FFrom, From[I], Buffer, Blob))
+                ++LostBlobs;
+            else if (!Blob.empty())
+                Blobs.push_back({std::uint16_t(I + 1), std::move(Blob)});
+        }
+        std::uint32_t Position = 0;
+        if (FTo.InsertRecord(FBuffer.data(), Blobs, Position)) return ++Dropped, true;
+        if (Deleted) FTo.DeleteRecord(Position);
+        ++Copied;
+        return true;
+    }
+    std::uint32_t Copied = 0, Dropped = 0, LostBlobs = 0;
+
+private:
+    TTableDriver& FFrom;
+    TTableDriver& FTo;
+    std::vector<std::uint8_t> FBuffer;
+};
+
+// Never touches the damaged table: what can be read goes into a new one beside it.
+int Repair(TDriverKind& Kind, TTableDriver& Table, const std::string& Path) {
+    const std::string Target = RepairedPath(Path);
+    const TTableDesc& D = Table.Desc();
+    TCreateOptions Options;
+    Options.CodePage = D.CodePage;
+    Options.KeyFieldCount = D.KeyFieldCount;
+    if (DBIResult Code = Kind.Create(io::RealFileSystem(), Target, D.Fields, Options, nullptr))
+        return Fail(Code, Target);
+    std::unique_ptr<TTableDriver> Repaired;
+    if (DBIResult Code = Kind.Open(io::RealFileSystem(), Target, {dbiREADWRITE, dbiOPENEXCL, 0}, Repaired))
+        return Fail(Code, Target);
+    TRepairCopy Copy(Table, *Repaired);
+    if (DBIResult Code = Table.Salvage(Copy)) return Fail(Code, "repair");
+    std::printf("records: %u copied into %s\n", Copy.Copied, Target.c_str());
+    if (Copy.Dropped) std::printf("records left out (refused by the new table): %u\n", Copy.Dropped);
+    if (Copy.LostBlobs)
+        std::printf("memos or blobs that could not be read (left empty): %u\n", Copy.LostBlobs);
+    return 0;
+}
+
 class TPrintedProgress : public TProgress {
 public:
     bool Report(int Percent, const std::string& Message) override {
@@ -179,7 +253,7 @@ public:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: vtable info|dump|check|pack|reindex|scan TABLE\n");
+    std::fprintf(stderr, "usage: vtable info|dump|check|pack|repair|reindex|scan TABLE\n");
     return 2;
 }
 
@@ -202,6 +276,7 @@ int main(int argc, char** argv) {
     if (Command == "dump") return Dump(Cursor.Table());
     if (Command == "check") return Check(Cursor, IndexProblem);
     if (Command == "scan") return Scan(Cursor.Table());
+    if (Command == "repair") return Repair(*Kind, Cursor.Table(), Path);
     TPrintedProgress Progress;
     if (Command == "pack") {
         DBIResult Code = Cursor.Table().Pack(&Progress);

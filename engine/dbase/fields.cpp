@@ -167,8 +167,9 @@ bool ParseDate(const std::uint8_t* P, std::int32_t& Days) {
     return true;
 }
 
-// Visual FoxPro DateTime: Julian day number, then milliseconds; 1 Jan 0001 is Julian day 1,721,426.
-constexpr std::int64_t JulianOfDayOne = 1'721'426;
+// Visual FoxPro DateTime: Julian day number, then milliseconds. Day 1 of the engine's calendar
+// (1 January of year 1) is Julian day 1,721,426, so day 0 is the one before.
+constexpr std::int64_t JulianOfDayZero = 1'721'425;
 
 bool DecodeValue(const TRecordCodec& Codec, const TDbfField& F, const FLDDesc& D, const std::uint8_t* P,
                  std::uint8_t* Out) {
@@ -233,7 +234,7 @@ bool DecodeValue(const TRecordCodec& Codec, const TDbfField& F, const FLDDesc& D
     case 'T': {
         std::int64_t Julian = std::int64_t(LittleEndian(P, 4)), Ms = std::int64_t(LittleEndian(P + 4, 4));
         if (Julian == 0 && Ms == 0) return false;
-        Put(Out, double((Julian - JulianOfDayOne) * MillisecondsPerDay + Ms));
+        Put(Out, double((Julian - JulianOfDayZero) * MillisecondsPerDay + Ms));
         return true;
     }
     default:
@@ -267,27 +268,36 @@ std::vector<FLDDesc> LogicalFields(const TDbfHeader& Header, std::vector<int>& P
     return Fields;
 }
 
-std::uint32_t TRecordCodec::MemoBlock(int Field, const std::uint8_t* Raw) const {
+bool TRecordCodec::ReadMemoPointer(int Field, const std::uint8_t* Raw, std::uint32_t& Block) const {
     const TDbfField& F = Header->Fields[(*Physical)[Field]];
     const std::uint8_t* P = Raw + F.Offset;
-    if (F.Length == 4) return std::uint32_t(LittleEndian(P, 4));
+    Block = 0;
+    if (F.Length == 4) return Block = std::uint32_t(LittleEndian(P, 4)), true;
     std::string Text = Trimmed(P, F.Length);
-    std::uint64_t Block = 0;
+    std::uint64_t Value = 0;
     for (char C : Text) {
-        if (C < '0' || C > '9' || Block > 0xFFFFFFFFu / 10) return 0;
-        Block = Block * 10 + std::uint64_t(C - '0');
+        if (C < '0' || C > '9') return false;
+        Value = Value * 10 + std::uint64_t(C - '0');
+        if (Value > 0xFFFFFFFFu) return false;
     }
-    return Block > 0xFFFFFFFFu ? 0 : std::uint32_t(Block);
+    Block = std::uint32_t(Value);
+    return true;
+}
+
+std::uint32_t TRecordCodec::MemoBlock(int Field, const std::uint8_t* Raw) const {
+    std::uint32_t Block = 0;
+    return ReadMemoPointer(Field, Raw, Block) ? Block : 0;
 }
 
 void TRecordCodec::SetMemoBlock(int Field, std::uint8_t* Raw, std::uint32_t Block) const {
+    // The header reader lets a memo field be only ten digits wide, or four binary bytes.
     const TDbfField& F = Header->Fields[(*Physical)[Field]];
     std::uint8_t* P = Raw + F.Offset;
+    if (F.Length == 4) return Put(P, Block); // little-endian, as the FoxPro formats store it
     std::memset(P, ' ', F.Length);
     if (Block == 0) return;
-    char Text[16];
-    int N = std::snprintf(Text, sizeof Text, "%*u", int(F.Length), Block);
-    std::memcpy(P, Text + (N - F.Length), F.Length);
+    const std::string Digits = std::to_string(Block);
+    std::memcpy(P + (F.Length - Digits.size()), Digits.data(), Digits.size());
 }
 
 void TRecordCodec::Decode(const std::uint8_t* Raw, std::uint8_t* Buffer,

@@ -28,8 +28,10 @@ struct TRecordCodec {
     // Logical buffer to raw bytes, fields only (memo pointers are left to the caller).
     // DBIERR_OUTOFRANGE when a value does not fit its field or code page.
     DBIResult Encode(const std::uint8_t* Buffer, std::uint8_t* Raw) const;
-    // The memo block number field Field (logical) points to in a raw record; 0 = none.
+    // The memo block number field Field (logical) points to in a raw record; 0 = none, and also
+    // for a pointer that is not a number of 32 bits (ReadMemoPointer then answers false).
     std::uint32_t MemoBlock(int Field, const std::uint8_t* Raw) const;
+    bool ReadMemoPointer(int Field, const std::uint8_t* Raw, std::uint32_t& Block) const;
     void SetMemoBlock(int Field, std::uint8_t* Raw, std::uint32_t Block) const;
 };
 

@@ -29,10 +29,50 @@ std::string NameFrom(const std::uint8_t* P, std::size_t Max) {
 
 constexpr const char* MemoTypes = "MBGP";
 
+// The one length a field of a fixed-width kind has in this version; 0 for kinds of any length.
+// A memo pointer is ten digits, or in FoxPro tables also four binary bytes.
+std::uint16_t FixedLength(const TDbfHeader& Header, char Type) {
+    switch (Type) {
+    case 'D':
+    case 'O':
+    case '@':
+    case 'Y':
+    case 'T':
+        return 8;
+    case 'I':
+    case '+':
+        return 4;
+    case 'L':
+        return 1;
+    case 'B':
+        return Header.IsVisualFoxPro() ? 8 : 10;
+    case 'M':
+    case 'G':
+    case 'P':
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+bool FitsKind(const TDbfHeader& Header, const TDbfField& Field) {
+    const std::uint16_t Fixed = FixedLength(Header, Field.Type);
+    if (Fixed == 0 || Field.Length == Fixed) return true;
+    const bool Memo = Fixed == 10 && std::strchr(MemoTypes, Field.Type);
+    return Memo && Header.IsFoxPro() && Field.Length == 4;
+}
+
+std::string LengthProblem(const TDbfHeader& Header, const TDbfField& Field) {
+    std::string Wanted = std::to_string(FixedLength(Header, Field.Type));
+    if (Header.IsFoxPro() && std::strchr(MemoTypes, Field.Type) && Wanted == "10") Wanted = "10 or 4";
+    return "field " + Field.Name + " (type " + Field.Type + ") has length " + std::to_string(Field.Length) +
+           "; the type takes " + Wanted;
+}
+
 } // namespace
 
 TMemoKind TDbfHeader::MemoKind() const {
-    if (IsFoxPro()) return mkFpt;
+    if (IsFoxPro()) return HasMemoFields() ? mkFpt : mkNone; // a table without memo fields has no .fpt
     if (Version == 0x83) return mkDbt3;
     if (Version & 0x08 || IsLevel7()) return HasMemoFields() ? mkDbt4 : mkNone;
     return HasMemoFields() ? mkDbt3 : mkNone;
@@ -63,7 +103,7 @@ DBIResult ParseHeader(const std::uint8_t* Data, std::size_t Size, TDbfHeader& He
     Header.ProductionIndex = Data[28];
     Header.LanguageDriver = Data[29];
     if ((Header.Version & 0x07) != 3 && (Header.Version & 0x07) != 4 && Header.Version != 0x02 &&
-        !Header.IsVisualFoxPro())
+        !Header.IsFoxPro())
         return Corrupt("the version byte is not one of a dBASE table");
     if (Data[15] == 1) {
         Problem = "the table is encrypted";
@@ -102,6 +142,10 @@ DBIResult ParseHeader(const std::uint8_t* Data, std::size_t Size, TDbfHeader& He
                 Field.Length = std::uint16_t(D[16] | D[17] << 8), Field.Decimals = 0;
         }
         if (Field.Length == 0) return Corrupt("a field has length zero");
+        if (!FitsKind(Header, Field)) {
+            Problem = LengthProblem(Header, Field);
+            return DBIERR_HEADERCORRUPT;
+        }
         Field.Offset = std::uint16_t(Offset);
         Offset += Field.Length;
         if (Offset > 65535) return Corrupt("the fields are longer than a record can be");

@@ -94,6 +94,29 @@ DBIResult TMemoFile::ReadSized(std::uint32_t Block, TBytes* Data, std::uint32_t&
     return Bytes && io::ReadExact(*FFile, Offset + 8, Data->data(), Bytes) ? DBIERR_MEMOCORRUPT : DBIERR_NONE;
 }
 
+DBIResult TMemoFile::EndBlock(std::uint64_t& Block) {
+    std::uint64_t FileSize = 0;
+    if (FFile->Size(FileSize)) return DBIERR_READERR;
+    Block = (FileSize + FBlockSize - 1) / FBlockSize;
+    return DBIERR_NONE;
+}
+
+std::uint32_t TMemoFile::BlocksFor(std::uint32_t Bytes) const {
+    // dBASE III text ends with at least one 0x1A; the others lead with an 8-byte header.
+    const std::uint64_t Stored = std::uint64_t(Bytes) + (FKind == mkDbt3 ? 1 : 8);
+    return std::uint32_t((Stored + FBlockSize - 1) / FBlockSize);
+}
+
+void TMemoFile::CheckHeader(std::vector<std::string>& Problems) {
+    std::uint64_t End = 0;
+    if (EndBlock(End)) return Problems.push_back("the memo file cannot be read");
+    const std::uint32_t FirstData = (HeaderBlockBytes + FBlockSize - 1) / FBlockSize;
+    if (FNextFree < FirstData || FNextFree > End)
+        Problems.push_back("the memo file's header is damaged: its next free block (" +
+                           std::to_string(FNextFree) + ") lies outside blocks " + std::to_string(FirstData) +
+                           " to " + std::to_string(End));
+}
+
 DBIResult TMemoFile::Size(std::uint32_t Block, std::uint32_t& Bytes) {
     if (Block == 0) return DBIERR_MEMOCORRUPT;
     return FKind == mkDbt3 ? ReadDbt3(Block, nullptr, Bytes) : ReadSized(Block, nullptr, Bytes);
@@ -120,9 +143,13 @@ DBIResult TMemoFile::Append(const TBytes& Data, std::uint32_t& Block, TPatch& Bl
     }
     std::uint32_t Count = std::uint32_t((Stored.size() + FBlockSize - 1) / FBlockSize);
     Stored.resize(std::size_t(Count) * FBlockSize, 0);
-    std::uint64_t FileSize = 0;
-    if (FFile->Size(FileSize)) return DBIERR_READERR;
-    Block = std::max<std::uint32_t>({FNextFree, 1, std::uint32_t((FileSize + FBlockSize - 1) / FBlockSize)});
+    std::uint64_t End = 0;
+    if (DBIResult Code = EndBlock(End)) return Code;
+    // Blocks count in 32 bits: a damaged next-free block near the top would wrap onto the memos
+    // at the start.
+    Block = std::uint32_t(std::max<std::uint64_t>({FNextFree, 1, End}));
+    if (std::uint64_t(Block) + Count > 0xFFFFFFFFu)
+        return NoteFailure(DBIERR_MEMOCORRUPT, "the memo file is full: its block numbers would pass 32 bits");
     Blocks.FileIndex = 1;
     Blocks.Offset = std::uint64_t(Block) * FBlockSize;
     Blocks.Bytes = std::move(Stored);

@@ -37,10 +37,17 @@ public:
     // After the patch from Append went in.
     void Allocated(std::uint32_t NextFree) { FNextFree = NextFree; }
 
+    // The blocks a memo of Bytes (as Size answers) takes from its first block on.
+    std::uint32_t BlocksFor(std::uint32_t Bytes) const;
+    // What is wrong with the header block, as one line of text each.
+    void CheckHeader(std::vector<std::string>& Problems);
+
 private:
     TMemoFile(std::unique_ptr<io::TFile> File, TMemoKind Kind) : FFile(std::move(File)), FKind(Kind) {}
     DBIResult ReadDbt3(std::uint32_t Block, TBytes* Data, std::uint32_t& Bytes);
     DBIResult ReadSized(std::uint32_t Block, TBytes* Data, std::uint32_t& Bytes);
+    // The first block past the file's end.
+    DBIResult EndBlock(std::uint64_t& Block);
 
     std::unique_ptr<io::TFile> FFile;
     TMemoKind FKind;

@@ -3,6 +3,7 @@
 #include "engine/codepage.h"
 #include "engine/record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -50,6 +51,7 @@ std::string MemoPathFor(io::TFileSystem& Files, const std::string& TablePath, TM
 
 DBIResult TDBaseTable::Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                             std::unique_ptr<TTableDriver>& Table) {
+    ClearFailure();
     std::unique_ptr<TDBaseTable> Result(new TDBaseTable(Files, Path));
     if (DBIResult Code = Result->Load(Options)) return Code;
     Table = std::move(Result);
@@ -76,8 +78,13 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     }
     if (Code) return Code;
     FExclusive = Options.ShareMode == dbiOPENEXCL;
-    if (FFile->Lock(TableLockOffset, 1, FExclusive ? io::lkExclusive : io::lkShared))
+    if (DBIResult Locked = FFile->Lock(TableLockOffset, 1, FExclusive ? io::lkExclusive : io::lkShared)) {
+        // An exclusive lock needs a descriptor open for writing, which a read-only file refuses.
+        if (Locked == DBIERR_FILENOACCESS && FExclusive)
+            return NoteFailure(DBIERR_TABLEREADONLY,
+                               FPath + " is a read-only file, so it cannot be opened exclusively");
         return FExclusive ? DBIERR_TABLEINUSE : DBIERR_FILELOCKED;
+    }
 
     std::uint8_t Fixed[32];
     std::size_t Got = 0;
@@ -85,20 +92,25 @@ DBIResult TDBaseTable::Load(const TOpenOptions& Options) {
     std::vector<std::uint8_t> Bytes(std::max<std::size_t>(DeclaredHeaderLength(Fixed, Got), Got));
     if (FFile->Read(0, Bytes.data(), Bytes.size(), Got)) return DBIERR_READERR;
     std::string Problem;
-    if (DBIResult Parsed = ParseHeader(Bytes.data(), Got, FHeader, Problem)) return Parsed;
+    if (DBIResult Parsed = ParseHeader(Bytes.data(), Got, FHeader, Problem))
+        return NoteFailure(Parsed, FPath + ": " + Problem);
 
     TMemoKind MemoKind = FHeader.MemoKind();
     if (MemoKind != mkNone) {
         FMemoPath = MemoPathFor(FFiles, FPath, MemoKind);
         std::unique_ptr<io::TFile> MemoFile;
         if (FFiles.Open(FMemoPath, WantWrite ? io::ofRead | io::ofWrite : io::ofRead, MemoFile))
-            return DBIERR_BLOBFILEMISSING;
-        if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo)) return Opened;
+            return NoteFailure(DBIERR_BLOBFILEMISSING,
+                               FPath + " has memo fields but its memo file " +
+                                   (FMemoPath.empty() ? "is missing" : FMemoPath + " cannot be opened"));
+        if (DBIResult Opened = TMemoFile::Open(std::move(MemoFile), MemoKind, FMemo))
+            return NoteFailure(Opened, FMemoPath + " has no valid header block");
     }
 
-    if (!WantWrite)
+    if (!WantWrite) {
         FReadOnlyCode = DBIERR_TABLEREADONLY;
-    else if (FHeader.ProductionIndex == 1 && !FHeader.IsFoxPro()) {
+        if (Options.OpenMode == dbiREADWRITE) FDesc.ReadOnlyReason = "the file is read-only";
+    } else if (FHeader.ProductionIndex == 1 && !FHeader.IsFoxPro()) {
         FReadOnlyCode = DBIERR_PRODINDEXREADONLY;
         FDesc.ReadOnlyReason = "the table has a production index (.MDX) that this engine does not maintain";
     } else if (!Writable(FHeader.Version)) {
@@ -284,7 +296,8 @@ DBIResult TDBaseTable::BlobSize(const FLDDesc& Field, const std::uint8_t* Buffer
     if (IsFieldNull(Field, Buffer) || !FMemo) return DBIERR_NONE;
     std::uint32_t Block;
     std::memcpy(&Block, Buffer + Field.iOffset, 4);
-    return FMemo->Size(Block, Size);
+    if (DBIResult Code = FMemo->Size(Block, Size)) return NoteBadPointer(Code, Block);
+    return DBIERR_NONE;
 }
 
 DBIResult TDBaseTable::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer, std::uint32_t Offset,
@@ -295,11 +308,16 @@ DBIResult TDBaseTable::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buffer
     std::uint32_t Block;
     std::memcpy(&Block, Buffer + Field.iOffset, 4);
     TBytes Data;
-    if (DBIResult Code = FMemo->Read(Block, Data)) return Code;
+    if (DBIResult Code = FMemo->Read(Block, Data)) return NoteBadPointer(Code, Block);
     if (Offset > Data.size()) return DBIERR_ENDOFBLOB;
     Read = std::min<std::uint32_t>(Length, std::uint32_t(Data.size() - Offset));
     if (Read) std::memcpy(Dest, Data.data() + Offset, Read);
     return DBIERR_NONE;
+}
+
+DBIResult TDBaseTable::NoteBadPointer(DBIResult Code, std::uint32_t Block) {
+    return NoteFailure(Code,
+                       "the memo pointer (block " + std::to_string(Block) + ") does not lead to a memo");
 }
 
 DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::uint32_t&)>& Records) {
@@ -330,6 +348,7 @@ DBIResult TDBaseTable::Rewrite(const std::function<DBIResult(io::TFile&, std::ui
 DBIResult TDBaseTable::Pack(TProgress* Progress) {
     if (DBIResult Code = CheckWritable()) return Code;
     if (!FExclusive) return DBIERR_NEEDEXCLACCESS;
+    if (DBIResult Code = CheckBeforeRewrite(*this)) return Code;
     std::uint32_t Total = FCount;
     return Rewrite([&](io::TFile& Out, std::uint32_t& Written) -> DBIResult {
         std::vector<std::uint8_t> Chunk, Kept;
@@ -449,19 +468,44 @@ DBIResult TDBaseTable::Check(std::vector<std::string>& Problems) {
     std::uint8_t Tail = 0;
     if (End >= FFileSize || io::ReadExact(*FFile, End, &Tail, 1) || Tail != EndOfFile)
         Problems.push_back("the end-of-file mark 0x1A after the last record is missing");
+    for (const TDbfField& F : FHeader.Fields)
+        if ((F.Type == 'N' || F.Type == 'F') && F.Decimals >= F.Length)
+            Problems.push_back("field " + F.Name + " has " + std::to_string(F.Decimals) + " decimals in " +
+                               std::to_string(F.Length) + " digits");
+    if (FMemo) FMemo->CheckHeader(Problems);
+    struct TMemoUse {
+        std::uint32_t First, End; // blocks
+        std::string Where;
+    };
+    std::vector<TMemoUse> Uses;
     std::vector<std::uint8_t> Raw(FHeader.RecordLength);
-    std::vector<std::uint8_t> Buffer(FDesc.RecordBufferSize);
     for (std::uint32_t P = 0; P < FCount; ++P) {
         if (io::ReadExact(*FFile, RecordOffset(P), Raw.data(), Raw.size())) return DBIERR_READERR;
         if (Raw[0] != ' ' && Raw[0] != '*')
             Problems.push_back("record " + std::to_string(P + 1) + " has an unknown deletion flag");
-        FCodec.Decode(Raw.data(), Buffer.data());
-        for (const FLDDesc& F : FDesc.Fields) {
-            std::uint32_t Size = 0;
-            if (F.iFldType == fldBLOB && BlobSize(F, Buffer.data(), Size))
-                Problems.push_back("record " + std::to_string(P + 1) + ", field " + F.szName +
-                                   ": bad memo pointer");
+        for (std::size_t I = 0; I < FDesc.Fields.size(); ++I) {
+            if (FDesc.Fields[I].iFldType != fldBLOB) continue;
+            const std::string Where = "record " + std::to_string(P + 1) + ", field " + FDesc.Fields[I].szName;
+            std::uint32_t Block = 0, Size = 0;
+            if (!FCodec.ReadMemoPointer(int(I), Raw.data(), Block)) {
+                Problems.push_back(Where + ": the memo pointer is not a block number");
+                continue;
+            }
+            if (Block == 0) continue;
+            if (!FMemo || FMemo->Size(Block, Size)) {
+                Problems.push_back(Where + ": bad memo pointer (block " + std::to_string(Block) + ")");
+                continue;
+            }
+            Uses.push_back({Block, Block + FMemo->BlocksFor(Size), Where});
         }
+    }
+    std::sort(Uses.begin(), Uses.end(),
+              [](const TMemoUse& A, const TMemoUse& B) { return A.First < B.First; });
+    for (std::size_t I = 1, Reach = 0; I < Uses.size(); ++I) {
+        if (Uses[I - 1].End > Uses[Reach].End) Reach = I - 1;
+        if (Uses[I].First < Uses[Reach].End)
+            Problems.push_back(Uses[I].Where + ": its memo shares blocks with the memo of " +
+                               Uses[Reach].Where);
     }
     if (FJournal.Pending()) Problems.push_back("an interrupted write is waiting in the journal");
     return DBIERR_NONE;

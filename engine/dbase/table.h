@@ -71,6 +71,7 @@ private:
     // Record bytes plus memo blocks for the changed blobs, then the journaled write.
     DBIResult WriteRecord(std::uint32_t Position, std::vector<std::uint8_t>& Raw, const TBlobChanges& Blobs,
                           bool Append);
+    DBIResult NoteBadPointer(DBIResult Code, std::uint32_t Block);
     DBIResult Rewrite(const std::function<DBIResult(io::TFile&, std::uint32_t&)>& Records);
     TPatch HeaderPatch(std::uint32_t Count);
 

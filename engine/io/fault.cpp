@@ -25,11 +25,7 @@ public:
         return DBIERR_WRITEERR;
     }
 
-    DBIResult Sync() override {
-        if (!FOwner.Alive()) return DBIERR_WRITEERR;
-        FOwner.Synced();
-        return FInner->Sync();
-    }
+    DBIResult Sync() override { return FOwner.AllowSync() ? FInner->Sync() : DBIERR_WRITEERR; }
     DBIResult Size(std::uint64_t& Bytes) override { return FInner->Size(Bytes); }
     DBIResult Truncate(std::uint64_t Bytes) override {
         return FOwner.Alive() ? FInner->Truncate(Bytes) : DBIERR_WRITEERR;

@@ -2,6 +2,7 @@
 // opened), the device is gone. The Nth write fails outright, or with CutWrite stores only its first
 // bytes and then fails; every later write, truncate, sync, rename and remove fails too. Reads go
 // on working, so the test can then reopen through the real file system and check what survived.
+// FailSync models a device that refuses one flush and then carries on: only the Nth sync fails.
 // Without a failure set it only counts: the bytes written and the syncs, for tests and benchmarks
 // of the write cost.
 #pragma once
@@ -18,8 +19,10 @@ public:
 
     void FailWrite(int N) { FFailAt = N, FCutBytes = 0; }                       // 1-based
     void CutWrite(int N, std::size_t Bytes) { FFailAt = N, FCutBytes = Bytes; } // stores Bytes, then fails
+    void FailSync(int N) { FFailSyncAt = N; }                                   // 1-based
     int Writes() const { return FWrites; }                                      // writes attempted so far
     bool Crashed() const { return FCrashed; }
+    bool SyncFailed() const { return FSyncs >= FFailSyncAt && FFailSyncAt > 0; }
     std::uint64_t BytesWritten() const { return FBytesWritten; }
     int Syncs() const { return FSyncs; }
 
@@ -31,9 +34,9 @@ public:
 
     // Called by its files: true when this write may go through; Cut gets the bytes to store first.
     bool AllowWrite(std::size_t& Cut);
+    bool AllowSync() { return !FCrashed && ++FSyncs != FFailSyncAt; }
     bool Alive() const { return !FCrashed; }
     void Wrote(std::size_t Bytes) { FBytesWritten += Bytes; }
-    void Synced() { ++FSyncs; }
 
 private:
     TFileSystem& FInner;
@@ -41,6 +44,7 @@ private:
     std::size_t FCutBytes = 0;
     int FWrites = 0;
     bool FCrashed = false;
+    int FFailSyncAt = 0;
     std::uint64_t FBytesWritten = 0;
     int FSyncs = 0;
 };

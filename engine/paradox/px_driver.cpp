@@ -172,12 +172,13 @@ TParadoxDriver::TParadoxDriver(std::unique_ptr<TPxTable> Table, std::uint16_t Co
 DBIResult TParadoxDriver::Open(io::TFileSystem& Files, const std::string& Path, const TOpenOptions& Options,
                                std::unique_ptr<TTableDriver>& Table) {
     std::unique_ptr<TPxTable> table;
+    ClearFailure();
     try {
         table =
             TPxTable::Open(Files, Path, Options.OpenMode == dbiREADONLY, Options.ShareMode == dbiOPENEXCL);
     } catch (const EParadoxError& e) {
         // Nothing past the header is read while opening.
-        return e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e);
+        return NoteFailure(e.Kind() == pxeCorrupt ? DBIERR_HEADERCORRUPT : PxResult(e), e.what());
     } catch (const std::bad_alloc&) {
         return DBIERR_NOMEMORY;
     }
@@ -306,6 +307,8 @@ DBIResult TParadoxDriver::ReadBlob(const FLDDesc& Field, const std::uint8_t* Buf
 // Whole table
 
 DBIResult TParadoxDriver::Pack(TProgress* Progress) {
+    // A pack keeps what the block chain reaches; on a damaged table that can be nothing at all.
+    if (DBIResult r = CheckBeforeRewrite(*this)) return r;
     return PxGuard([&] { FTable->Pack(Relay(Progress)); });
 }
 
@@ -378,6 +381,19 @@ DBIResult TParadoxDriver::Check(std::vector<std::string>& Problems) {
     return PxGuard([&] {
         for (std::string& p : FTable->Check()) Problems.push_back(std::move(p));
     });
+}
+
+DBIResult TParadoxDriver::Salvage(TRecordVisitor& Visitor) {
+    std::vector<std::uint8_t> buffer(FDesc.RecordBufferSize);
+    std::uint32_t position = 0;
+    bool stopped = false;
+    DBIResult r = PxGuard([&] {
+        FTable->Salvage([&](const std::uint8_t* Record) {
+            ToBuffer(Record, buffer.data());
+            return !(stopped = !Visitor.Record(position++, buffer.data(), false));
+        });
+    });
+    return r ? r : stopped ? DBIERR_USERABORT : DBIERR_NONE;
 }
 
 // ---------------------------------------------------------------------------------------------

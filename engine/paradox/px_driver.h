@@ -33,6 +33,7 @@ public:
     DBIResult UnlockRecord(std::uint32_t Position) override;
     DBIResult ScanTexts(TTextSink& Sink, TProgress* Progress) override;
     DBIResult Check(std::vector<std::string>& Problems) override;
+    DBIResult Salvage(TRecordVisitor& Visitor) override;
     DBIResult JoinTransaction(TTransaction& Transaction) override;
     void LeaveTransaction(bool Committed) override;
 
@@ -59,7 +60,7 @@ template <class F> DBIResult PxGuard(F&& Work) {
         Work();
         return DBIERR_NONE;
     } catch (const EParadoxError& e) {
-        return PxResult(e);
+        return NoteFailure(PxResult(e), e.what());
     } catch (const std::bad_alloc&) {
         return DBIERR_NOMEMORY;
     }

@@ -207,6 +207,29 @@ TPxHeader PxParseHeader(const std::uint8_t* Data, std::size_t Size, bool IsIndex
     return h;
 }
 
+std::vector<std::string> PxHeaderRangeProblems(const TPxHeader& H, std::uint64_t FileSize,
+                                               const std::string& What) {
+    std::vector<std::string> problems;
+    const std::uint64_t blocksInFile = FileSize > H.HeaderSize ? (FileSize - H.HeaderSize) / H.BlockSize : 0;
+    if (H.FileBlocks > blocksInFile)
+        problems.push_back(What + ": the header counts " + std::to_string(H.FileBlocks) +
+                           " blocks, the file holds " + std::to_string(blocksInFile));
+    if (H.FirstBlock > H.FileBlocks || H.LastBlock > H.FileBlocks)
+        problems.push_back(What + ": the first or last block (" + std::to_string(H.FirstBlock) + ", " +
+                           std::to_string(H.LastBlock) + ") lies past the " + std::to_string(H.FileBlocks) +
+                           " blocks");
+    if (H.RecordCount && (H.FirstBlock == 0 || H.FileBlocks == 0))
+        problems.push_back(What + ": the header counts " + std::to_string(H.RecordCount) +
+                           " records but names no first block");
+    if (H.RecordCount > std::uint64_t{H.FileBlocks} * H.RecordsPerBlock())
+        problems.push_back(What + ": the header counts " + std::to_string(H.RecordCount) +
+                           " records, more than its " + std::to_string(H.FileBlocks) + " blocks can hold");
+    if (H.FileType == pxtPrimaryIndex && (H.IndexRoot > H.FileBlocks || (H.FileBlocks && H.IndexRoot == 0)))
+        problems.push_back(What + ": the index root (block " + std::to_string(H.IndexRoot) +
+                           ") is out of range");
+    return problems;
+}
+
 void PxStoreHeaderValues(TPxHeader& H) {
     std::uint8_t* d = H.Raw.data();
     PxPut32(d + hoRecordCount, H.RecordCount);

@@ -53,6 +53,11 @@ struct TPxHeader {
 unsigned PxDeclaredHeaderSize(const std::uint8_t* Data, std::size_t Size);
 // Parses and validates a .db (IsIndex false) or .px header; raises pxeCorrupt/pxeUnsupported.
 TPxHeader PxParseHeader(const std::uint8_t* Data, std::size_t Size, bool IsIndex);
+// What is out of range in a parsed header against a file of FileSize bytes: blocks past the file,
+// a first block (or index root) past the blocks, more records than the blocks can hold. Each
+// problem as a line of text starting with What.
+std::vector<std::string> PxHeaderRangeProblems(const TPxHeader& Header, std::uint64_t FileSize,
+                                               const std::string& What);
 // Writes the maintained values (counts, chain ends, free list, autoincrement, index root) into Raw.
 void PxStoreHeaderValues(TPxHeader& Header);
 

@@ -92,6 +92,8 @@ std::vector<std::string> PxCheckIndex(const std::vector<std::uint8_t>& File, con
     const unsigned keySize = Table.KeySize();
     if (h.RecordSize != keySize + 6 || h.Fields.size() != Table.KeyFields)
         return {"primary index: its key does not match the table's"};
+    problems = PxHeaderRangeProblems(h, File.size(), "primary index");
+    if (!problems.empty()) return problems;
     // Walk from the root down the first entries to the first level-1 block, then along that level.
     auto blockData = [&](unsigned No) -> const std::uint8_t* {
         const std::size_t at = h.HeaderSize + std::size_t{No - 1} * h.BlockSize;

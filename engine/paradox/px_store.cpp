@@ -86,7 +86,7 @@ void TPxStore::Read(unsigned Slot, std::uint64_t Offset, void* Data, std::size_t
     if (Offset < s.FileSize) {
         PxCheckIo(s.File->Read(Offset, out, Count, got), "cannot read " + s.Path);
     }
-    std::memset(out + got, 0, Count - got);
+    if (got < Count) std::memset(out + got, 0, Count - got); // out may be null when Count is 0
     if (s.Regions.empty()) {
         if (got < Count) PxFail(pxeCorrupt, "a read past the end of " + s.Path);
         return;

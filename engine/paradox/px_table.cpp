@@ -398,11 +398,12 @@ void TPxTable::Scan(const std::function<void(const std::uint8_t* Record)>& Visit
 
 std::vector<std::string> TPxTable::Check() {
     TReadScope scope(*this);
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = PxHeaderRangeProblems(FHeader, FStore.Size(dbSlot), FPath);
     try {
         EnsureChain();
     } catch (const EParadoxError& e) {
-        return {e.what()};
+        problems.push_back(e.what());
+        return problems;
     }
     if (FChain.RecordCount() != FHeader.RecordCount)
         problems.push_back("the header counts " + std::to_string(FHeader.RecordCount) +
@@ -442,6 +443,31 @@ std::vector<std::string> TPxTable::Check() {
         }
     }
     return problems;
+}
+
+void TPxTable::Salvage(const std::function<bool(const std::uint8_t* Record)>& Visit) {
+    TReadScope scope(*this);
+    const std::uint64_t size = FStore.Size(dbSlot);
+    const std::uint64_t inFile =
+        size > FHeader.HeaderSize ? (size - FHeader.HeaderSize) / FHeader.BlockSize : 0;
+    const unsigned last = static_cast<unsigned>(std::min<std::uint64_t>(inFile, MaxBlocks));
+    std::vector<bool> onFreeList(last + 1);
+    std::uint8_t link[2];
+    for (unsigned n = FHeader.FirstFreeBlock; n >= 1 && n <= last && !onFreeList[n]; n = PxGet16(link)) {
+        onFreeList[n] = true;
+        FStore.Read(dbSlot, BlockOffset(n), link, 2);
+    }
+    std::vector<std::uint8_t> block(FHeader.BlockSize);
+    for (unsigned n = 1; n <= last; ++n) {
+        if (onFreeList[n]) continue;
+        FStore.Read(dbSlot, BlockOffset(n), block.data(), block.size());
+        const int lastOffset = static_cast<std::int16_t>(PxGet16(block.data() + 4));
+        if (lastOffset < 0 || static_cast<unsigned>(lastOffset) % FHeader.RecordSize) continue;
+        const unsigned count = static_cast<unsigned>(lastOffset) / FHeader.RecordSize + 1;
+        if (count > FHeader.RecordsPerBlock()) continue;
+        for (unsigned r = 0; r < count; ++r)
+            if (!Visit(block.data() + 6 + std::size_t{r} * FHeader.RecordSize)) return;
+    }
 }
 
 bool TPxTable::LockRecord(std::uint32_t Position) {

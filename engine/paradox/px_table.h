@@ -79,6 +79,9 @@ public:
     void Scan(const std::function<void(const std::uint8_t* Record)>& Visit, const TPxProgress& Progress);
     // The integrity of the .db, .mb and .px; one line per problem.
     std::vector<std::string> Check();
+    // The records of every block in the file that looks like a data block and is not on the free
+    // list, whether the chain reaches it or not; Visit answers false to stop.
+    void Salvage(const std::function<bool(const std::uint8_t* Record)>& Visit);
 
     // False when another open holds the record.
     bool LockRecord(std::uint32_t Position);

@@ -388,4 +388,41 @@ TEST(LocalSql, CreateAndDropTablesOfBothKinds) {
     EXPECT_NE(Message.find("position"), std::string::npos) << Message;
 }
 
+// Table names are paths and open where they point, unless the database confines its SQL.
+TEST(LocalSql, ConfinedDatabasesRefuseTablesOutsideTheirDirectory) {
+    TScratchDatabase Db;
+    const std::string Inner = Db.PathOf("inner");
+    std::filesystem::create_directories(Inner);
+    std::filesystem::create_directory_symlink(Db.Directory, Inner + "/out");
+    hDBIDb Confined = 0;
+    ASSERT_EQ(DbiOpenDatabase(Inner.c_str(), nullptr, dbiREADWRITE, dbiOPENSHARED, Confined), 0);
+    std::string Message;
+    const std::string Create = "CREATE TABLE \"../outside.dbf\" (\"A\" CHAR(2))";
+    ASSERT_EQ(DbiQExecDirect(Confined, Create.c_str(), Message), 0) << Message;
+    EXPECT_TRUE(std::filesystem::exists(Db.PathOf("outside.dbf")));
+
+    ASSERT_EQ(DbiSetSqlConfined(Confined, true), 0);
+    const std::string Outside[] = {"../outside.dbf", Db.PathOf("outside.dbf"), "out/outside.dbf",
+                                   "sub/../../outside.dbf"};
+    for (const std::string& Name : Outside) {
+        for (const std::string& Statement :
+             {"DROP TABLE \"" + Name + "\"", "CREATE TABLE \"" + Name + "\" (\"A\" CHAR(2))"}) {
+            EXPECT_EQ(DbiQExecDirect(Confined, Statement.c_str(), Message), DBIERR_FILENOACCESS) << Statement;
+            EXPECT_EQ(Message, "the table \"" + Name + "\" lies outside the database's directory");
+        }
+        hDBICur Cursor = 0;
+        EXPECT_EQ(DbiQExecDirect(Confined, ("SELECT * FROM \"" + Name + "\"").c_str(), {}, Cursor, Message),
+                  DBIERR_FILENOACCESS);
+    }
+    EXPECT_TRUE(std::filesystem::exists(Db.PathOf("outside.dbf")));
+    ASSERT_EQ(DbiQExecDirect(Confined, "CREATE TABLE \"./inside.dbf\" (\"A\" CHAR(2))", Message), 0)
+        << Message;
+    hDBICur Cursor = 0;
+    ASSERT_EQ(DbiQExecDirect(Confined, "SELECT * FROM \"inside.dbf\"", {}, Cursor, Message), 0) << Message;
+    DbiCloseCursor(Cursor);
+    EXPECT_EQ(DbiQExecDirect(Confined, "DROP TABLE \"inside.dbf\"", Message), 0) << Message;
+    EXPECT_FALSE(std::filesystem::exists(Inner + "/inside.dbf"));
+    DbiCloseDatabase(Confined);
+}
+
 } // namespace

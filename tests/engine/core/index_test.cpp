@@ -378,6 +378,106 @@ TEST_P(IndexTest, AnInterruptedAddLeavesTheOldDefinitionsOrTheNew) {
     }
 }
 
+// Each write of a reindex or of removing an index from the order file fails in turn: the table
+// must then still open with the old definitions (or the new), and its indexes must give key order.
+TEST_P(IndexTest, InterruptedReindexAndIndexRemovalKeepWorkingIndexes) {
+    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1), nullptr), 0);
+    ASSERT_EQ(DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("AGE", 2), nullptr), 0);
+    Switch("AGE");
+    const std::vector<std::string> ByAge = Walk();
+    DbiCloseCursor(Cursor);
+    const std::vector<std::uint8_t> Old = enginetest::ReadFile(Db.PathOf(Table) + ".ord");
+    for (bool Removing : {false, true}) {
+        bool Crashed = true;
+        int N = 1;
+        for (; Crashed; ++N) {
+            io::TFaultyFileSystem Faulty(io::RealFileSystem());
+            ASSERT_EQ(DbiSetSessionFileSystem(0, &Faulty), 0);
+            Cursor = Db.Open(Table, dbiOPENEXCL);
+            Faulty.FailWrite(N);
+            DBIResult Code = Removing ? DbiDeleteIndex(Db.Db, Cursor, nullptr, nullptr, nullptr, "NAME", 0)
+                                      : DbiRegenIndexes(Cursor);
+            Crashed = Faulty.Crashed();
+            EXPECT_EQ(Code == DBIERR_NONE, !Crashed) << "write " << N;
+            DbiCloseCursor(Cursor);
+            ASSERT_EQ(DbiSetSessionFileSystem(0, nullptr), 0);
+
+            Cursor = Db.Open(Table, dbiOPENEXCL);
+            const bool Removed = Removing && !Crashed;
+            EXPECT_EQ(IndexTags(),
+                      Removed ? std::vector<std::string>{"AGE"} : (std::vector<std::string>{"NAME", "AGE"}))
+                << "write " << N;
+            if (Crashed) {
+                EXPECT_EQ(enginetest::ReadFile(Db.PathOf(Table) + ".ord"), Old) << "write " << N;
+            }
+            Switch("AGE");
+            EXPECT_EQ(Walk(), ByAge) << "write " << N;
+            if (Removed) {
+                DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("NAME", 1),
+                            nullptr); // for the next case
+                DbiDeleteIndex(Db.Db, Cursor, nullptr, nullptr, nullptr, "AGE", 0);
+                DbiAddIndex(Db.Db, Cursor, nullptr, nullptr, FieldIndex("AGE", 2), nullptr);
+            }
+            DbiCloseCursor(Cursor);
+        }
+        if (Removing) {
+            EXPECT_GT(N, 2) << "removing an index wrote nothing to fail";
+        }
+    }
+    Cursor = Db.Open(Table, dbiOPENEXCL);
+}
+
+// One sync fails and the device carries on: the change it belonged to must not be reported as
+// done, and what is on disk afterwards is the old record or the new one, never a mix.
+TEST_P(IndexTest, AFailedSyncIsNeverReportedAsSuccess) {
+    DbiCloseCursor(Cursor);
+    bool SyncFailed = true;
+    int N = 1;
+    for (; SyncFailed; ++N) {
+        io::TFaultyFileSystem Faulty(io::RealFileSystem());
+        Faulty.FailSync(N);
+        ASSERT_EQ(DbiSetSessionFileSystem(0, &Faulty), 0);
+        Cursor = Db.Open(Table, dbiOPENEXCL);
+        TRecord R(Cursor);
+        DbiSetToBegin(Cursor);
+        DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr);
+        const std::string Before = Current(R);
+        R.Set(2, 99.0);
+        DBIResult Modified = DbiModifyRecord(Cursor, R.Data(), true);
+        const bool FailedInModify = Faulty.SyncFailed();
+        DBIResult Inserted = Insert("Zed", 77);
+        SyncFailed = Faulty.SyncFailed();
+        if (FailedInModify) {
+            EXPECT_NE(Modified, DBIERR_NONE) << "sync " << N;
+        }
+        if (SyncFailed && !FailedInModify) {
+            EXPECT_NE(Inserted, DBIERR_NONE) << "sync " << N;
+        }
+        DbiCloseCursor(Cursor);
+        ASSERT_EQ(DbiSetSessionFileSystem(0, nullptr), 0);
+
+        Cursor = Db.Open(Table, dbiOPENEXCL);
+        const std::vector<std::string> Seen = Walk();
+        const std::string Changed = Before.substr(0, Before.find('/')) + "/99";
+        if (Modified == DBIERR_NONE) {
+            EXPECT_EQ(std::count(Seen.begin(), Seen.end(), Changed), 1) << "sync " << N;
+        }
+        EXPECT_TRUE(
+            std::count(Seen.begin(), Seen.end(), Changed) + std::count(Seen.begin(), Seen.end(), Before) == 1)
+            << "sync " << N;
+        if (Inserted == DBIERR_NONE) {
+            EXPECT_EQ(std::count(Seen.begin(), Seen.end(), "Zed/77"), 1) << "sync " << N;
+        }
+        // Back to the starting records for the next round.
+        DbiCloseCursor(Cursor);
+        DbiEmptyTable(Db.Db, 0, Table.c_str(), nullptr);
+        Cursor = Db.Open(Table, dbiOPENEXCL);
+        for (std::size_t I = 0; I < Names.size(); ++I) Insert(Names[I], int(I + 1));
+        if (SyncFailed) DbiCloseCursor(Cursor);
+    }
+    EXPECT_GT(N, 3) << "the changes made no syncs to fail";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, IndexTest, testing::Values(".dbf", ".db"),
                          [](const auto& Info) { return std::string(Info.param + 1); });
 

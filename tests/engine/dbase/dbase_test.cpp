@@ -1,6 +1,7 @@
 // The dBASE driver: field encodings, versions and memo formats, code pages, damaged files, crash
 // safety through the fault-injecting seam, two processes, and files shared with independent tools.
 #include "tests/engine/core/scratch.h"
+#include "tests/engine/dbase/dbf_fixture.h"
 
 #include "engine/dbase/dbase.h"
 #include "engine/io/fault.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 using namespace engine;
+using dbftest::BuildDbf;
 using enginetest::Field;
 using enginetest::ReadFile;
 using enginetest::TRecord;
@@ -18,30 +20,6 @@ using enginetest::WriteFile;
 using namespace std::string_literals;
 
 namespace {
-
-// A hand-built table: fields as (name, type, length, decimals), records as raw field text.
-std::vector<std::uint8_t> BuildDbf(std::uint8_t Version, std::uint8_t LanguageDriver,
-                                   const std::vector<std::tuple<const char*, char, int, int>>& Fields,
-                                   const std::vector<std::string>& Records) {
-    std::vector<std::uint8_t> Bytes(32, 0);
-    int RecordLength = 1;
-    for (auto& [Name, Type, Length, Decimals] : Fields) {
-        std::uint8_t D[32] = {};
-        std::memcpy(D, Name, std::strlen(Name));
-        D[11] = std::uint8_t(Type), D[16] = std::uint8_t(Length), D[17] = std::uint8_t(Decimals);
-        Bytes.insert(Bytes.end(), D, D + 32);
-        RecordLength += Length;
-    }
-    Bytes.push_back(0x0D);
-    Bytes[0] = Version, Bytes[1] = 126, Bytes[2] = 1, Bytes[3] = 2;
-    Bytes[4] = std::uint8_t(Records.size());
-    Bytes[8] = std::uint8_t(Bytes.size()), Bytes[9] = std::uint8_t(Bytes.size() >> 8);
-    Bytes[10] = std::uint8_t(RecordLength), Bytes[11] = std::uint8_t(RecordLength >> 8);
-    Bytes[29] = LanguageDriver;
-    for (const std::string& R : Records) Bytes.insert(Bytes.end(), R.begin(), R.end());
-    Bytes.push_back(0x1A);
-    return Bytes;
-}
 
 std::vector<TValue> ReadAll(TScratchDatabase& Db, const std::string& Name, int Field) {
     hDBICur Cursor = Db.Open(Name, dbiOPENSHARED, dbiREADONLY);
@@ -521,6 +499,36 @@ TEST(DBaseInterop, WeReadTheIndependentWritersTable) {
     TRecord R(Cursor);
     ASSERT_EQ(DbiGetNextRecord(Cursor, dbiNOLOCK, R.Data(), nullptr), 0);
     EXPECT_EQ(R.Blob(5), "long memo");
+}
+
+// Visual FoxPro keeps dates as text and DateTimes as Julian day numbers: both must name the same
+// day here as in the independent writer and the independent reader.
+TEST(DBaseInterop, VisualFoxProDateTimesNameTheirDay) {
+    if (!HasModule("dbf") || !HasModule("dbfread"))
+        GTEST_SKIP() << "python3-dbf or python3-dbfread is not installed";
+    TScratchDatabase Db;
+    const std::string Path = Db.PathOf("vfp.dbf");
+    std::string Output =
+        RunPython("import dbf, dbfread, datetime as d\n"
+                  "t = dbf.Table(\"" +
+                  Path +
+                  "\", \"day D; at T\", dbf_type=\"vfp\")\n"
+                  "t.open(dbf.READ_WRITE)\n"
+                  "for v in (d.datetime(2020, 1, 1, 12, 0), d.datetime(1899, 12, 30, 0, 0, 1),\n"
+                  "          d.datetime(2024, 2, 29, 23, 59, 59), d.datetime(1, 1, 1, 6, 0)):\n"
+                  "  t.append((v.date(), v))\n"
+                  "t.close()\n"
+                  "for r in dbfread.DBF(\"" +
+                  Path + "\"): print(r[\"DAY\"], r[\"AT\"])");
+    ASSERT_EQ(Output, "2020-01-01 2020-01-01 12:00:00\n1899-12-30 1899-12-30 00:00:01\n"
+                      "2024-02-29 2024-02-29 23:59:59\n0001-01-01 0001-01-01 06:00:00\n");
+    std::vector<std::string> Ours;
+    for (const TValue& V : ReadAll(Db, "vfp.dbf", 1)) Ours.push_back(ToText(V));
+    const std::vector<TValue> Times = ReadAll(Db, "vfp.dbf", 2);
+    for (std::size_t I = 0; I < Times.size(); ++I) Ours[I] += " " + ToText(Times[I]);
+    EXPECT_EQ(Ours,
+              (std::vector<std::string>{"2020-01-01 2020-01-01 12:00:00", "1899-12-30 1899-12-30 00:00:01",
+                                        "2024-02-29 2024-02-29 23:59:59", "0001-01-01 0001-01-01 06:00:00"}));
 }
 
 } // namespace

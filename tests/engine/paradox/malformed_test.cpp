@@ -1,6 +1,10 @@
 // Damaged files: each case breaks one thing in a small table; opening or reading must fail with
 // a clear error (or, for the .px, be reported by Check) and leave every file as it was.
+#include <algorithm>
 #include <functional>
+
+#include "engine/paradox/paradox.h"
+#include "engine/record.h"
 
 #include "engine/paradox/px_bytes.h"
 #include "engine/paradox/px_error.h"
@@ -116,4 +120,83 @@ TEST_F(ParadoxMalformed, ABadIndexIsReportedAndRewritten) {
         EXPECT_TRUE(t->Check().empty());
         t->Delete(10);
     }
+}
+
+TEST_F(ParadoxMalformed, EmptyFilesAreRefusedOrReported) {
+    Build();
+    const auto good = Bytes(Db());
+    Save(PathOf("bad.px"), {});
+    {
+        auto t = TPxTable::Open(Files(), Db(), true, false);
+        const auto problems = t->Check();
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find("primary index"), std::string::npos) << problems[0];
+    }
+    Save(Db(), {});
+    std::unique_ptr<TTableDriver> table;
+    EXPECT_EQ(paradox::ParadoxDriverKind().Open(Files(), Db(), {dbiREADONLY, dbiOPENSHARED, 0}, table),
+              DBIERR_HEADERCORRUPT);
+    EXPECT_TRUE(Bytes(Db()).empty());
+}
+
+TEST_F(ParadoxMalformed, CheckFindsHeaderValuesOutOfRange) {
+    Build();
+    const auto goodDb = Bytes(Db()), goodPx = Bytes(PathOf("bad.px"));
+    struct TCase {
+        const char* Name;
+        bool Index;
+        std::function<void(std::vector<std::uint8_t>&)> Damage;
+        const char* Finding;
+    } cases[] = {
+        {"index first block", true, [](auto& f) { PxPut16(&f[14], 99); },
+         "primary index: the first or last block"},
+        {"index count", true, [](auto& f) { PxPut32(&f[6], 0x7FFFFFFF); }, "more than its 1 blocks can hold"},
+        {"index blocks past its end", true, [](auto& f) { PxPut16(&f[12], 500); }, "the file holds 1"},
+        {"table without a first block", false, [](auto& f) { PxPut16(&f[14], 0); }, "names no first block"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto bad = c.Index ? goodPx : goodDb;
+        c.Damage(bad);
+        Save(c.Index ? PathOf("bad.px") : Db(), bad);
+        const auto problems = TPxTable::Open(Files(), Db(), true, false)->Check();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.Finding) != std::string::npos;
+        })) << testing::PrintToString(problems);
+        Save(Db(), goodDb), Save(PathOf("bad.px"), goodPx);
+    }
+}
+
+// With the first-block pointer gone, a pack would keep nothing the chain cannot reach.
+TEST_F(ParadoxMalformed, PackRefusesADamagedTableThatSalvageStillReads) {
+    auto t = Make("bad.db", {Field("ID", pftLong), Field("Name", pftAlpha, 20)}, 1);
+    for (int k = 0; k < 200; ++k) t->Insert(Row(*t, {TValue(k), TValue("row " + std::to_string(k))}), {});
+    t.reset();
+    auto bad = Bytes(Db());
+    PxPut16(&bad[14], 0);
+    Save(Db(), bad);
+    std::unique_ptr<TTableDriver> table;
+    ASSERT_EQ(paradox::ParadoxDriverKind().Open(Files(), Db(), {dbiREADWRITE, dbiOPENEXCL, 0}, table),
+              DBIERR_NONE);
+    ClearFailure();
+    EXPECT_EQ(table->Pack(nullptr), DBIERR_FILECORRUPT);
+    EXPECT_NE(
+        FailureMessage(DBIERR_FILECORRUPT).find("not packed: " + Db() + ": the header counts 200 records"),
+        std::string::npos)
+        << FailureMessage(DBIERR_FILECORRUPT);
+    EXPECT_EQ(Bytes(Db()), bad);
+
+    struct TIds : TRecordVisitor {
+        const FLDDesc* Id;
+        std::vector<std::int64_t> Seen;
+        bool Record(std::uint32_t, const std::uint8_t* Buffer, bool) override {
+            Seen.push_back(GetField(*Id, Buffer).Get<std::int64_t>());
+            return true;
+        }
+    } ids;
+    ids.Id = &table->Desc().Fields[0];
+    ASSERT_EQ(table->Salvage(ids), DBIERR_NONE);
+    std::sort(ids.Seen.begin(), ids.Seen.end());
+    ASSERT_EQ(ids.Seen.size(), 200u);
+    for (int k = 0; k < 200; ++k) EXPECT_EQ(ids.Seen[k], k);
 }

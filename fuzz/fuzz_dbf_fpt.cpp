@@ -1,0 +1,6 @@
+// Fuzzes the FoxPro .dbf/.fpt reader (dbf_input.h gives the input's layout).
+#include "fuzz/dbf_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    return fuzzdbf::ReadTable(Data, Size, ".fpt");
+}
