@@ -1,10 +1,11 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
-// framework draws and does so far, a page of panels, a page over the sample parts table and the
-// typed grid's page, opened
-// in real windows until the main one is closed; without a display each form is rendered headless
-// to a PNG and the demo says where it wrote it.
+// framework draws and does so far, a page of panels, a page over the sample parts table, the
+// typed grid's page and a navigation page over copies of the parts table, opened in real windows
+// until the main one is closed; without a display each form is rendered headless to a PNG and
+// the demo says where it wrote it.
 #include "apps/demo/data_page.h"
 #include "apps/demo/grid_page.h"
+#include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
@@ -200,13 +201,18 @@ int main() {
         TForm* grid = demo::CreateGridPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
+        const std::string navigationDirectory = dataDirectory + "/navigation";
+        TForm* navigation = demo::CreateNavigationPage(Application(), navigationDirectory);
+        std::printf("The navigation page works on copies of it in %s.\n", navigationDirectory.c_str());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
             panels->Show();
             data->Show();
             grid->Show();
+            navigation->Show();
             Application()->Run();
+            navigation->Free();
             grid->Free();
             data->Free();
             panels->Free();
@@ -218,6 +224,8 @@ int main() {
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
         RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
         grid->Free();
+        RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
+        navigation->Free();
         data->Free();
         panels->Free();
         form->Free();

@@ -9,6 +9,7 @@
 #include "framework/forms/forms.h"
 #include "framework/grids/draw_grid.h"
 #include "framework/stdctrls/list_box.h"
+#include "vantic/navigation/visible_buttons.h"
 
 namespace vantic::test {
 
@@ -45,6 +46,7 @@ private:
         P.Method("NavClick", &F::Handle<TObject*, TNavigateBtn>);
         P.Method("CloseUp", &F::Handle<TObject*, bool>);
         P.Method("HeaderClick", &F::Handle<TObject*, TColumn*>);
+        P.Method("XkNavClick", &F::Handle<TObject*, vantic::TxkEventButton, bool&>);
     }
 };
 

@@ -168,6 +168,8 @@ TEST_P(RoundTrip, EachPublishedPropertyAlone) {
 TEST_P(RoundTrip, AllPublishedPropertiesAtOnce) {
     TRoundTripForm* form = NewForm();
     fw::TComponent* subject = Place(form);
+    // A control aligned from the start is let go first, so that its position takes a value.
+    if (auto* control = dynamic_cast<fw::TControl*>(subject)) control->SetAlign(fw::alNone);
     TValueSource values(form);
     std::vector<const fw::TPropInfo*> pending;
     for (const fw::TPropInfo* p : SettableProperties(Class)) {

@@ -7,4 +7,5 @@
 #include "vantic/grid/column_kinds.h"
 #include "vantic/grid/db_grid.h"
 #include "vantic/grid/grid_editors.h"
+#include "vantic/grid/meta_grid.h"
 #include "vantic/grid/vantic_column.h"
