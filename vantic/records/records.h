@@ -4,5 +4,7 @@
 #pragma once
 
 #include "vantic/records/db_edit.h"
+#include "vantic/records/edit_dialog.h"
 #include "vantic/records/label_edit.h"
 #include "vantic/records/record_edit.h"
+#include "vantic/records/record_edit_form.h"
