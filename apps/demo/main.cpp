@@ -1,12 +1,13 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
 // framework draws and does so far, a page of panels, a page over the sample parts table, the
-// typed grid's page and a navigation page over copies of the parts table, opened in real windows
-// until the main one is closed; without a display each form is rendered headless to a PNG and
-// the demo says where it wrote it.
+// typed grid's page, a navigation page and a records page over copies of it, opened in real
+// windows until the main one is closed; without a display each form is rendered headless to a PNG
+// and the demo says where it wrote it.
 #include "apps/demo/data_page.h"
 #include "apps/demo/grid_page.h"
 #include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
+#include "apps/demo/records_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
@@ -204,6 +205,9 @@ int main() {
         const std::string navigationDirectory = dataDirectory + "/navigation";
         TForm* navigation = demo::CreateNavigationPage(Application(), navigationDirectory);
         std::printf("The navigation page works on copies of it in %s.\n", navigationDirectory.c_str());
+        const std::string recordsDirectory = dataDirectory + "/records";
+        TForm* records = demo::CreateRecordsPage(Application(), recordsDirectory);
+        std::printf("The records page works on a copy of it in %s.\n", recordsDirectory.c_str());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
@@ -211,7 +215,9 @@ int main() {
             data->Show();
             grid->Show();
             navigation->Show();
+            records->Show();
             Application()->Run();
+            records->Free();
             navigation->Free();
             grid->Free();
             data->Free();
@@ -223,9 +229,11 @@ int main() {
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
         RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
-        grid->Free();
         RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
+        RenderHeadless(records, "vantic_demo_records.png", "The records page:");
+        records->Free();
         navigation->Free();
+        grid->Free();
         data->Free();
         panels->Free();
         form->Free();
