@@ -1,8 +1,9 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
 // framework draws and does so far, a page of panels, a page over the sample parts table, the
-// typed grid's page, a navigation page and a records page over copies of it, opened in real
-// windows until the main one is closed; without a display each form is rendered headless to a PNG
-// and the demo says where it wrote it.
+// typed grid's page, a navigation page and a records page over copies of the parts table and the
+// page of data-aware controls, opened in real windows until the main one is closed; without a
+// display each form is rendered headless to a PNG and the demo says where it wrote it.
+#include "apps/demo/controls_page.h"
 #include "apps/demo/data_page.h"
 #include "apps/demo/grid_page.h"
 #include "apps/demo/navigation_page.h"
@@ -200,6 +201,7 @@ int main() {
         const std::string dataDirectory = demo::DemoDataDirectory();
         TForm* data = demo::CreateDataPage(Application(), dataDirectory);
         TForm* grid = demo::CreateGridPage(Application(), dataDirectory);
+        TForm* controls = demo::CreateControlsPage(Application(), dataDirectory);
         std::printf("The parts table is kept in %s; edits there stay for the next run.\n",
                     dataDirectory.c_str());
         const std::string navigationDirectory = dataDirectory + "/navigation";
@@ -215,9 +217,11 @@ int main() {
             data->Show();
             grid->Show();
             navigation->Show();
+            controls->Show();
             records->Show();
             Application()->Run();
             records->Free();
+            controls->Free();
             navigation->Free();
             grid->Free();
             data->Free();
@@ -229,6 +233,8 @@ int main() {
         RenderHeadless(panels, "vantic_demo_panels.png", "The page of panels and 3-D text:");
         RenderHeadless(data, "vantic_demo_data.png", "The data page over the parts table:");
         RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
+        RenderHeadless(controls, "vantic_demo_controls.png", "The page of data-aware controls:");
+        controls->Free();
         RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
         RenderHeadless(records, "vantic_demo_records.png", "The records page:");
         records->Free();

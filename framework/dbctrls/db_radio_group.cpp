@@ -32,7 +32,9 @@ TDBRadioGroup::TDBRadioGroup(TComponent* AOwner)
     : TCustomRadioGroup(AOwner),
       TFieldControl(
           this, [this](TObject*) { DataChange(); }, nullptr, [this](TObject*) { UpdateData(); }),
-      FValues(new TStringList) {}
+      FValues(new TStringList) {
+    FValues->OnChange = [this](TObject*) { SelectValueButton(); };
+}
 
 TDBRadioGroup::~TDBRadioGroup() {
     delete FValues;
@@ -50,13 +52,17 @@ String TDBRadioGroup::ButtonValue(int Index) const {
 
 void TDBRadioGroup::SetValue(const String& Value) {
     if (Value == FValue) return;
-    FInSetValue = true;
-    int Index = Items()->Count() - 1;
-    while (Index >= 0 && ButtonValue(Index) != Value) --Index;
-    SetItemIndex(Index);
-    FInSetValue = false;
     FValue = Value;
+    SelectValueButton();
     Change();
+}
+
+void TDBRadioGroup::SelectValueButton() {
+    FInSetValue = true;
+    int Index = 0;
+    while (Index < Items()->Count() && ButtonValue(Index) != FValue) ++Index;
+    SetItemIndex(Index < Items()->Count() ? Index : -1);
+    FInSetValue = false;
 }
 
 void TDBRadioGroup::DataChange() {

@@ -18,6 +18,7 @@ public:
     static void Published(TPublisher<TDBRadioGroup>& P);
 
     TStrings* Values() const { return FValues; }
+    // A change of the values checks the button of the current value again.
     void SetValues(TStrings* Value) { FValues->Assign(Value); }
     // The value of the checked button; setting it checks the button of that value.
     const String& Value() const { return FValue; }
@@ -33,6 +34,9 @@ protected:
     void KeyPress(Char& Key) override;
     void Dispatch(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
+    // Checks the first button whose value is Value(), or none; after the items or values change.
+    void SelectValueButton();
+    void ButtonsRebuilt() override { SelectValueButton(); }
 
 private:
     String ButtonValue(int Index) const;

@@ -58,6 +58,7 @@ void TCustomRadioGroup::ItemsChanged(TObject*) {
     if (ComponentState().Contains(csLoading)) return;
     if (FItemIndex >= FItems->Count()) FItemIndex = FItems->Count() - 1;
     UpdateButtons();
+    ButtonsRebuilt();
 }
 
 void TCustomRadioGroup::UpdateButtons() {

@@ -37,6 +37,8 @@ protected:
     void CMFontChanged(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void Loaded() override;
+    // The items changed and the buttons follow them.
+    virtual void ButtonsRebuilt() {}
 
 private:
     class TGroupButton;

@@ -10,28 +10,47 @@ TxkFieldBinding::TxkFieldBinding(fw::TComponent* Control)
     FDataLink->OnActiveChange = [this](fw::TObject* Sender) { ActiveChange(Sender); };
 }
 
-void TxkFieldBinding::SetDataSource(fw::TDataSource* Value) {
-    if (Value != FDataLink->DataSource()) FDataLink->SetDataSource(Value);
-    if (Value) Value->FreeNotification(FDataLink->Control());
+void TxkFieldRules::SetDataSource(fw::TFieldDataLink* Link, fw::TDataSource* Value) {
+    if (Value != Link->DataSource()) Link->SetDataSource(Value);
+    if (Value) Value->FreeNotification(Link->Control());
     if (FPending) {
         const std::string name = FPendingField;
-        SetDataField(name);
+        SetDataField(Link, name);
         FPending = false;
     }
 }
 
-void TxkFieldBinding::SetDataField(const std::string& Value) {
-    if (Value == FDataLink->FieldName()) return;
-    if (FDataLink->Active() && !Value.empty()) {
-        if (FDataLink->DataSet()->FindField(Value)) {
-            FDataLink->SetFieldName(Value);
+void TxkFieldRules::SetDataField(fw::TFieldDataLink* Link, const std::string& Value) {
+    if (Value == Link->FieldName()) return;
+    if (Link->Active() && !Value.empty()) {
+        if (Link->DataSet()->FindField(Value)) {
+            Link->SetFieldName(Value);
         } else {
             FPendingField = Value;
             FPending = true;
         }
         return;
     }
-    FDataLink->SetFieldName(Value);
+    Link->SetFieldName(Value);
+}
+
+void TxkFieldRules::Loaded(fw::TFieldDataLink* Link) {
+    if (!FPending) return;
+    FPending = false;
+    Link->SetFieldName(FPendingField);
+}
+
+void TxkFieldRules::Notification(fw::TFieldDataLink* Link, fw::TComponent* AComponent,
+                                 fw::TOperation Operation) {
+    if (Operation == fw::opRemove && Link && AComponent == Link->DataSource()) SetDataSource(Link, nullptr);
+}
+
+void TxkFieldBinding::SetDataSource(fw::TDataSource* Value) {
+    FRules.SetDataSource(FDataLink, Value);
+}
+
+void TxkFieldBinding::SetDataField(const std::string& Value) {
+    FRules.SetDataField(FDataLink, Value);
 }
 
 void TxkFieldBinding::BindAtDesignTime(fw::TComponent* AOwner) {
@@ -39,14 +58,11 @@ void TxkFieldBinding::BindAtDesignTime(fw::TComponent* AOwner) {
 }
 
 void TxkFieldBinding::BindingLoaded() {
-    if (!FPending) return;
-    FPending = false;
-    FDataLink->SetFieldName(FPendingField);
+    FRules.Loaded(FDataLink);
 }
 
 void TxkFieldBinding::BindingNotification(fw::TComponent* AComponent, fw::TOperation Operation) {
-    if (Operation == fw::opRemove && FDataLink && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    FRules.Notification(FDataLink, AComponent, Operation);
 }
 
 } // namespace vantic

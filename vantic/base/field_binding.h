@@ -21,13 +21,31 @@
 
 namespace vantic {
 
+// The library's binding rules over any field link, for the controls whose framework base brings
+// its own link: the pending field name, and free-notification from the data source, dropped when
+// the source is removed. TxkFieldBinding applies them to its link.
+class TxkFieldRules {
+public:
+    void SetDataSource(fw::TFieldDataLink* Link, fw::TDataSource* Value);
+    void SetDataField(fw::TFieldDataLink* Link, const std::string& Value);
+    // After the stream is read: a pending field name becomes the field name.
+    void Loaded(fw::TFieldDataLink* Link);
+    void Notification(fw::TFieldDataLink* Link, fw::TComponent* AComponent, fw::TOperation Operation);
+    bool Pending() const { return FPending; }
+    const std::string& PendingField() const { return FPendingField; }
+
+private:
+    bool FPending = false;
+    std::string FPendingField;
+};
+
 class TxkFieldBinding : public fw::TFieldControl {
 public:
     void SetDataSource(fw::TDataSource* Value) override;
     void SetDataField(const std::string& Value) override;
     // A field name waiting for a data source whose dataset has it.
-    bool Pending() const { return FPending; }
-    const std::string& PendingField() const { return FPendingField; }
+    bool Pending() const { return FRules.Pending(); }
+    const std::string& PendingField() const { return FRules.PendingField(); }
 
 protected:
     // Control is the control that inherits the binding.
@@ -54,8 +72,7 @@ protected:
 private:
     bool Designing() const { return FDataLink->Control()->ComponentState().Contains(fw::csDesigning); }
 
-    bool FPending = false;
-    std::string FPendingField;
+    TxkFieldRules FRules;
 };
 
 } // namespace vantic

@@ -84,6 +84,10 @@ void TxkCustomPanel::SetTextStyle(TTextStyle Value) {
 }
 
 void TxkCustomPanel::Paint() {
+    DrawCaptionLayers(PaintFrame());
+}
+
+fw::TRect TxkCustomPanel::PaintFrame() {
     fw::TCanvas* canvas = Canvas();
     fw::TRect R = ClientRect();
     Bevel(canvas, R, BevelOuter(), BevelWidth());
@@ -92,6 +96,11 @@ void TxkCustomPanel::Paint() {
     canvas->Brush()->SetColor(Color());
     canvas->Brush()->SetStyle(fw::bsSolid);
     canvas->FillRect(R);
+    return R;
+}
+
+void TxkCustomPanel::DrawCaptionLayers(const fw::TRect& R) {
+    fw::TCanvas* canvas = Canvas();
     canvas->Brush()->SetStyle(fw::bsClear);
     canvas->SetFont(Font());
     const unsigned flags = TextFlags(FAlignment) | fw::DT_SINGLELINE;

@@ -48,6 +48,10 @@ protected:
     void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
     void MouseMove(fw::TShiftState Shift, int X, int Y) override;
     void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    // The bevels, the border and the background; answers the rectangle inside them.
+    fw::TRect PaintFrame();
+    // The caption on R in its three-dimensional look, by the text alignment, on a clear brush.
+    void DrawCaptionLayers(const fw::TRect& R);
 
     // The properties every published panel of the library adds to the framework panel's.
     template <class C> static void PublishPanel(fw::TPublisher<C>& P);

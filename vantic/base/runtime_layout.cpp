@@ -34,8 +34,10 @@ void TxkRunTimeLayout::Fire(const fw::TNotifyEvent* Event) {
 }
 
 void TxkRunTimeLayout::SetIniFileName(const std::string& Value) {
-    const bool bare = FOptions.IniExtension == ieWhenNoDot ? Value.find('.') == std::string::npos
-                                                           : fw::ExtractFileExt(Value).empty();
+    // A dot in a folder's name does not count.
+    const bool bare = FOptions.IniExtension == ieWhenNoDot
+                          ? fw::ExtractFileName(Value).find('.') == std::string::npos
+                          : fw::ExtractFileExt(Value).empty();
     FIniFileName = bare ? Value + ".INI" : Value;
 }
 

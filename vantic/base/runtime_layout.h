@@ -21,7 +21,7 @@ namespace vantic {
 // How IniFileName completes a name with ".INI".
 enum TxkIniExtensionRule : fw::Byte {
     ieWhenNoExtension, // when the name has no extension
-    ieWhenNoDot,       // when the name contains no "." at all
+    ieWhenNoDot,       // when the file name (without its folder) contains no "." at all
 };
 
 // What tells one carrier family from another.
@@ -60,6 +60,8 @@ public:
     bool IniAutoLoad() { return GetIniAutoLoad(); }
     bool IniAutoSave() { return GetIniAutoSave(); }
     std::string IniFileName() { return GetIniFileName(); }
+    // A press started a drag or a resize that its release has not ended yet.
+    bool Tracking() const { return FDragging || FResizingNow; }
 
     // Moves the control by the deltas, kept inside its parent's client area; a zero delta leaves
     // that coordinate alone. Without a parent nothing moves.

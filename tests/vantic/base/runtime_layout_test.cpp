@@ -153,7 +153,8 @@ TEST_F(RunTimeLayout, IniFileNameCompletesTheExtensionByTheCarriersRule) {
          {Case{ieWhenNoExtension, "layout", "layout.INI"},
           Case{ieWhenNoExtension, "layout.cfg", "layout.cfg"}, Case{ieWhenNoExtension, "", ".INI"},
           Case{ieWhenNoExtension, "dir.d/screen", "dir.d/screen.INI"},
-          Case{ieWhenNoDot, "dir.d/screen", "dir.d/screen"}, Case{ieWhenNoDot, "screen", "screen.INI"}}) {
+          Case{ieWhenNoDot, "dir.d/screen", "dir.d/screen.INI"}, // a folder's dot does not count
+          Case{ieWhenNoDot, "screen.tar.gz", "screen.tar.gz"}, Case{ieWhenNoDot, "screen", "screen.INI"}}) {
         TxkLayoutOptions options;
         options.IniExtension = k.Rule;
         TTestCarrier* c = Make(options);
