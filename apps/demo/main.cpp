@@ -1,13 +1,14 @@
 // The demo: first a designed form through the streaming system, then a form showing what the
 // framework draws and does so far, a page of panels, a page over the sample parts table, the
-// typed grid's page, a navigation page over copies of the parts table and the page of data-aware
-// controls, opened in real windows until the main one is closed; without a display each form is
-// rendered headless to a PNG and the demo says where it wrote it.
+// typed grid's page, a navigation page and a records page over copies of the parts table and the
+// page of data-aware controls, opened in real windows until the main one is closed; without a
+// display each form is rendered headless to a PNG and the demo says where it wrote it.
 #include "apps/demo/controls_page.h"
 #include "apps/demo/data_page.h"
 #include "apps/demo/grid_page.h"
 #include "apps/demo/navigation_page.h"
 #include "apps/demo/panels_page.h"
+#include "apps/demo/records_page.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/streaming_tour.h"
 #include "framework/controls/controls.h"
@@ -206,6 +207,9 @@ int main() {
         const std::string navigationDirectory = dataDirectory + "/navigation";
         TForm* navigation = demo::CreateNavigationPage(Application(), navigationDirectory);
         std::printf("The navigation page works on copies of it in %s.\n", navigationDirectory.c_str());
+        const std::string recordsDirectory = dataDirectory + "/records";
+        TForm* records = demo::CreateRecordsPage(Application(), recordsDirectory);
+        std::printf("The records page works on a copy of it in %s.\n", recordsDirectory.c_str());
         if (!Backend().IsHeadless()) {
             std::printf("Showing the demo in windows (%s back end); close the main one to end.\n",
                         Backend().Name().c_str());
@@ -214,7 +218,9 @@ int main() {
             grid->Show();
             navigation->Show();
             controls->Show();
+            records->Show();
             Application()->Run();
+            records->Free();
             controls->Free();
             navigation->Free();
             grid->Free();
@@ -229,9 +235,11 @@ int main() {
         RenderHeadless(grid, "vantic_demo_grid.png", "The typed grid over the gear table:");
         RenderHeadless(controls, "vantic_demo_controls.png", "The page of data-aware controls:");
         controls->Free();
-        grid->Free();
         RenderHeadless(navigation, "vantic_demo_navigation.png", "The navigation page:");
+        RenderHeadless(records, "vantic_demo_records.png", "The records page:");
+        records->Free();
         navigation->Free();
+        grid->Free();
         data->Free();
         panels->Free();
         form->Free();

@@ -14,6 +14,9 @@ namespace vantic::test {
 class NavigatorTest : public LayoutTest, public ::testing::WithParamInterface<const char*> {
 protected:
     NavigatorTest() {
+        // The navigator alone: the records layer's dialog is put back afterwards.
+        FLibraryDialog = NavEditDialogFactory();
+        SetNavEditDialogFactory(nullptr);
         fw::Application()->OnException = [this](fw::TObject*, const fw::Exception& E) {
             Errors.push_back(E.Message());
         };
@@ -32,6 +35,7 @@ protected:
         fw::Application()->OnException = nullptr;
         Nav->Free();
         Table->Free();
+        SetNavEditDialogFactory(FLibraryDialog);
     }
     static TxkButtons All() {
         TxkButtons all;
@@ -68,6 +72,9 @@ protected:
     fw::TDataSource* Source;
     TxkDBNavigator* Nav;
     std::vector<std::string> Errors;
+
+private:
+    TxkNavEditDialogFactory FLibraryDialog;
 };
 
 inline std::string KindName(const ::testing::TestParamInfo<const char*>& Info) {

@@ -1,0 +1,58 @@
+// TxkDBEdit: the framework's data-aware edit with the run-time move, resize and INI mechanism (a
+// windowed copy whose drag step also runs while resizing), bound at design time to the form's
+// first data source.
+#pragma once
+
+#include "framework/dbctrls/db_edit.h"
+#include "vantic/base/runtime_layout.h"
+#include "vantic/foundation/types.h"
+
+namespace vantic {
+
+class TxkDBEdit : public fw::TDBEdit, public TxkRunTimeLayout {
+    FW_CLASS(TxkDBEdit, fw::TDBEdit)
+
+public:
+    // The edits' differences in the run-time mechanism.
+    static const TxkLayoutOptions LayoutOptions;
+
+    explicit TxkDBEdit(fw::TComponent* AOwner);
+    void Destroy() override;
+
+    TxkAboutInfo About() const { return FAbout; }
+    void SetAbout(TxkAboutInfo Value) { FAbout = Value; }
+
+    // Fired at the release that ends a resize by the grip (OnResize follows each step).
+    TComponentResizeEvent OnSizeChanged;
+
+    static void Published(fw::TPublisher<TxkDBEdit>& P);
+    // The run-time mechanism's properties and events, as every published edit adds them.
+    template <class C> static void PublishLayout(fw::TPublisher<C>& P);
+
+protected:
+    ~TxkDBEdit() override = default;
+    void Loaded() override;
+    void MouseDown(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+    void MouseMove(fw::TShiftState Shift, int X, int Y) override;
+    void MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, int Y) override;
+
+private:
+    TxkAboutInfo FAbout = aiVEVavadaComponents;
+};
+
+template <class C> void TxkDBEdit::PublishLayout(fw::TPublisher<C>& P) {
+    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
+    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
+    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
+    P.Bool("Avoidance", &C::Avoidance, &C::SetAvoidance, false);
+    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
+    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
+    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
+    P.Event("OnComponentDragging", &C::OnComponentDragging);
+    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
+    P.Event("OnResize", &C::OnResize);
+    P.Event("OnSizeChanged", &C::OnSizeChanged);
+    P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+}
+
+} // namespace vantic
