@@ -1,4 +1,5 @@
 #include "vantic/controls/db_calendar.h"
+#include "vantic/base/layout_publishing.h"
 
 #include "framework/backends/backend.h"
 #include "framework/core/class_impl.h"
@@ -408,18 +409,7 @@ void TxkDBCalendar::Published(fw::TPublisher<TxkDBCalendar>& P) {
     P.Event("OnSpinMonthUpClick", &C::OnSpinMonthUpClick);
     P.Event("OnSpinYearDownClick", &C::OnSpinYearDownClick);
     P.Event("OnSpinYearUpClick", &C::OnSpinYearUpClick);
-    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
-    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    P.Bool("Avoidance", &C::Avoidance, &C::SetAvoidance, false);
-    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
-    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
-    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
-    P.Event("OnComponentDragging", &C::OnComponentDragging);
-    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
-    P.Event("OnResize", &C::OnResize);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
-    P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+    PublishWindowedLayout(P);
 }
 
 } // namespace vantic

@@ -6,6 +6,7 @@
 
 #include "framework/stdctrls/image.h"
 #include "vantic/base/db_text.h"
+#include "vantic/base/layout_publishing.h"
 #include "vantic/base/panel.h"
 
 namespace vantic {
@@ -184,18 +185,7 @@ template <class C> void TxkBaseButton::PublishButton(fw::TPublisher<C>& P) {
     P.Bool("Transparent", &C::GetTransParent, &C::setTransParent, true);
     P.Bool("WordWrap", &C::GetWordWrap, &C::SetWordWrap, false);
     P.Bool("Locked", &C::Locked, &C::SetLocked, false);
-    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
-    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    P.Bool("Avoidance", &C::Avoidance, &C::SetAvoidance, false);
-    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
-    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
-    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
-    P.Event("OnComponentDragging", &C::OnComponentDragging);
-    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
-    P.Event("OnResize", &C::OnResize);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
-    P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+    PublishWindowedLayout(P);
 }
 
 } // namespace vantic

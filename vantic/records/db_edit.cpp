@@ -1,4 +1,5 @@
 #include "vantic/records/db_edit.h"
+#include "vantic/base/layout_publishing.h"
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
@@ -46,7 +47,7 @@ void TxkDBEdit::MouseUp(fw::TMouseButton Button, fw::TShiftState Shift, int X, i
 }
 
 void TxkDBEdit::Published(fw::TPublisher<TxkDBEdit>& P) {
-    PublishLayout(P);
+    PublishWindowedLayout(P);
 }
 
 } // namespace vantic

@@ -27,7 +27,6 @@ public:
 
     static void Published(fw::TPublisher<TxkDBEdit>& P);
     // The run-time mechanism's properties and events, as every published edit adds them.
-    template <class C> static void PublishLayout(fw::TPublisher<C>& P);
 
 protected:
     ~TxkDBEdit() override = default;
@@ -39,20 +38,5 @@ protected:
 private:
     TxkAboutInfo FAbout = aiVEVavadaComponents;
 };
-
-template <class C> void TxkDBEdit::PublishLayout(fw::TPublisher<C>& P) {
-    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
-    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    P.Bool("Avoidance", &C::Avoidance, &C::SetAvoidance, false);
-    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
-    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
-    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
-    P.Event("OnComponentDragging", &C::OnComponentDragging);
-    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
-    P.Event("OnResize", &C::OnResize);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
-    P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
-}
 
 } // namespace vantic

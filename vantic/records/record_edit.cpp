@@ -1,4 +1,5 @@
 #include "vantic/records/record_edit.h"
+#include "vantic/base/layout_publishing.h"
 
 #include "framework/core/class_impl.h"
 #include "framework/core/class_registry.h"
@@ -262,17 +263,7 @@ void TxkDBRecordEdit::Published(fw::TPublisher<TxkDBRecordEdit>& P) {
     P.Object("Font", &C::Font, &C::SetFont);
     P.Object("LabelFont", &C::LabelFont, &C::SetLabelFont);
     P.Enum("LabelTextStyle", &C::LabelTextStyle, &C::SetLabelTextStyle, tsRaised);
-    P.Bool("AllowDrag", &C::AllowDrag, &C::SetAllowDrag, false);
-    P.Bool("AllowResize", &C::AllowResize, &C::SetAllowResize, false);
-    P.Bool("AlwaysOnTopDuringDrag", &C::AlwaysOnTopDuringDrag, &C::SetAlwaysOnTopDuringDrag, true);
-    P.Bool("IniAutoLoad", &C::GetIniAutoLoad, &C::SetIniAutoLoad, false);
-    P.Bool("IniAutoSave", &C::GetIniAutoSave, &C::SetIniAutoSave, false);
-    P.String("IniFileName", &C::GetIniFileName, &C::SetIniFileName, "");
-    P.Event("OnComponentDragging", &C::OnComponentDragging);
-    P.Event("OnComponentPositionChanged", &C::OnComponentPositionChanged);
-    P.Event("OnResize", &C::OnResize);
-    P.Event("OnSizeChanged", &C::OnSizeChanged);
-    P.Enum("About", &C::About, &C::SetAbout, aiVEVavadaComponents).NeverStored();
+    PublishWindowedLayout(P, {.Avoidance = false});
 }
 
 } // namespace vantic
