@@ -1,5 +1,6 @@
 #include "apps/demo/data_page.h"
 
+#include "apps/demo/place_control.h"
 #include "apps/demo/sample_parts.h"
 #include "apps/demo/table_page.h"
 #include "framework/data/field_kinds.h"
@@ -10,15 +11,6 @@
 namespace demo {
 
 namespace {
-
-template <class T>
-T* Put(fw::TComponent* Owner, fw::TWinControl* Parent, const std::string& Name, fw::TRect Bounds) {
-    T* control = new T(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBoundsRect(Bounds);
-    return control;
-}
 
 // Titles and widths that read well; the notes have the memo below the grid to themselves.
 void PresentFields(fw::TTable* Table) {

@@ -1,5 +1,6 @@
 #include "apps/demo/grid_page.h"
 
+#include "apps/demo/place_control.h"
 #include "apps/demo/table_page.h"
 #include "framework/core/streams.h"
 #include "framework/data/field_kinds.h"
@@ -155,15 +156,6 @@ public:
 private:
     fw::TTable* FVendors;
 };
-
-template <class T>
-T* Put(fw::TComponent* Owner, fw::TWinControl* Parent, const std::string& Name, fw::TRect Bounds) {
-    T* control = new T(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBoundsRect(Bounds);
-    return control;
-}
 
 // The framework columns, their titles and widths, and the typed column of each.
 void LayOutColumns(vantic::TxkDBGrid* Grid) {

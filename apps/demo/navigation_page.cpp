@@ -1,5 +1,6 @@
 #include "apps/demo/navigation_page.h"
 
+#include "apps/demo/place_control.h"
 #include "apps/demo/sample_parts.h"
 #include "framework/stdctrls/label.h"
 #include "framework/stdctrls/panel.h"
@@ -29,15 +30,6 @@ public:
 private:
     std::vector<fw::TTable*> FTables;
 };
-
-template <class T>
-T* Put(fw::TComponent* Owner, fw::TWinControl* Parent, const std::string& Name, fw::TRect Bounds) {
-    T* control = new T(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBoundsRect(Bounds);
-    return control;
-}
 
 // The Paradox copy of the parts table, written record by record from the dBASE one.
 void CopyToParadox(fw::TTable* From, const std::string& Directory, const std::string& Name) {

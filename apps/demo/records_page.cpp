@@ -1,5 +1,6 @@
 #include "apps/demo/records_page.h"
 
+#include "apps/demo/place_control.h"
 #include "apps/demo/sample_parts.h"
 #include "framework/stdctrls/label.h"
 #include "framework/stdctrls/panel.h"
@@ -23,15 +24,6 @@ public:
     }
     fw::TTable* Table = nullptr;
 };
-
-template <class T>
-T* Put(fw::TComponent* Owner, fw::TWinControl* Parent, const std::string& Name, fw::TRect Bounds) {
-    T* control = new T(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBoundsRect(Bounds);
-    return control;
-}
 
 void PresentFields(fw::TTable* Table) {
     const std::pair<const char*, const char*> labels[] = {
